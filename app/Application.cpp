@@ -1,0 +1,5 @@
+#include "app/Application.h"
+
+Application::Application(GameConfig *cfg) : config(cfg) {}
+
+Application::~Application() = default;

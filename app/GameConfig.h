@@ -1,0 +1,43 @@
+// GameConfig: the game's settings in "Jelly.cfg".
+//
+// An Allegro configuration file with the sections GRAPHICS, PLAYERS and
+// SOUND. The object reads the file when it is created and writes it back when
+// asked and when it is destroyed. Other code switches Allegro's current
+// configuration file (skins, play lists, toolkit settings), so load and save
+// always select the game's file first. Values are taken as they are read:
+// the panels that edit them keep them in range.
+#pragma once
+
+class GameConfig {
+public:
+    explicit GameConfig(const char *fileName);
+    ~GameConfig(); // saves
+    GameConfig(const GameConfig &) = delete;
+    GameConfig &operator=(const GameConfig &) = delete;
+
+    void load();
+    void save();
+
+    char fileName[256];
+    char skin[256];
+    int fullscreen;
+    int colorDepth;
+    int refresh;
+    int soundVolume;
+    int musicVolume;
+    int player1;
+    int player2;
+    int hw;
+};
+
+namespace ConfigDefaults {
+constexpr const char *skin = "skins/QNXAmiga.ini";
+constexpr int fullscreen = 1;
+constexpr int hw = 0;
+constexpr int refresh = 60;     // Hz requested from the monitor
+constexpr int colorDepth = 32;  // bits, full-screen modes only
+constexpr int player1 = 0;      // database positions of the last match
+constexpr int player2 = 1;
+constexpr int soundVolume = 200; // 0..255
+constexpr int musicVolume = 200; // 0..255
+} // namespace ConfigDefaults

@@ -1,0 +1,95 @@
+// Toolkit set-up, error codes and the toolkit-wide options.
+//
+// What the toolkit needs once per run: setting the graphics mode and creating
+// the current Skin, the error codes with their fixed messages and the fatal
+// report, shutdown, and the options every part of the toolkit reads (tick
+// rate, sample volume, text smoothing, window dragging, video bitmaps, mouse
+// visibility). The options are plain globals in the `gui` namespace; the
+// counters shared with Allegro's timer context are atomic.
+#pragma once
+
+#include <allegro.h>
+#include <atomic>
+
+class Skin;
+
+// Error codes answered by installGui, Skin::loadSkin and the skin loaders.
+enum GuiError {
+    GUI_OK = 0,
+    GUI_NO_SKIN_FILE = 1,
+    GUI_NO_SKIN_DATA = 2,
+    GUI_OUT_OF_MEMORY = 3,
+    GUI_GFX_MODE = 4,
+    GUI_FILE_NOT_FOUND = 5,
+    GUI_WRONG_INDEX = 6,
+    GUI_FONT_LIBRARY = 7,
+};
+
+using MouseReader = int (*)();
+
+namespace gui {
+// Options.
+extern int guiTickPeriod;   // ms per GUI tick; 20 = 50 ticks per second
+extern int volume;          // 0..255, volume of every sample the toolkit plays
+extern bool smoothing;      // anti-aliased hotkey text
+extern bool fullDrag;       // windows move whole while dragged (else an outline)
+extern bool fullResize;     // windows redraw whole while resized (else an outline)
+extern bool videoBitmaps;   // screen and canvases are video bitmaps
+extern bool mouseShown;     // the toolkit shows the mouse pointer
+extern Skin *currentSkin;   // the skin every new widget takes
+
+// Loop state shared by all dialogs (the message loop owns their meaning).
+extern std::atomic<int> pendingTicks; // GUI ticks not yet turned into MSG_TICK
+extern std::atomic<int> guiTimer;     // free-running GUI tick count (menus reset it)
+extern std::atomic<int> switchedIn;   // set by the display switch-in callback
+extern bool focusFollowsMouse;        // skin key "focus"
+
+// Replaceable mouse readers: the defaults poll when Allegro needs it and
+// answer mouse_x, mouse_y, mouse_z, mouse_b. Tests replace them.
+extern MouseReader readMouseX;
+extern MouseReader readMouseY;
+extern MouseReader readMouseZ;
+extern MouseReader readMouseB;
+void resetMouseReaders();
+} // namespace gui
+
+// Toolkit settings kept in the section "Panelux" of a configuration file.
+struct Settings {
+    explicit Settings(const char *configFile);
+    ~Settings(); // writes the file
+    Settings(const Settings &) = delete;
+    Settings &operator=(const Settings &) = delete;
+
+    void load();
+    void save();
+
+    char *configFile;
+    char skin[1024];
+    int width;
+    int height;
+    int gfxMode;
+    int colorDepth;
+    int refresh;
+    bool hw;
+    bool fullDrag;
+    bool fullResize;
+    int fps;
+    int volume;
+    bool smoothing;
+};
+
+// Sets the mode `card` at w x h and creates the current skin; answers a code.
+int installGui(const char *skinFile, int colorDepth, int w, int h, int card, bool videoBitmaps);
+int applySettings(const Settings &s);
+int installGuiFromConfig(const char *configFile);
+void shutdownGui();
+
+// The fixed message of an error code.
+const char *errorMessage(int code);
+// Text mode, a message box with the code's message, exit status 1.
+[[noreturn]] void fatalError(int code);
+[[noreturn]] void outOfMemory();
+
+void showMouse();
+void hideMouse();
+void setSmoothing(bool on);

@@ -1,0 +1,85 @@
+// Font: the toolkit's one font type.
+//
+// A Font hides whether a face is an Allegro bitmap font (FONT) or a scalable
+// font opened through the toolkit's own TrueType layer (TrueTypeFont, on
+// FreeType), and offers one set of drawing and measuring operations for both.
+// A Font is never empty: when nothing else is available it stands for
+// Allegro's built-in 8x8 font, the global `font`, which is never destroyed.
+//
+// The file kind is chosen by the extension (case-insensitive): "bmp", "pcx",
+// "lbm", "tga" are image fonts, "txt" script fonts, "itf" raw 8x8 fonts, "fnt"
+// GRX or BIOS fonts, and anything else is opened as a scalable font. A file
+// that cannot be used never fails `load`: the object falls back to the
+// built-in font and the caller sees that font.
+#pragma once
+
+#include <allegro.h>
+
+struct TrueTypeFont;
+
+class Font {
+public:
+    Font();
+    explicit Font(FONT *f);
+    explicit Font(TrueTypeFont *f);
+    explicit Font(const char *file);
+    ~Font();
+
+    Font(const Font &) = delete;
+    Font &operator=(const Font &) = delete;
+
+    // Borrow a font: the object never destroys it.
+    void assign(FONT *f);
+    void assign(TrueTypeFont *f);
+    // Load from a file (see the top of this file); the object owns the result.
+    void load(const char *file);
+    // Give up an owned font and fall back to the built-in one.
+    void unload();
+
+    // Drawing. `bg` -1 leaves the background untouched; any value >= 0 first
+    // fills the rectangle the text covers. y is the top of the text line.
+    void textout(BITMAP *bmp, const char *text, int x, int y, int colour, int bg) const;
+    void textoutSmooth(BITMAP *bmp, const char *text, int x, int y, int colour, int bg) const;
+    void textoutCentre(BITMAP *bmp, const char *text, int x, int y, int colour, int bg) const;
+    void textoutCentreSmooth(BITMAP *bmp, const char *text, int x, int y, int colour,
+                             int bg) const;
+    void textoutRight(BITMAP *bmp, const char *text, int x, int y, int colour, int bg) const;
+    void textoutRightSmooth(BITMAP *bmp, const char *text, int x, int y, int colour,
+                            int bg) const;
+
+    // printf forms: formatted into 512 bytes (longer output is cut).
+    void textprintf(BITMAP *bmp, int x, int y, int colour, int bg, const char *format, ...) const;
+    void textprintfSmooth(BITMAP *bmp, int x, int y, int colour, int bg, const char *format,
+                          ...) const;
+    void textprintfCentre(BITMAP *bmp, int x, int y, int colour, int bg, const char *format,
+                          ...) const;
+    void textprintfCentreSmooth(BITMAP *bmp, int x, int y, int colour, int bg,
+                                const char *format, ...) const;
+    void textprintfRight(BITMAP *bmp, int x, int y, int colour, int bg, const char *format,
+                         ...) const;
+    void textprintfRightSmooth(BITMAP *bmp, int x, int y, int colour, int bg,
+                               const char *format, ...) const;
+
+    int height() const;
+    int textLength(const char *text) const;
+    // Scalable fonts only: 0 done, -1 refused (the previous size stays).
+    int setSize(int pixels);
+    int isFixed() const;
+    int isScalable() const;
+    const int *fixedSizes() const;
+    int fixedSizeCount() const;
+    void setCharSpacing(int pixels);
+    int charSpacing() const;
+
+    bool trueType() const { return isTrueType != 0; }
+    bool isOwned() const { return owned != 0; }
+    FONT *bitmapFont() const { return isTrueType ? nullptr : static_cast<FONT *>(handle); }
+    TrueTypeFont *trueTypeFont() const {
+        return isTrueType ? static_cast<TrueTypeFont *>(handle) : nullptr;
+    }
+
+private:
+    int isTrueType = 0;
+    void *handle;
+    unsigned char owned = 0;
+};

@@ -1,0 +1,17 @@
+// Where tests find the sources, the run directory and the screenshot folder,
+// and a scratch directory of their own.
+#pragma once
+
+#include <string>
+
+namespace testpaths {
+std::string source(const std::string &relative = "");
+std::string run(const std::string &relative = "");
+std::string shots(const std::string &relative = "");
+std::string binary(const std::string &relative = "");
+// A fresh empty directory under the system temp folder, removed at exit.
+std::string scratchDir(const std::string &tag);
+// Whole file as bytes ("" when missing), and writing bytes to a file.
+std::string readFile(const std::string &path);
+bool writeFile(const std::string &path, const std::string &bytes);
+} // namespace testpaths

@@ -1,0 +1,204 @@
+#include "tests/support/XSession.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace xtest {
+namespace {
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string quote(const std::string &s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'') {
+            q += "'\\''";
+        } else {
+            q += c;
+        }
+    }
+    return q + "'";
+}
+} // namespace
+
+bool ensureWindowedMode(int w, int h) {
+    if (screen && SCREEN_W == w && SCREEN_H == h) {
+        return true;
+    }
+    set_color_depth(desktop_color_depth() ? desktop_color_depth() : 32);
+    return set_gfx_mode(GFX_AUTODETECT_WINDOWED, w, h, 0, 0) == 0;
+}
+
+bool xdo(const std::string &args) {
+    std::string cmd = "xdotool " + args + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+void xdoAsync(const std::string &args, int delayMs) {
+    char delay[32];
+    std::snprintf(delay, sizeof delay, "%d.%03d", delayMs / 1000, delayMs % 1000);
+    std::string cmd = std::string("(sleep ") + delay + "; xdotool " + args +
+                      ") >/dev/null 2>&1 &";
+    if (std::system(cmd.c_str()) != 0) {
+        std::fprintf(stderr, "could not start xdotool\n");
+    }
+}
+
+void click(int x, int y, int button) {
+    xdo("mousemove " + std::to_string(x) + " " + std::to_string(y));
+    sleepMs(60);
+    xdo("mousedown " + std::to_string(button));
+    sleepMs(120);
+    xdo("mouseup " + std::to_string(button));
+    sleepMs(60);
+}
+
+void clickAsync(int x, int y, int delayMs, int button) {
+    std::string b = std::to_string(button);
+    xdoAsync("mousemove " + std::to_string(x) + " " + std::to_string(y) + " sleep 0.06 mousedown " +
+                 b + " sleep 0.12 mouseup " + b,
+             delayMs);
+}
+
+void key(const std::string &keys) { xdo("key --delay 60 " + keys); }
+
+void keyAsync(const std::string &keys, int delayMs) { xdoAsync("key --delay 60 " + keys, delayMs); }
+
+void type(const std::string &text) { xdo("type --delay 60 " + quote(text)); }
+
+bool screenshot(const std::string &path) {
+    std::string cmd = "import -window root " + quote(path) + " >/dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
+BITMAP *grabScreen() {
+    char name[] = "/tmp/jj-grab-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0) {
+        return nullptr;
+    }
+    close(fd);
+    std::string bmp = std::string(name) + ".bmp";
+    std::string cmd = "import -window root -type TrueColor BMP3:" + quote(bmp) + " >/dev/null 2>&1";
+    BITMAP *result = nullptr;
+    if (std::system(cmd.c_str()) == 0) {
+        int depth = get_color_depth();
+        set_color_depth(32);
+        set_color_conversion(COLORCONV_TOTAL);
+        result = load_bitmap(bmp.c_str(), nullptr);
+        set_color_depth(depth);
+    }
+    unlink(name);
+    unlink(bmp.c_str());
+    return result;
+}
+
+void pixelRGB(BITMAP *b, int x, int y, int &r, int &g, int &b_) {
+    int c = getpixel(b, x, y);
+    r = getr_depth(bitmap_color_depth(b), c);
+    g = getg_depth(bitmap_color_depth(b), c);
+    b_ = getb_depth(bitmap_color_depth(b), c);
+}
+
+Program::~Program() { kill(); }
+
+bool Program::start(const std::string &path, const std::string &workDir, const std::string &env,
+                    const std::string &logFile) {
+    pid_ = fork();
+    if (pid_ < 0) {
+        return false;
+    }
+    if (pid_ == 0) {
+        if (chdir(workDir.c_str()) != 0) {
+            _exit(127);
+        }
+        size_t pos = 0;
+        while (pos < env.size()) {
+            size_t end = env.find(';', pos);
+            std::string kv = env.substr(pos, end == std::string::npos ? std::string::npos
+                                                                      : end - pos);
+            size_t eq = kv.find('=');
+            if (eq != std::string::npos) {
+                setenv(kv.substr(0, eq).c_str(), kv.substr(eq + 1).c_str(), 1);
+            }
+            if (end == std::string::npos) {
+                break;
+            }
+            pos = end + 1;
+        }
+        if (!logFile.empty()) {
+            int fd = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) {
+                dup2(fd, 1);
+                dup2(fd, 2);
+                close(fd);
+            }
+        }
+        execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    return true;
+}
+
+bool Program::waitForWindow(const std::string &title, int timeoutMs) {
+    auto start = std::chrono::steady_clock::now();
+    std::string cmd = "xdotool search --onlyvisible --name " + quote(title) + " >/dev/null 2>&1";
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
+        if (std::system(cmd.c_str()) == 0) {
+            return true;
+        }
+        if (!running()) {
+            return false;
+        }
+        sleepMs(100);
+    }
+    return false;
+}
+
+int Program::wait(int timeoutMs) {
+    if (pid_ <= 0) {
+        return status_;
+    }
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
+        int st = 0;
+        pid_t r = waitpid(pid_, &st, WNOHANG);
+        if (r == pid_) {
+            pid_ = -1;
+            status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+            return status_;
+        }
+        sleepMs(50);
+    }
+    return -1;
+}
+
+bool Program::running() {
+    if (pid_ <= 0) {
+        return false;
+    }
+    int st = 0;
+    pid_t r = waitpid(pid_, &st, WNOHANG);
+    if (r == pid_) {
+        pid_ = -1;
+        status_ = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+        return false;
+    }
+    return true;
+}
+
+void Program::kill() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        if (wait(3000) < 0 && pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            wait(3000);
+        }
+    }
+}
+} // namespace xtest
