@@ -14,6 +14,7 @@
 #pragma once
 
 #include <allegro.h>
+#include <cstdarg>
 
 struct TrueTypeFont;
 
@@ -41,11 +42,9 @@ public:
     void textout(BITMAP *bmp, const char *text, int x, int y, int colour, int bg) const;
     void textoutSmooth(BITMAP *bmp, const char *text, int x, int y, int colour, int bg) const;
     void textoutCentre(BITMAP *bmp, const char *text, int x, int y, int colour, int bg) const;
-    void textoutCentreSmooth(BITMAP *bmp, const char *text, int x, int y, int colour,
-                             int bg) const;
+    void textoutCentreSmooth(BITMAP *bmp, const char *text, int x, int y, int colour, int bg) const;
     void textoutRight(BITMAP *bmp, const char *text, int x, int y, int colour, int bg) const;
-    void textoutRightSmooth(BITMAP *bmp, const char *text, int x, int y, int colour,
-                            int bg) const;
+    void textoutRightSmooth(BITMAP *bmp, const char *text, int x, int y, int colour, int bg) const;
 
     // printf forms: formatted into 512 bytes (longer output is cut).
     void textprintf(BITMAP *bmp, int x, int y, int colour, int bg, const char *format, ...) const;
@@ -53,12 +52,12 @@ public:
                           ...) const;
     void textprintfCentre(BITMAP *bmp, int x, int y, int colour, int bg, const char *format,
                           ...) const;
-    void textprintfCentreSmooth(BITMAP *bmp, int x, int y, int colour, int bg,
-                                const char *format, ...) const;
+    void textprintfCentreSmooth(BITMAP *bmp, int x, int y, int colour, int bg, const char *format,
+                                ...) const;
     void textprintfRight(BITMAP *bmp, int x, int y, int colour, int bg, const char *format,
                          ...) const;
-    void textprintfRightSmooth(BITMAP *bmp, int x, int y, int colour, int bg,
-                               const char *format, ...) const;
+    void textprintfRightSmooth(BITMAP *bmp, int x, int y, int colour, int bg, const char *format,
+                               ...) const;
 
     int height() const;
     int textLength(const char *text) const;
@@ -79,6 +78,19 @@ public:
     }
 
 private:
+    enum class Anchor { LEFT, CENTRE, RIGHT };
+
+    // The one drawing path behind the twelve text operations.
+    void draw(BITMAP *bmp, const char *text, int x, int y, int colour, int bg, Anchor anchor,
+              bool smooth) const;
+    void drawFormatted(BITMAP *bmp, int x, int y, int colour, int bg, Anchor anchor, bool smooth,
+                       const char *format, va_list args) const;
+    // Take a loader's result as an owned font (a null result is taken too;
+    // load falls back afterwards).
+    void adopt(void *loaded, int trueTypeFlag);
+    // The built-in font, borrowed.
+    void fallBack();
+
     int isTrueType = 0;
     void *handle;
     unsigned char owned = 0;
