@@ -10,7 +10,21 @@
 // "lbm", "tga" are image fonts, "txt" script fonts, "itf" raw 8x8 fonts, "fnt"
 // GRX or BIOS fonts, and anything else is opened as a scalable font. A file
 // that cannot be used never fails `load`: the object falls back to the
-// built-in font and the caller sees that font.
+// built-in font and the caller sees that font. (One exception keeps the
+// documented loader behaviour: an "fnt" file that cannot be opened runs no
+// loader, so a borrowed font that was there before stays.)
+//
+// The raw 8x8 font ("itf") is 2048 bytes: 256 glyphs of 8 row bytes, bit 7
+// the leftmost pixel, drawn in the text colour. A shorter file is not such a
+// font (the object falls back); a longer one gives the font of its first
+// 2048 bytes. A "fnt" file whose first 32-bit little-endian word is
+// 0x19590214 is a GRX font, any other a BIOS font.
+//
+// A scalable font needs the TrueType layer running (ttInit, done by
+// installGui); before that such a file falls back like an unreadable one.
+// Null pointers are safe everywhere: a null font given to a constructor or
+// `assign` stands for the built-in font, a null file name loads nothing, and
+// drawing onto a null bitmap or with null text does nothing.
 #pragma once
 
 #include <allegro.h>
