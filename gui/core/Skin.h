@@ -111,6 +111,16 @@ public:
 
     const char *fileName() const { return fileName_; }
 
+    // Whether the skin made the slot's resource and will destroy it.
+    bool ownsBitmap(int i) const;
+    bool ownsCursor(int i) const;
+    bool ownsSample(int i) const;
+
+    // Datafile object names of the skin's own slots; null outside them.
+    static const char *bitmapName(int slot);
+    static const char *cursorName(int slot);
+    static const char *sampleName(int slot);
+
     // Colours of the look.
     int face, fontface, shad1, shad2, disable, select, deselect, focus, sunken, back;
 
@@ -136,6 +146,28 @@ public:
     int thickY[SKIN_BITMAP_COUNT];
 
 private:
+    void releaseBitmap(int i);
+    void releaseCursor(int i);
+    void releaseSample(int i);
+    void clearBitmaps();
+    void clearCursors();
+    void clearSamples();
+    void resetLook();
+
+    // Datafiles named by a description file: 0, 2 (missing or unreadable)
+    // or 3 (a copy failed).
+    int loadPaletteData(const char *file);
+    int loadBitmapData(const char *file);
+    int loadCursorData(const char *file);
+    int loadSampleData(const char *file);
+
+    // Sections of a description file (Allegro's current configuration).
+    void readColours();
+    void readFonts(const char *skinFile);
+    void readTextLook();
+    void readLayout();
+    void readThickness();
+
     BITMAP *bitmaps_[SkinLimits::bitmaps];
     SkinCursor cursors_[SkinLimits::cursors];
     Font *fonts_[SkinLimits::fonts];

@@ -1,0 +1,365 @@
+// Skin: slots, lookups, slot loaders, sounds, the mouse cursor and reset.
+//
+// Every slot is a pointer plus an "owns" flag. A setter first makes whatever
+// copy it needs, then gives up the slot's old resource, so storing a slot's
+// own resource again (or copying it) never leaves a dangling pointer. The
+// description file lives in SkinFile.cpp and the built-in bitmaps in
+// SkinBuiltin.cpp.
+#include "gui/core/Skin.h"
+
+#include "gui/core/Gui.h"
+#include "gui/windows/Font.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+const char *const bitmapNames[SKIN_BITMAP_COUNT] = {
+    "BOX",           "BOX_SHADDOW",  "BUTTON",       "CHECKBOX",     "CLEAR_BACK",   "HLIST_BUTTON",
+    "HLIST_PANEL",   "HSLIDER_BACK", "HSLIDER_GRIP", "ICONEXIT",     "ICONMAX",      "ICONMIN",
+    "ICONRESTORE",   "LIST",         "MENU_BACK",    "MENU_BUTTON",  "MENU_ITEM",    "PANEL_GROOVE",
+    "PANEL_RAISED",  "PANEL_RIDGE",  "PANEL_SUNKEN", "PROGRESSH",    "PROGRESSV",    "RADIO",
+    "SCROLL_ARROWS", "SCROLL_HBACK", "SCROLL_HGRIP", "SCROLL_VBACK", "SCROLL_VGRIP", "SEPARATORH",
+    "SEPARATORV",    "TAB_BUTTON",   "TAB_WINDOW",   "VSLIDER_BACK", "VSLIDER_GRIP", "WINBOTTOM",
+    "WINDOW",        "WINGRIP",      "WINLEFT",      "WINRIGHT",     "WINTEXT",      "WINTOP"};
+
+const char *const cursorNames[SKIN_CURSOR_COUNT] = {
+    "MOUSE_ALTERNATIVE",     "MOUSE_CROSSHAIR",     "MOUSE_HOURGLASS",      "MOUSE_MOVE",
+    "MOUSE_NORMAL",          "MOUSE_SELECT",        "MOUSE_SIZE_DIAGONAL1", "MOUSE_SIZE_DIAGONAL2",
+    "MOUSE_SIZE_HORIZONTAL", "MOUSE_SIZE_VERTICAL", "MOUSE_TEXTSELECT",     "MOUSE_UNAVAILABLE"};
+
+const char *const sampleNames[SKIN_SAMPLE_COUNT] = {
+    "SAMPLE_ACTIVATE",  "SAMPLE_CLOSE", "SAMPLE_GOTFOCUS", "SAMPLE_KEY",
+    "SAMPLE_LOSTFOCUS", "SAMPLE_OPEN",  "SAMPLE_SCROLL"};
+
+constexpr int pathSize = 1024; // bytes of a font path built from WINDIR
+
+bool inRange(int i, int count) {
+    return i >= 0 && i < count;
+}
+
+BITMAP *copyBitmap(BITMAP *b) {
+    BITMAP *c = create_bitmap_ex(bitmap_color_depth(b), b->w, b->h);
+    if (c) {
+        blit(b, c, 0, 0, 0, 0, b->w, b->h);
+    }
+    return c;
+}
+
+// A new sample with all of s's sound data: len frames of `channels` values
+// of bits/8 bytes each.
+SAMPLE *copySample(SAMPLE *s) {
+    SAMPLE *c = create_sample(s->bits, s->stereo, s->freq, s->len);
+    if (!c) {
+        return nullptr;
+    }
+    size_t channels = s->stereo ? 2 : 1;
+    size_t bytes = static_cast<size_t>(s->len) * channels * (s->bits == 8 ? 1 : 2);
+    if (bytes > 0 && s->data) {
+        std::memcpy(c->data, s->data, bytes);
+    }
+    c->priority = s->priority;
+    c->loop_start = s->loop_start;
+    c->loop_end = s->loop_end;
+    return c;
+}
+
+// The system fonts folder: "WINDIR" (else "windir") + "/fonts/".
+bool fontsFolderPath(const char *file, char *out, int size) {
+    const char *dir = std::getenv("WINDIR");
+    if (!dir) {
+        dir = std::getenv("windir");
+    }
+    if (!dir) {
+        return false;
+    }
+    std::snprintf(out, size, "%s/fonts/%s", dir, get_filename(file));
+    fix_filename_slashes(out);
+    return true;
+}
+} // namespace
+
+Skin::Skin() {
+    for (int i = 0; i < SkinLimits::bitmaps; ++i) {
+        bitmaps_[i] = nullptr;
+        ownsBitmap_[i] = 0;
+    }
+    for (int i = 0; i < SkinLimits::cursors; ++i) {
+        ownsCursor_[i] = 0;
+    }
+    for (int i = 0; i < SkinLimits::samples; ++i) {
+        samples_[i] = nullptr;
+        ownsSample_[i] = 0;
+    }
+    for (int i = 0; i < SkinLimits::fonts; ++i) {
+        fonts_[i] = new (std::nothrow) Font();
+        if (!fonts_[i]) {
+            outOfMemory();
+        }
+    }
+    reset();
+}
+
+Skin::~Skin() {
+    delete[] fileName_;
+    clearBitmaps();
+    clearCursors();
+    clearSamples();
+    for (Font *f : fonts_) {
+        delete f;
+    }
+}
+
+BITMAP *Skin::bitmap(int i) const {
+    return inRange(i, SkinLimits::bitmaps) ? bitmaps_[i] : nullptr;
+}
+
+const SkinCursor &Skin::cursor(int i) const {
+    return cursors_[inRange(i, SkinLimits::cursors) ? i : MOUSE_NORMAL];
+}
+
+Font *Skin::font(int i) const {
+    return fonts_[inRange(i, SkinLimits::fonts) ? i : 0];
+}
+
+SAMPLE *Skin::sample(int i) const {
+    return inRange(i, SkinLimits::samples) ? samples_[i] : nullptr;
+}
+
+bool Skin::ownsBitmap(int i) const {
+    return inRange(i, SkinLimits::bitmaps) && ownsBitmap_[i] != 0;
+}
+
+bool Skin::ownsCursor(int i) const {
+    return inRange(i, SkinLimits::cursors) && ownsCursor_[i] != 0;
+}
+
+bool Skin::ownsSample(int i) const {
+    return inRange(i, SkinLimits::samples) && ownsSample_[i] != 0;
+}
+
+const char *Skin::bitmapName(int slot) {
+    return inRange(slot, SKIN_BITMAP_COUNT) ? bitmapNames[slot] : nullptr;
+}
+
+const char *Skin::cursorName(int slot) {
+    return inRange(slot, SKIN_CURSOR_COUNT) ? cursorNames[slot] : nullptr;
+}
+
+const char *Skin::sampleName(int slot) {
+    return inRange(slot, SKIN_SAMPLE_COUNT) ? sampleNames[slot] : nullptr;
+}
+
+void Skin::releaseBitmap(int i) {
+    if (ownsBitmap_[i]) {
+        destroy_bitmap(bitmaps_[i]);
+    }
+    bitmaps_[i] = nullptr;
+    ownsBitmap_[i] = 0;
+}
+
+void Skin::releaseCursor(int i) {
+    if (ownsCursor_[i]) {
+        destroy_bitmap(cursors_[i].image);
+    }
+    cursors_[i].image = nullptr;
+    ownsCursor_[i] = 0;
+}
+
+void Skin::releaseSample(int i) {
+    if (ownsSample_[i] && samples_[i]) {
+        stop_sample(samples_[i]);
+        destroy_sample(samples_[i]);
+    }
+    samples_[i] = nullptr;
+    ownsSample_[i] = 0;
+}
+
+void Skin::clearBitmaps() {
+    for (int i = 0; i < SkinLimits::bitmaps; ++i) {
+        releaseBitmap(i);
+    }
+}
+
+void Skin::clearCursors() {
+    for (int i = 0; i < SkinLimits::cursors; ++i) {
+        releaseCursor(i);
+        cursors_[i].focusX = 0;
+        cursors_[i].focusY = 0;
+    }
+}
+
+void Skin::clearSamples() {
+    for (int i = 0; i < SkinLimits::samples; ++i) {
+        releaseSample(i);
+    }
+}
+
+void Skin::setBitmap(int i, BITMAP *b, bool copy) {
+    if (!inRange(i, SkinLimits::bitmaps)) {
+        return;
+    }
+    if (b && !copy && b == bitmaps_[i]) {
+        return; // the slot already holds it (and keeps owning it)
+    }
+    BITMAP *stored = (b && copy) ? copyBitmap(b) : b;
+    releaseBitmap(i);
+    bitmaps_[i] = stored;
+    ownsBitmap_[i] = (b && copy && stored) ? 1 : 0;
+}
+
+void Skin::setCursor(int i, BITMAP *b, bool copy, int fx, int fy) {
+    if (!inRange(i, SkinLimits::cursors)) {
+        return;
+    }
+    if (!(b && !copy && b == cursors_[i].image)) {
+        BITMAP *stored = (b && copy) ? copyBitmap(b) : b;
+        releaseCursor(i);
+        cursors_[i].image = stored;
+        ownsCursor_[i] = (b && copy && stored) ? 1 : 0;
+    }
+    setCursorFocus(i, fx, fy);
+}
+
+void Skin::setCursorFocus(int i, int fx, int fy) {
+    if (inRange(i, SkinLimits::cursors)) {
+        cursors_[i].focusX = fx;
+        cursors_[i].focusY = fy;
+    }
+}
+
+void Skin::setSample(int i, SAMPLE *s, bool copy) {
+    if (!inRange(i, SkinLimits::samples)) {
+        return;
+    }
+    if (s && !copy && s == samples_[i]) {
+        return;
+    }
+    SAMPLE *stored = (s && copy) ? copySample(s) : s;
+    releaseSample(i);
+    samples_[i] = stored;
+    ownsSample_[i] = (s && copy && stored) ? 1 : 0;
+}
+
+int Skin::loadFont(const char *file, int i, int size) {
+    if (!inRange(i, SkinLimits::fonts)) {
+        return GUI_WRONG_INDEX;
+    }
+    if (!file) {
+        return GUI_FILE_NOT_FOUND;
+    }
+    char fallback[pathSize];
+    const char *path = file;
+    if (!exists(file)) {
+        if (!fontsFolderPath(file, fallback, sizeof fallback) || !exists(fallback)) {
+            return GUI_FILE_NOT_FOUND;
+        }
+        path = fallback;
+    }
+    fonts_[i]->load(path);
+    fonts_[i]->setSize(size);
+    return GUI_OK;
+}
+
+int Skin::loadBitmap(const char *file, int i) {
+    if (!inRange(i, SkinLimits::bitmaps)) {
+        return GUI_WRONG_INDEX;
+    }
+    if (!file || !exists(file)) {
+        return GUI_FILE_NOT_FOUND;
+    }
+    set_color_conversion(COLORCONV_TOTAL);
+    PALETTE pal;
+    BITMAP *b = load_bitmap(file, pal);
+    if (!b) {
+        return GUI_OUT_OF_MEMORY;
+    }
+    releaseBitmap(i);
+    bitmaps_[i] = b;
+    ownsBitmap_[i] = 1;
+    return GUI_OK;
+}
+
+int Skin::loadCursor(const char *file, int i) {
+    if (!inRange(i, SkinLimits::cursors)) {
+        return GUI_WRONG_INDEX;
+    }
+    if (!file || !exists(file)) {
+        return GUI_FILE_NOT_FOUND;
+    }
+    set_color_conversion(COLORCONV_TOTAL);
+    PALETTE pal;
+    BITMAP *b = load_bitmap(file, pal);
+    if (!b) {
+        return GUI_OUT_OF_MEMORY;
+    }
+    releaseCursor(i);
+    cursors_[i].image = b;
+    ownsCursor_[i] = 1;
+    return GUI_OK;
+}
+
+int Skin::loadSample(const char *file, int i) {
+    if (!inRange(i, SkinLimits::samples)) {
+        return GUI_WRONG_INDEX;
+    }
+    if (!file || !exists(file)) {
+        return GUI_FILE_NOT_FOUND;
+    }
+    SAMPLE *s = load_sample(file);
+    if (!s) {
+        return GUI_OUT_OF_MEMORY;
+    }
+    releaseSample(i);
+    samples_[i] = s;
+    ownsSample_[i] = 1;
+    return GUI_OK;
+}
+
+void Skin::assignFont(int i, FONT *f) {
+    if (inRange(i, SkinLimits::fonts)) {
+        fonts_[i]->assign(f);
+    }
+}
+
+void Skin::assignFont(int i, TrueTypeFont *f) {
+    if (inRange(i, SkinLimits::fonts)) {
+        fonts_[i]->assign(f);
+    }
+}
+
+void Skin::playSample(int i) {
+    SAMPLE *s = sample(i);
+    if (!s) {
+        return;
+    }
+    stop_sample(s);
+    play_sample(s, gui::volume, 128, 1000, 0);
+}
+
+void Skin::setMouseCursor(int i) {
+    const SkinCursor &c = cursor(i);
+    show_mouse(nullptr);
+    set_mouse_sprite(c.image);
+    if (c.image) {
+        set_mouse_sprite_focus(c.focusX, c.focusY);
+    }
+    if (gui::mouseShown) {
+        show_mouse(screen);
+    }
+}
+
+void Skin::reset() {
+    clearBitmaps();
+    clearCursors();
+    clearSamples();
+    resetLook();
+    for (Font *f : fonts_) {
+        f->assign(::font);
+    }
+    // A bitmap that cannot be made leaves its slot empty; lookups answer
+    // null and the widgets draw nothing there.
+    drawBuiltinBitmaps();
+}
