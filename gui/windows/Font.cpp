@@ -16,6 +16,8 @@
 #include "gui/windows/TrueType.h"
 
 #include <allegro/internal/aintern.h>
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -235,7 +237,9 @@ void Font::draw(BITMAP *bmp, const char *text, int x, int y, int colour, int bg,
         auto *f = static_cast<TrueTypeFont *>(handle);
         if (anchor != Anchor::LEFT) {
             int length = ttTextLength(f, text);
-            x -= anchor == Anchor::CENTRE ? length / 2 : length;
+            long long left =
+                static_cast<long long>(x) - (anchor == Anchor::CENTRE ? length / 2 : length);
+            x = static_cast<int>(std::max<long long>(left, INT_MIN));
         }
         ttTextout(bmp, f, text, x, y, colour, bg, smooth && ttIsScalable(f));
         return;

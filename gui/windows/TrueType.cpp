@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -321,11 +322,12 @@ int ttTextLength(const TrueTypeFont *f, const char *text) {
     // Measuring fills the cache like drawing does; the cache is not part of
     // the font's observable state.
     TrueTypeFont *font = const_cast<TrueTypeFont *>(f);
-    int length = 0;
+    // Summed wide: a long line with large spacing must not wrap around.
+    long long length = 0;
     for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
         length += glyphOf(font, *p).advance + f->spacing;
     }
-    return length;
+    return static_cast<int>(std::min<long long>(length, INT_MAX));
 }
 
 int ttIsFixed(const TrueTypeFont *f) {
@@ -475,11 +477,14 @@ void drawLine(BITMAP *bmp, TrueTypeFont *f, const unsigned char *text, int x, in
         return;
     }
     int baseline = y + f->current->ascent;
-    int pen = x;
-    for (; *text; ++text) {
+    // Past the clip's right edge by more than an em nothing more can show.
+    const long long stop = static_cast<long long>(clip.right) + f->current->size;
+    long long pen = x;
+    for (; *text && pen <= stop; ++text) {
         const Glyph &g = glyphOf(f, *text);
         if (!g.coverage.empty()) {
-            drawGlyph<D>(bmp, depth, g, pen + g.left, baseline - g.top, clip, ink, antialias);
+            drawGlyph<D>(bmp, depth, g, static_cast<int>(pen) + g.left, baseline - g.top, clip, ink,
+                         antialias);
         }
         pen += g.advance + f->spacing;
     }
@@ -495,7 +500,9 @@ void ttTextout(BITMAP *bmp, TrueTypeFont *f, const char *text, int x, int y, int
     if (bg >= 0) {
         int length = ttTextLength(f, text);
         if (length > 0) {
-            rectfill(bmp, x, y, x + length - 1, y + f->current->height - 1, bg);
+            long long right = static_cast<long long>(x) + length - 1;
+            rectfill(bmp, x, y, static_cast<int>(std::min<long long>(right, INT_MAX)),
+                     y + f->current->height - 1, bg);
         }
     }
     int depth = bitmap_color_depth(bmp);

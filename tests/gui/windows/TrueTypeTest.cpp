@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -154,6 +155,23 @@ TEST_F(TrueTypeTest, SpacingAddsToEveryCharacterAndIsKeptInRange) {
         EXPECT_EQ(ttCharSpacing(sans), c.kept) << c.asked;
         EXPECT_EQ(ttTextLength(sans, text), plain + 6 * c.kept) << c.asked;
     }
+}
+
+// A very long line with the largest spacing neither wraps its length around
+// nor draws outside the bitmap.
+TEST_F(TrueTypeTest, HugeLinesDoNotOverflow) {
+    ttSetCharSpacing(sans, truetype::MAX_CHAR_SPACING);
+    std::string line(700000, 'm');
+    EXPECT_EQ(ttTextLength(sans, line.c_str()), INT_MAX);
+    Bitmap b = makeBitmap(32, 50, 20, 0);
+    ttTextout(b.get(), sans, line.c_str(), -10, 0, makecol32(255, 255, 255), -1, true);
+    EXPECT_GT(fonttest::inkCount(b.get(), 0, 0, 0, 50, 20), 0);
+    // The background box reaches past the right edge, not back to the left.
+    int red = makecol32(255, 0, 0);
+    clear_to_color(b.get(), 0);
+    ttTextout(b.get(), sans, line.c_str(), 20, 0, makecol32(255, 255, 255), red, false);
+    EXPECT_EQ(getpixel(b.get(), 19, 5), 0);
+    EXPECT_EQ(getpixel(b.get(), 49, 0), red);
 }
 
 TEST_F(TrueTypeTest, SizeChangesAndRefusalsKeepTheOldSize) {
