@@ -95,11 +95,46 @@ SAMPLE *patternSample(int bits, bool stereo, int freq, int len) {
     return s;
 }
 
+namespace {
+void put16(std::string &out, unsigned v) {
+    out += static_cast<char>(v & 255);
+    out += static_cast<char>((v >> 8) & 255);
+}
+
+void put32(std::string &out, unsigned long v) {
+    put16(out, static_cast<unsigned>(v & 0xFFFF));
+    put16(out, static_cast<unsigned>((v >> 16) & 0xFFFF));
+}
+} // namespace
+
+// A plain PCM RIFF file, written by hand so no sound system is needed.
 bool writeWav(const std::string &path, int bits, bool stereo, int freq, int len) {
     SAMPLE *s = patternSample(bits, stereo, freq, len);
-    bool ok = save_sample(path.c_str(), s) == 0;
+    size_t bytes = sampleBytes(s);
+    std::string data(static_cast<const char *>(s->data), bytes);
     destroy_sample(s);
-    return ok;
+    // Allegro keeps 16-bit sound data unsigned; a WAV file stores it signed.
+    if (bits == 16) {
+        for (size_t i = 1; i < bytes; i += 2) {
+            data[i] = static_cast<char>(data[i] ^ 0x80);
+        }
+    }
+    unsigned channels = stereo ? 2 : 1;
+    unsigned blockAlign = channels * (bits / 8);
+    std::string out = "RIFF";
+    put32(out, 36 + bytes);
+    out += "WAVEfmt ";
+    put32(out, 16);
+    put16(out, 1);
+    put16(out, channels);
+    put32(out, static_cast<unsigned long>(freq));
+    put32(out, static_cast<unsigned long>(freq) * blockAlign);
+    put16(out, blockAlign);
+    put16(out, static_cast<unsigned>(bits));
+    out += "data";
+    put32(out, bytes);
+    out += data;
+    return writeText(path, out);
 }
 
 bool writeText(const std::string &path, const std::string &text) {
