@@ -1,0 +1,40 @@
+// Tuning constants of the toolkit core: the message loop, focus moves, the
+// double-click detector and the basic widgets. Each value carries its unit
+// and the reason it has this value.
+#pragma once
+
+namespace CoreTuning {
+// Records a dialog array holds beyond what the subclass asks for: one spare
+// and the terminator record (proc null) that ends every array.
+constexpr int spareRecords = 2;
+
+// A pass with nothing to do sleeps until a timer wakes it, but never longer
+// than this (ms): keys and mouse moves arrive without a wake-up, so this
+// bounds their latency well inside one 20 ms GUI tick while keeping an idle
+// dialog at a few hundred cheap passes per second instead of thousands.
+constexpr int idleNapMs = 4;
+
+// Double click: the second press must follow within this many GUI ticks of
+// the first press or release (10 ticks = 200 ms at 50 ticks per second) ...
+constexpr int doubleClickTicks = 10;
+// ... and the mouse may not move further than this (pixels, either axis).
+constexpr int doubleClickSlop = 8;
+
+// Focus moves: candidates in the wrong direction get this added to their
+// distance, so they come after every candidate in the right direction (no
+// screen or index difference comes near 65536).
+constexpr int focusWrap = 65536;
+// A sideways offset counts this many times a step along the key's direction,
+// so the arrows prefer the neighbour on the same row or column.
+constexpr int focusSideWeight = 8;
+// At most this many records take part in one focus move (a bound on the
+// sort; no dialog of the program comes near it).
+constexpr int maxFocusCandidates = 512;
+
+// Label texts given to the constructor are converted to the current text
+// encoding in a buffer of this many bytes.
+constexpr int labelConvertBytes = 2048;
+// Numbers printed by Label::setNumber fit in this many bytes (a double in
+// %f form needs up to 310 digits).
+constexpr int labelNumberBytes = 512;
+} // namespace CoreTuning

@@ -1,0 +1,953 @@
+// DialogCore: the entry array, the message loop and its shared callbacks.
+//
+// One pass of the loop (updatePlayer) is split into named steps, in the order
+// they run: the mouse buttons (press and release messages), Allegro restarts,
+// the double-click wait, a pending focus request, the mouse entry, a held
+// button (click), the wheel, the joystick, the keyboard, then the idle part
+// (timers, ticks, dirty redraw, idle messages).
+//
+// The loop reads and writes the state flags of an entry through the record
+// its widget uses now (liveRecord): a widget embedded from another dialog may
+// be using the other dialog's copy of its record, and a flag written into a
+// stale copy would be lost when the widget next moves onto it.
+#include "gui/core/DialogCore.h"
+
+#include "gui/core/CoreTuning.h"
+#include "gui/core/Dialog.h"
+#include "gui/core/Gui.h"
+#include "gui/core/Widget.h"
+
+#include <allegro/internal/aintern.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+// Loops running now; the shared callbacks are installed while it is above 0.
+int installCount = 0;
+// Allegro's _allegro_count when the callbacks were installed: a restart of
+// Allegro drops every timer callback, and the loop installs them again.
+int installStamp = 0;
+
+// The double-click detector, stepped by the GUI timer callback.
+std::atomic<int> detector{CLICK_START};
+std::atomic<int> clickTime{0};
+
+void stepDetector() {
+    bool down = gui::readMouseB() != 0;
+    int state = detector.load();
+    if (state == CLICK_START && !down) {
+        clickTime = 0;
+        detector = CLICK_RELEASE;
+        return;
+    }
+    if (state == CLICK_RELEASE && down) {
+        clickTime = 0;
+        detector = CLICK_AGAIN;
+        return;
+    }
+    if (state == CLICK_AGAIN || state == CLICK_NOT) {
+        return;
+    }
+    // The first press is still held, or the button stays up: give up after
+    // the double-click time.
+    if (clickTime.load() > CoreTuning::doubleClickTicks) {
+        detector = CLICK_NOT;
+    }
+    clickTime.fetch_add(1);
+}
+
+void guiTickCallback() {
+    gui::guiTimer.fetch_add(1);
+    gui::pendingTicks.fetch_add(1);
+    stepDetector();
+    Timer::wake();
+}
+
+void switchInCallback() {
+    gui::switchedIn = 1;
+}
+
+void installCallbacks() {
+    install_int(guiTickCallback, std::max(1, gui::guiTickPeriod));
+    int mode = get_display_switch_mode();
+    if (mode == SWITCH_AMNESIA || mode == SWITCH_BACKAMNESIA) {
+        set_display_switch_callback(SWITCH_IN, switchInCallback);
+    }
+    installStamp = _allegro_count;
+}
+
+void removeCallbacks() {
+    remove_int(guiTickCallback);
+    remove_display_switch_callback(switchInCallback);
+    Timer::removeAll();
+}
+
+// Take one pending GUI tick, never driving the count below zero. The tick is
+// taken before MSG_TICK goes out, so a nested loop run from a tick handler
+// cannot take the same tick a second time.
+bool takeTick() {
+    int n = gui::pendingTicks.load();
+    while (n > 0) {
+        if (gui::pendingTicks.compare_exchange_weak(n, n - 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool contains(const DIALOG &r, int x, int y) {
+    return r.x <= x && x <= r.x + r.w && r.y <= y && y <= r.y + r.h;
+}
+
+// Focus-move directions chosen by the key.
+enum class Direction { None, Forward, Backward, Right, Left, Down, Up };
+
+Direction directionOf(int ascii, int scan) {
+    switch (scan) {
+    case KEY_TAB:
+        return ascii == '\t' ? Direction::Forward : Direction::Backward;
+    case KEY_RIGHT:
+        return Direction::Right;
+    case KEY_LEFT:
+        return Direction::Left;
+    case KEY_DOWN:
+        return Direction::Down;
+    case KEY_UP:
+        return Direction::Up;
+    default:
+        return Direction::None;
+    }
+}
+
+// How far candidate c lies from the focused record f in the key's direction;
+// the wrong direction comes after every right one.
+int focusDistance(Direction dir, int fi, const DIALOG &f, int ci, const DIALOG &c) {
+    using CoreTuning::focusSideWeight;
+    using CoreTuning::focusWrap;
+    switch (dir) {
+    case Direction::Forward: {
+        int d = ci - fi;
+        return d < 0 ? d + focusWrap : d;
+    }
+    case Direction::Backward: {
+        int d = fi - ci;
+        return d < 0 ? d + focusWrap : d;
+    }
+    case Direction::Right:
+        return (c.x - f.x) + focusSideWeight * std::abs(f.y - c.y) + (f.x >= c.x ? focusWrap : 0);
+    case Direction::Left:
+        return (f.x - c.x) + focusSideWeight * std::abs(f.y - c.y) + (c.x >= f.x ? focusWrap : 0);
+    case Direction::Down:
+        return (c.y - f.y) + focusSideWeight * std::abs(f.x - c.x) + (f.y >= c.y ? focusWrap : 0);
+    case Direction::Up:
+        return (f.y - c.y) + focusSideWeight * std::abs(f.x - c.x) + (c.y >= f.y ? focusWrap : 0);
+    default:
+        return 0;
+    }
+}
+
+struct Candidate {
+    int index;
+    int distance;
+};
+} // namespace
+
+DialogCore::DialogCore(int n) {
+    capacity = std::max(0, n) + CoreTuning::spareRecords;
+    entries = static_cast<DIALOG *>(std::calloc(capacity, sizeof(DIALOG)));
+    if (!entries) {
+        outOfMemory();
+    }
+}
+
+DialogCore::~DialogCore() {
+    std::free(entries);
+    entries = nullptr;
+    while (!retired_.isEmpty()) {
+        std::free(retired_.itemAt(0));
+        retired_.remove(0);
+    }
+}
+
+int DialogCore::runningLoops() {
+    return installCount;
+}
+
+int DialogCore::clickState() {
+    return detector.load();
+}
+
+Widget *DialogCore::widgetAt(int i) const {
+    if (i < 0 || i >= count || entries[i].proc != widgetProc) {
+        return nullptr;
+    }
+    return static_cast<Widget *>(entries[i].dp);
+}
+
+int DialogCore::indexOf(const Widget *w) const {
+    for (int i = 0; i < count; ++i) {
+        if (entries[i].dp == w) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+DIALOG *DialogCore::liveRecord(DIALOG *e) const {
+    if (e && e->proc == widgetProc && e->dp) {
+        return static_cast<Widget *>(e->dp)->entry();
+    }
+    return e;
+}
+
+// --- Records ---------------------------------------------------------------
+
+void DialogCore::grow() {
+    int bigger = capacity * 2;
+    DIALOG *fresh = static_cast<DIALOG *>(std::calloc(bigger, sizeof(DIALOG)));
+    if (!fresh) {
+        outOfMemory();
+    }
+    std::memcpy(fresh, entries, sizeof(DIALOG) * capacity);
+    DIALOG *old = entries;
+    entries = fresh;
+    capacity = bigger;
+    // Widgets using an element of the old array move to the same element of
+    // the new one (their state is the same, it was copied above).
+    for (int i = 0; i < count; ++i) {
+        if (entries[i].proc == widgetProc && entries[i].dp) {
+            Widget *w = static_cast<Widget *>(entries[i].dp);
+            if (w->entry() == &old[i]) {
+                w->attachEntry(&entries[i]);
+            }
+        }
+    }
+    for (ListNode *n = runStates_.first(); n; n = n->next()) {
+        static_cast<DialogState *>(n->item())->entries = entries;
+    }
+    retired_.append(old);
+}
+
+int DialogCore::addEntry(DIALOG_PROC proc, int x, int y, int w, int h, int fg, int bg, int key,
+                         int flags, int d1, int d2, void *dp, void *dp2) {
+    // Room for the new record and the terminator after it.
+    if (count + 1 >= capacity) {
+        grow();
+    }
+    DIALOG &r = entries[count];
+    r.proc = proc;
+    r.x = x;
+    r.y = y;
+    r.w = w;
+    r.h = h;
+    r.fg = fg;
+    r.bg = bg;
+    r.key = key;
+    r.flags = flags;
+    r.d1 = d1;
+    r.d2 = d2;
+    r.dp = dp;
+    r.dp2 = dp2;
+    DIALOG &end = entries[count + 1];
+    end.proc = nullptr;
+    end.x = end.y = end.w = end.h = 0;
+    end.fg = end.bg = end.key = end.flags = end.d1 = end.d2 = 0;
+    end.dp = end.dp2 = nullptr;
+    return ++count;
+}
+
+// --- Messages --------------------------------------------------------------
+
+int DialogCore::sendMessage(DIALOG *entry, int msg, int c) {
+    if (!entry || !entry->proc) {
+        return D_O_K;
+    }
+    if (msg == MSG_DRAW && (liveRecord(entry)->flags & D_HIDDEN)) {
+        return D_O_K;
+    }
+    int r = entry->proc(msg, entry, c);
+    if (r & D_REDRAWME) {
+        liveRecord(entry)->flags |= D_DIRTY;
+        r &= ~D_REDRAWME;
+    }
+    return r;
+}
+
+void DialogCore::send(DialogState *s, int i, int msg, int c) {
+    if (i < 0 || i >= count) {
+        return;
+    }
+    int r = sendMessage(&entries[i], msg, c);
+    if (r) {
+        s->res |= r;
+        s->obj = i;
+    }
+}
+
+int DialogCore::broadcast(DIALOG *e, int msg, int c, int *obj) {
+    bool own = e == entries;
+    bool everyone = msg == MSG_START || msg == MSG_END;
+    int total = 0;
+    for (int i = 0;; ++i) {
+        DIALOG *a = own ? entries : e;
+        if ((own && i >= count) || !a[i].proc) {
+            break;
+        }
+        if (!everyone && (liveRecord(&a[i])->flags & D_HIDDEN)) {
+            continue;
+        }
+        int r = a[i].proc(msg, &a[i], c);
+        a = own ? entries : e;
+        DIALOG *live = liveRecord(&a[i]);
+        if (r & D_REDRAWME) {
+            live->flags |= D_DIRTY;
+            r &= ~D_REDRAWME;
+        }
+        if (r) {
+            total |= r;
+            if (obj) {
+                *obj = i;
+            }
+        }
+        if (msg == MSG_IDLE && (live->flags & (D_DIRTY | D_HIDDEN)) == D_DIRTY) {
+            live->flags &= ~D_DIRTY;
+            sendMessage(&a[i], MSG_DRAW, 0);
+        }
+    }
+    return total;
+}
+
+int DialogCore::broadcast(int msg, int c) {
+    int obj = -1;
+    return broadcast(entries, msg, c, &obj);
+}
+
+void DialogCore::redrawAll() {
+    broadcast(MSG_DRAW, 0);
+}
+
+void DialogCore::redrawDirty(DialogState *s) {
+    if ((s->res & D_REDRAW) || gui::switchedIn.load()) {
+        s->res &= ~D_REDRAW;
+        gui::switchedIn = 0;
+        s->res |= broadcast(entries, MSG_DRAW, 0, &s->obj);
+    }
+    for (int i = 0; i < count; ++i) {
+        DIALOG *live = liveRecord(&entries[i]);
+        if ((live->flags & (D_DIRTY | D_HIDDEN)) == D_DIRTY) {
+            live->flags &= ~D_DIRTY;
+            send(s, i, MSG_DRAW, 0);
+        }
+    }
+}
+
+// --- Mouse entry and focus -------------------------------------------------
+
+int DialogCore::findMouseEntry(DIALOG *e) {
+    int mx = pointerX();
+    int my = pointerY();
+    // A window on top of the dialog takes the mouse first.
+    for (int i = 0; i < overlays.count(); ++i) {
+        Dialog *win = overlay(i);
+        Dialog *p = win->parent();
+        int wx = win->Widget::x() + (p ? p->Widget::x() : 0) - originX;
+        int wy = win->Widget::y() + (p ? p->Widget::y() : 0) - originY;
+        if (wx <= mx && mx <= wx + win->Widget::w() && wy <= my && my <= wy + win->Widget::h()) {
+            Widget *asWidget = win;
+            for (int j = 0; e[j].proc; ++j) {
+                if (e[j].dp == asWidget && static_cast<DialogCore *>(win) != this) {
+                    return j;
+                }
+            }
+            break;
+        }
+    }
+    int found = -1;
+    for (int i = 0; e[i].proc; ++i) {
+        const DIALOG &r = *liveRecord(&e[i]);
+        if (contains(r, mx, my) && !(r.flags & (D_HIDDEN | D_DISABLED))) {
+            if (r.flags & D_GOTFOCUS) {
+                return i;
+            }
+            found = i;
+        }
+    }
+    return found;
+}
+
+int DialogCore::findFocusEntry() {
+    for (int i = 0; i < count; ++i) {
+        if (liveRecord(&entries[i])->flags & D_GOTFOCUS) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int DialogCore::offerFocus(int obj, bool force) {
+    if (DialogState *s = state()) {
+        return offerFocus(entries, obj, &s->focusObj, force);
+    }
+    int focus = findFocusEntry();
+    return offerFocus(entries, obj, &focus, force);
+}
+
+int DialogCore::offerFocus(DIALOG *e, int obj, int *focus, bool force) {
+    int size = 0;
+    while (e[size].proc) {
+        ++size;
+    }
+    if (obj >= size) {
+        obj = -1;
+    }
+    if (obj == *focus || (obj >= 0 && (liveRecord(&e[obj])->flags & (D_HIDDEN | D_DISABLED)))) {
+        return D_O_K;
+    }
+    int res = D_O_K;
+    if (obj >= 0) {
+        int r = sendMessage(&e[obj], MSG_WANTFOCUS, 0);
+        if (r & D_WANTFOCUS) {
+            res = r & ~D_WANTFOCUS;
+        } else {
+            obj = -1;
+        }
+    }
+    if (obj < 0 && !force) {
+        return res;
+    }
+    if (*focus >= 0 && *focus < size) {
+        int r = sendMessage(&e[*focus], MSG_LOSTFOCUS, 0);
+        res |= r;
+        if (r & D_WANTFOCUS) {
+            if (obj < 0) {
+                return D_O_K; // the old focus keeps it
+            }
+            res &= ~D_WANTFOCUS;
+        }
+        liveRecord(&e[*focus])->flags &= ~D_GOTFOCUS;
+        res |= sendMessage(&e[*focus], MSG_DRAW, 0);
+    }
+    *focus = obj;
+    if (obj < 0) {
+        return res;
+    }
+    liveRecord(&e[obj])->flags |= D_GOTFOCUS;
+    res |= sendMessage(&e[obj], MSG_GOTFOCUS, 0);
+    if (obj < count || e != entries) {
+        res |= sendMessage(&e[obj], MSG_DRAW, 0);
+    } else {
+        *focus = -1; // the record went away meanwhile
+    }
+    return res;
+}
+
+int DialogCore::moveFocus(DIALOG *e, int ascii, int scan, int *focus) {
+    Direction dir = directionOf(ascii, scan);
+    if (dir == Direction::None) {
+        return D_O_K;
+    }
+    std::vector<Candidate> candidates;
+    int f = *focus;
+    int size = 0;
+    while (e[size].proc) {
+        ++size;
+    }
+    bool haveFocus = f >= 0 && f < size;
+    for (int i = 0;
+         i < size && static_cast<int>(candidates.size()) < CoreTuning::maxFocusCandidates; ++i) {
+        if (i == f) {
+            continue;
+        }
+        int d = haveFocus ? focusDistance(dir, f, *liveRecord(&e[f]), i, *liveRecord(&e[i])) : i;
+        candidates.push_back(Candidate{i, d});
+    }
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const Candidate &a, const Candidate &b) { return a.distance < b.distance; });
+    int res = D_O_K;
+    for (const Candidate &c : candidates) {
+        res |= offerFocus(e, c.index, focus, false);
+        if (*focus != f) {
+            break;
+        }
+    }
+    return res;
+}
+
+// --- Starting and ending a run -----------------------------------------------
+
+DialogState *DialogCore::startPlayer(int focus) {
+    DialogState *s = new (std::nothrow) DialogState;
+    if (!s) {
+        return nullptr;
+    }
+    s->obj = -1;
+    s->res = D_REDRAW;
+    s->mouseObj = -1;
+    s->focusObj = -1;
+    s->joyOn = 1;
+    s->clickWait = 0;
+    s->mouseOX = pointerX();
+    s->mouseOY = pointerY();
+    s->mouseOZ = gui::readMouseZ();
+    s->mouseB = gui::readMouseB();
+    s->entries = entries;
+
+    if (installCount == 0) {
+        installCallbacks();
+        installCount = 1;
+    } else {
+        ++installCount;
+    }
+    runStates_.insert(s, 0);
+
+    if (screen) {
+        set_clip_rect(screen, 0, 0, SCREEN_W - 1, SCREEN_H - 1);
+    }
+    s->res |= broadcast(entries, MSG_START, 0, &s->obj);
+    makeCanvas();
+    active = 1;
+    closing = 0;
+
+    s->mouseObj = findMouseEntry(entries);
+    if (s->mouseObj >= 0) {
+        liveRecord(&entries[s->mouseObj])->flags |= D_GOTMOUSE;
+    }
+    for (int i = 0; i < count; ++i) {
+        liveRecord(&entries[i])->flags &= ~D_GOTFOCUS;
+    }
+    int want = focus < 0 ? s->mouseObj : focus;
+    if (want >= 0 && want < count &&
+        (sendMessage(&entries[want], MSG_WANTFOCUS, 0) & D_WANTFOCUS)) {
+        liveRecord(&entries[want])->flags |= D_GOTFOCUS;
+        s->focusObj = want;
+    }
+    return s;
+}
+
+// The canvas has the dialog's size and starts transparent, so canvas pixels
+// no widget paints never reach the screen. A video bitmap is asked for when
+// the settings want one; when video memory is short a memory bitmap serves
+// just as well.
+void DialogCore::makeCanvas() {
+    if (canvas) {
+        return;
+    }
+    int w = std::max(1, width);
+    int h = std::max(1, height);
+    if (gui::videoBitmaps) {
+        canvas = create_video_bitmap(w, h);
+    }
+    if (!canvas) {
+        canvas = create_bitmap(w, h);
+    }
+    if (!canvas) {
+        outOfMemory();
+    }
+    clear_to_color(canvas, bitmap_mask_color(canvas));
+}
+
+int DialogCore::shutdownPlayer(DialogState *s) {
+    if (!s) {
+        return result;
+    }
+    broadcast(entries, MSG_END, 0, &s->obj);
+    if (--installCount < 1) {
+        installCount = 0;
+        removeCallbacks();
+    }
+    if (s->mouseObj >= 0 && s->mouseObj < count) {
+        liveRecord(&entries[s->mouseObj])->flags &= ~D_GOTMOUSE;
+    }
+    runStates_.remove(runStates_.indexOf(s));
+    delete s;
+    if (runStates_.isEmpty()) {
+        // Nothing pending may outlive the canvas it was drawn on.
+        discardRects();
+        active = 0;
+        if (canvas) {
+            destroy_bitmap(canvas);
+            canvas = nullptr;
+        }
+    }
+    return result;
+}
+
+// --- One pass ----------------------------------------------------------------
+
+bool DialogCore::updatePlayer(DialogState *s) {
+    if (!s || (s->res & D_CLOSE)) {
+        return false;
+    }
+    int buttons = gui::readMouseB();
+    buttonPass(s, buttons);
+    if (installStamp != _allegro_count) {
+        installCallbacks();
+    }
+    if (s->clickWait) {
+        if (!waitForDoubleClick(s)) {
+            return true;
+        }
+        return endPass(s);
+    }
+    s->res &= ~D_USED_CHAR;
+    if (s->res & D_WANTFOCUS) {
+        s->res &= ~D_WANTFOCUS;
+        s->res |= offerFocus(entries, s->obj, &s->focusObj, false);
+    }
+    mousePass(s);
+    clickPass(s, buttons);
+    wheelPass(s);
+    int ascii = 0;
+    int scan = 0;
+    bool fromJoystick = joystickKey(s, &ascii, &scan);
+    if (fromJoystick || keypressed()) {
+        if (!fromJoystick) {
+            ascii = ureadkey(&scan);
+        }
+        if (keyPass(s, ascii, scan)) {
+            return endPass(s);
+        }
+    }
+    tickPoll();
+    redrawDirty(s);
+    s->res |= broadcast(entries, MSG_IDLE, 0, &s->obj);
+    return endPass(s);
+}
+
+bool DialogCore::endPass(DialogState *s) {
+    bool goOn = !(s->res & D_CLOSE);
+    s->res &= ~D_CLOSE;
+    return goOn;
+}
+
+// Step 2: press and release messages for every button that changed, left,
+// middle, right, to the entry under the mouse.
+void DialogCore::buttonPass(DialogState *s, int buttons) {
+    if (buttons == s->mouseB) {
+        return;
+    }
+    s->res |= offerFocus(entries, s->mouseObj, &s->focusObj, false);
+    if (s->mouseObj < 0 || s->mouseObj >= count) {
+        tickPoll();
+        return;
+    }
+    struct Button {
+        int bit, press, release;
+    };
+    static const Button order[] = {{1, MSG_LPRESS, MSG_LRELEASE},
+                                   {4, MSG_MPRESS, MSG_MRELEASE},
+                                   {2, MSG_RPRESS, MSG_RRELEASE}};
+    int changed = buttons ^ s->mouseB;
+    for (const Button &b : order) {
+        if (changed & b.bit) {
+            send(s, s->mouseObj, (buttons & b.bit) ? b.press : b.release, buttons);
+        }
+    }
+    s->mouseB = buttons;
+}
+
+// Step 4: true when the wait is over (a double click was sent if it came).
+bool DialogCore::waitForDoubleClick(DialogState *s) {
+    using CoreTuning::doubleClickSlop;
+    if (std::abs(pointerX() - s->mouseOX) > doubleClickSlop ||
+        std::abs(pointerY() - s->mouseOY) > doubleClickSlop) {
+        detector = CLICK_NOT;
+    }
+    int state = detector.load();
+    if (state != CLICK_AGAIN && state != CLICK_NOT) {
+        tickPoll();
+        redrawDirty(s);
+        return false;
+    }
+    s->clickWait = 0;
+    int m = s->mouseObj;
+    if (state == CLICK_AGAIN && m >= 0 && m < count &&
+        contains(*liveRecord(&entries[m]), pointerX(), pointerY())) {
+        send(s, m, MSG_DCLICK, 0);
+    }
+    return true;
+}
+
+// Step 6: the entry under the mouse; the focus follows it when the skin says so.
+void DialogCore::mousePass(DialogState *s) {
+    int c = findMouseEntry(entries);
+    if (c != s->mouseObj) {
+        int old = s->mouseObj;
+        if (old >= 0 && old < count) {
+            liveRecord(&entries[old])->flags &= ~D_GOTMOUSE;
+            send(s, old, MSG_LOSTMOUSE, 0);
+        }
+        if (c >= 0 && c < count) {
+            liveRecord(&entries[c])->flags |= D_GOTMOUSE;
+            send(s, c, MSG_GOTMOUSE, 0);
+        }
+        s->mouseObj = c;
+        if (gui::focusFollowsMouse && c != s->focusObj) {
+            s->res |= offerFocus(entries, c, &s->focusObj, true);
+        }
+    }
+    if (s->mouseObj >= count) {
+        s->mouseObj = -1;
+    }
+}
+
+// Step 7: a held button clicks the entry under the mouse and starts the
+// double-click wait when nobody answered.
+void DialogCore::clickPass(DialogState *s, int buttons) {
+    if (!buttons) {
+        return;
+    }
+    s->res |= offerFocus(entries, s->mouseObj, &s->focusObj, false);
+    if (s->mouseObj < 0 || s->mouseObj >= count) {
+        tickPoll();
+        return;
+    }
+    clickTime = 0;
+    detector = CLICK_START;
+    s->mouseOX = pointerX();
+    s->mouseOY = pointerY();
+    send(s, s->mouseObj, MSG_CLICK, buttons);
+    if (s->res == 0) {
+        s->clickWait = 1;
+    }
+}
+
+// Step 8: wheel movement goes to the entry under the mouse.
+void DialogCore::wheelPass(DialogState *s) {
+    int z = gui::readMouseZ();
+    if (z == s->mouseOZ) {
+        return;
+    }
+    s->res |= offerFocus(entries, s->mouseObj, &s->focusObj, false);
+    if (s->mouseObj >= 0 && s->mouseObj < count) {
+        send(s, s->mouseObj, MSG_WHEEL, z - s->mouseOZ);
+    } else {
+        tickPoll();
+    }
+    s->mouseOZ = z;
+}
+
+// Step 9: the first joystick acts as the arrows and Space; a held direction
+// gives one key until everything is released.
+bool DialogCore::joystickKey(DialogState *s, int *ascii, int *scan) {
+    int period = std::max(1, gui::guiTickPeriod);
+    if (s->joyOn) {
+        rest(period);
+    }
+    poll_joystick();
+    bool left = false, right = false, up = false, down = false, fire = false;
+    if (num_joysticks > 0) {
+        const JOYSTICK_INFO &j = joy[0];
+        if (j.num_sticks > 0) {
+            left = j.stick[0].axis[0].d1 != 0;
+            right = j.stick[0].axis[0].d2 != 0;
+            if (j.stick[0].num_axis > 1) {
+                up = j.stick[0].axis[1].d1 != 0;
+                down = j.stick[0].axis[1].d2 != 0;
+            }
+        }
+        fire = (j.num_buttons > 0 && j.button[0].b) || (j.num_buttons > 1 && j.button[1].b);
+    }
+    if (s->joyOn) {
+        if (!left && !right && !up && !down && !fire) {
+            s->joyOn = 0;
+            rest(period);
+        }
+        return false;
+    }
+    *ascii = 0;
+    if (left) {
+        *scan = KEY_LEFT;
+    } else if (right) {
+        *scan = KEY_RIGHT;
+    } else if (up) {
+        *scan = KEY_UP;
+    } else if (down) {
+        *scan = KEY_DOWN;
+    } else if (fire) {
+        *scan = KEY_SPACE;
+        *ascii = ' ';
+    } else {
+        return false;
+    }
+    s->joyOn = 1;
+    return true;
+}
+
+int DialogCore::findShortcut(int ascii, int scan) const {
+    for (int i = 0; i < count; ++i) {
+        const DIALOG &r = *liveRecord(&entries[i]);
+        if (r.flags & (D_HIDDEN | D_DISABLED)) {
+            continue;
+        }
+        bool match = (ascii > 0 && ascii <= 255) ? utolower(r.key) == utolower(ascii)
+                                                 : (ascii == 0 && r.key == (scan << 8));
+        if (match) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Step 10: one key. True when it was used (the pass ends), false when it
+// only moved the focus (the idle part follows).
+bool DialogCore::keyPass(DialogState *s, int ascii, int scan) {
+    int combo = (scan << 8) | (ascii > 255 ? '^' : ascii);
+    int f = s->focusObj;
+    if (f >= 0 && f < count) {
+        send(s, f, MSG_CHAR, combo);
+        if (s->res & D_USED_CHAR) {
+            return true;
+        }
+        send(s, f, MSG_UCHAR, ascii);
+        if (s->res & D_USED_CHAR) {
+            return true;
+        }
+    }
+    int k = findShortcut(ascii, scan);
+    if (k >= 0) {
+        send(s, k, MSG_KEY, combo);
+        return true;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (liveRecord(&entries[i])->flags & (D_HIDDEN | D_DISABLED)) {
+            continue;
+        }
+        send(s, i, MSG_XCHAR, combo);
+        if (s->res & D_USED_CHAR) {
+            return true;
+        }
+    }
+    f = s->focusObj;
+    if ((ascii == '\r' || ascii == '\n' || ascii == ' ') && f >= 0 && f < count) {
+        send(s, f, MSG_KEY, combo);
+        return true;
+    }
+    if (ascii == 27 && escapeCloses) {
+        s->res |= D_CLOSE;
+        s->obj = -1;
+        return true;
+    }
+    s->res |= moveFocus(entries, ascii, scan, &s->focusObj);
+    return false;
+}
+
+// --- Ticks, idle and the modal loops -----------------------------------------
+
+void DialogCore::tickPoll() {
+    for (int slot = 0; slot < Timer::SLOTS; ++slot) {
+        while (Timer::poll(slot)) {
+            broadcast(MSG_TIMER, slot);
+        }
+    }
+    broadcast(MSG_IDLE, 0);
+    idleNap();
+    if (takeTick()) {
+        broadcast(MSG_TICK, 0);
+        flush();
+        flushOverlays();
+    }
+}
+
+// Where Allegro's player gives up the time slice, sleep while there is
+// nothing to do: until a timer callback fires, or for a short nap so that
+// keys and mouse moves are seen soon.
+void DialogCore::idleNap() {
+    unsigned stamp = Timer::wakeStamp();
+    if (gui::pendingTicks.load() > 0 || Timer::anyPending() || keypressed()) {
+        return;
+    }
+    Timer::waitForWake(stamp, CoreTuning::idleNapMs);
+}
+
+int DialogCore::run(int focus) {
+    BITMAP *mouseScreen = _mouse_screen;
+    int modeCount = _gfx_mode_set_count;
+    if (gui::mouseShown && screen && _mouse_screen != screen) {
+        show_mouse(screen);
+    }
+    DialogState *s = startPlayer(focus);
+    if (!s) {
+        return result;
+    }
+    while (updatePlayer(s) && !closing) {
+    }
+    if (modeCount == _gfx_mode_set_count && gui::mouseShown) {
+        show_mouse(mouseScreen);
+    }
+    return shutdownPlayer(s);
+}
+
+int DialogCore::popupRun(int focus) {
+    int x1 = 32768, y1 = 32768, x2 = -32768, y2 = -32768;
+    for (int i = 0; i < count; ++i) {
+        const DIALOG &r = *liveRecord(&entries[i]);
+        if (r.w > 0 && r.h > 0) {
+            x1 = std::min(x1, r.x);
+            y1 = std::min(y1, r.y);
+            x2 = std::max(x2, r.x + r.w);
+            y2 = std::max(y2, r.y + r.h);
+        }
+    }
+    BITMAP *saved = nullptr;
+    if (screen && x1 < x2 && y1 < y2) {
+        x1 += originX;
+        y1 += originY;
+        x2 += originX;
+        y2 += originY;
+        saved = create_bitmap(x2 - x1 + 1, y2 - y1 + 1);
+        if (saved) {
+            copyHidingPointer(screen, saved, x1, y1, 0, 0, saved->w, saved->h);
+        }
+    }
+    int answer = run(focus);
+    if (saved) {
+        copyHidingPointer(saved, screen, 0, 0, x1, y1, saved->w, saved->h);
+        destroy_bitmap(saved);
+    } else if (x1 < x2) {
+        // Nothing could be saved: every running dialog repaints instead.
+        gui::switchedIn = 1;
+    }
+    return answer;
+}
+
+void DialogCore::copyHidingPointer(BITMAP *from, BITMAP *to, int sx, int sy, int dx, int dy, int w,
+                                   int h) {
+    if (gui::mouseShown) {
+        scare_mouse();
+    }
+    blit(from, to, sx, sy, dx, dy, w, h);
+    if (gui::mouseShown) {
+        unscare_mouse();
+    }
+}
+
+void DialogCore::close() {
+    closing = 1;
+    result = findFocusEntry();
+}
+
+bool DialogCore::isClosing() {
+    return closing != 0;
+}
+
+void DialogCore::notify(Widget *w, int msg, int arg) {
+    for (int i = 0; i < count; ++i) {
+        Widget *child = widgetAt(i);
+        if (!child || !(child->flags() & D_EMBEDDED)) {
+            continue;
+        }
+        // Only a dialog can pass the event on (another widget may use the
+        // bit for a state of its own), and never back to this dialog.
+        DialogCore *inner = dynamic_cast<DialogCore *>(child);
+        if (inner && inner != this) {
+            inner->notify(w, msg, arg);
+        }
+    }
+}

@@ -1,0 +1,163 @@
+// DialogCore: a dialog's entry array and its message loop.
+//
+// The widgets' records lie in one array in Allegro's DIALOG layout, ended by
+// a terminator record whose proc is null, and the loop runs over it as
+// Allegro's own dialog player would: one pass (updatePlayer) reads the mouse
+// buttons, the mouse position, the wheel, the joystick and the keyboard,
+// moves the mouse entry and the focus, sends the messages, lets timers and
+// idle handlers run, turns at most one pending GUI tick into MSG_TICK,
+// redraws what is dirty and lets the ScreenUpdater bring the canvas to the
+// screen once per tick. DialogState holds what one run needs; runs nest (a
+// handler may run another dialog, or call tickPoll while it tracks a held
+// mouse button).
+//
+// Toolkit-wide loop state (one copy for all dialogs) lives partly in
+// gui/core/Gui.h (pendingTicks, guiTimer, switchedIn, focusFollowsMouse, the
+// mouse readers) and partly here: the number of running loops, the GUI timer
+// callback with its double-click detector, and the display switch-in
+// callback. The callbacks are installed while any loop runs.
+//
+// Idle cost: where Allegro's player yields the time slice on every pass,
+// tickPoll sleeps when there is nothing to do, until a timer callback wakes
+// it or a short nap ends (CoreTuning::idleNapMs), so a tick is delivered as
+// soon as it is due and input waits a few milliseconds at most.
+//
+// The array grows when a widget is added past its capacity. Loop code never
+// keeps a pointer into the array across a message: it re-reads `entries`
+// (the state's copy is kept in step), and widgets are moved onto the new
+// array at once.
+#pragma once
+
+#include <allegro.h>
+
+#include "gui/controls/ScreenUpdater.h"
+#include "gui/core/List.h"
+#include "gui/core/Timer.h"
+
+class Widget;
+
+// The state of one running loop (the layout of Allegro's dialog player).
+struct DialogState {
+    int obj;       // last entry whose message answered something other than D_O_K
+    int res;       // accumulated result bits
+    int mouseObj;  // entry under the mouse, -1 none
+    int focusObj;  // entry with the keyboard focus, -1 none
+    int joyOn;     // the joystick is held: no new joystick key until released
+    int clickWait; // a click was sent; waiting for a possible double click
+    int mouseOX;   // mouse at the last click, dialog coordinates
+    int mouseOY;
+    int mouseOZ; // wheel position at the last pass
+    int mouseB;  // mouse buttons at the last pass
+    DIALOG *entries;
+};
+
+// States of the double-click detector.
+enum ClickState { CLICK_START = 0, CLICK_RELEASE = 1, CLICK_AGAIN = 2, CLICK_NOT = 3 };
+
+class DialogCore : public ScreenUpdater, public Timer {
+public:
+    // Room for n records plus the spare and the terminator.
+    explicit DialogCore(int n);
+    ~DialogCore() override;
+
+    // --- The loop ---
+    // Start a run with the focus on entry `focus` (-1: the entry under the
+    // mouse, if it wants the focus); null when the state cannot be made.
+    virtual DialogState *startPlayer(int focus);
+    // One pass; false when the dialog asked to close.
+    virtual bool updatePlayer(DialogState *s);
+    // End a run; answers `result`.
+    virtual int shutdownPlayer(DialogState *s);
+    // Full redraw when asked for (or after a display switch), then every
+    // dirty entry.
+    virtual void redrawDirty(DialogState *s);
+    // The entry under the mouse: a window on top first, else the last
+    // visible, enabled entry containing the mouse (the focused one at once).
+    virtual int findMouseEntry(DIALOG *e);
+    // First entry with D_GOTFOCUS, or -1.
+    virtual int findFocusEntry();
+    // Send to every entry (hidden ones get only MSG_START and MSG_END); the
+    // OR of the answers; *obj = the last entry that answered something.
+    virtual int broadcast(DIALOG *e, int msg, int c, int *obj);
+    virtual int broadcast(int msg, int c);
+    // Move the focus with Tab, Shift+Tab and the arrows.
+    virtual int moveFocus(DIALOG *e, int ascii, int scan, int *focus);
+    virtual int offerFocus(int obj, bool force);
+    // Try to give the focus to obj (-1 takes it away when forced).
+    virtual int offerFocus(DIALOG *e, int obj, int *focus, bool force);
+    // One message to one entry (a hidden entry is never drawn).
+    virtual int sendMessage(DIALOG *entry, int msg, int c);
+    // Append a record before the terminator, growing the array when full;
+    // answers the new count.
+    virtual int addEntry(DIALOG_PROC proc, int x, int y, int w, int h, int fg, int bg, int key,
+                         int flags, int d1, int d2, void *dp, void *dp2);
+    // The modal loop: runs passes until the dialog closes; answers `result`.
+    virtual int run(int focus);
+    // run() with the screen under the widgets saved and put back.
+    virtual int popupRun(int focus);
+    virtual void redrawAll();
+    // Ask the loop to stop after this pass; `result` = the focused entry.
+    virtual void close();
+    virtual bool isClosing();
+    // A widget of this dialog reports an event. The default passes it on to
+    // every embedded dialog among the entries; subclasses react to their
+    // controls here.
+    virtual void notify(Widget *w, int msg, int arg);
+    // Timers, idle, and at most one GUI tick per call. Callable from inside
+    // handlers (press-and-drag loops, nested runs).
+    virtual void tickPoll();
+
+    // The widget of record i, null outside 0..count-1 or for a foreign record.
+    Widget *widgetAt(int i) const;
+    // The index of the first record holding w, -1 when none.
+    int indexOf(const Widget *w) const;
+    // The state of the innermost running loop of this dialog, null while
+    // not running.
+    DialogState *state() const { return static_cast<DialogState *>(runStates_.itemAt(0)); }
+
+    DIALOG *entries;
+    int count = 0;
+    int capacity;
+    int closing = 0;
+    int escapeCloses = 1;
+    int result = -1;
+
+    // The number of loops running now (nested runs count).
+    static int runningLoops();
+    // The double-click detector, for diagnostics.
+    static int clickState();
+
+protected:
+    // sendMessage to entry i, OR-ing a non-zero answer into s->res and
+    // remembering i in s->obj.
+    void send(DialogState *s, int i, int msg, int c);
+    // The record as the widget holding it uses it now: after a message the
+    // array may have grown or the widget moved.
+    DIALOG *liveRecord(DIALOG *e) const;
+    // Copy between the screen and a bitmap with the pointer kept off the
+    // screen while the toolkit shows it.
+    static void copyHidingPointer(BITMAP *from, BITMAP *to, int sx, int sy, int dx, int dy, int w,
+                                  int h);
+    // The states of this dialog's running loops, innermost first.
+    ListNode *runStatesFirst() const { return runStates_.first(); }
+
+private:
+    void grow();
+    void makeCanvas();
+    bool endPass(DialogState *s);
+    void clickPass(DialogState *s, int buttons);
+    bool waitForDoubleClick(DialogState *s);
+    void wheelPass(DialogState *s);
+    bool joystickKey(DialogState *s, int *ascii, int *scan);
+    bool keyPass(DialogState *s, int ascii, int scan);
+    int findShortcut(int ascii, int scan) const;
+    void mousePass(DialogState *s);
+    void buttonPass(DialogState *s, int buttons);
+    void idleNap();
+
+    // States of this dialog's running loops, innermost first.
+    List runStates_;
+    // Arrays replaced by a bigger one; freed with the dialog, because a
+    // message in flight may still point into them.
+    List retired_;
+};

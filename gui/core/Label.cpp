@@ -1,0 +1,155 @@
+// Label: text, numbers and drawing in the TEXT look.
+#include "gui/core/Label.h"
+
+#include "gui/core/CoreTuning.h"
+#include "gui/core/Dialog.h"
+#include "gui/core/Draw.h"
+#include "gui/core/Gui.h"
+#include "gui/windows/Font.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace {
+constexpr int ALIGN_LEFT = 0;
+constexpr int ALIGN_RIGHT = 1;
+constexpr int ALIGN_CENTRE = 2;
+} // namespace
+
+Label::Label(const char *text, int align) {
+    if (text) {
+        char converted[CoreTuning::labelConvertBytes];
+        do_uconvert(text, U_ASCII, converted, U_CURRENT, sizeof converted);
+        setText(converted);
+    }
+    if (align == ALIGN_LEFT) {
+        alignLeft();
+    } else if (align == ALIGN_RIGHT) {
+        alignRight();
+    } else {
+        alignCentre();
+    }
+    Label::setSkin(nullptr);
+}
+
+Label::~Label() {
+    delete[] text_;
+}
+
+void Label::setup(int x, int y, int w, int h, int key, int flags, const char *text, int align) {
+    Widget::setup(x, y, w, h, key, flags);
+    setText(text);
+    if (align == ALIGN_LEFT) {
+        alignLeft();
+    } else if (align == ALIGN_RIGHT) {
+        alignRight();
+    } else if (align == ALIGN_CENTRE) {
+        alignCentre();
+    }
+}
+
+void Label::setText(const char *text) {
+    if (!text) {
+        return;
+    }
+    size_t size = std::strlen(text) + 1;
+    char *copy = new (std::nothrow) char[size];
+    if (!copy) {
+        outOfMemory();
+    }
+    std::memcpy(copy, text, size);
+    delete[] text_;
+    text_ = copy;
+    redraw();
+}
+
+void Label::setNumber(double value, int width, int decimals) {
+    char buffer[CoreTuning::labelNumberBytes];
+    std::snprintf(buffer, sizeof buffer, "%0*.*f", width, decimals, value);
+    setText(buffer);
+}
+
+void Label::setNumber(int value, int digits) {
+    char buffer[CoreTuning::labelNumberBytes];
+    std::snprintf(buffer, sizeof buffer, "%0*d", digits, value);
+    setText(buffer);
+}
+
+const char *Label::text() {
+    return text_;
+}
+
+int Label::intValue() {
+    double v = doubleValue();
+    // A text like "1e20" must not overflow the conversion.
+    if (v >= static_cast<double>(INT_MAX)) {
+        return INT_MAX;
+    }
+    if (v <= static_cast<double>(INT_MIN)) {
+        return INT_MIN;
+    }
+    return static_cast<int>(v);
+}
+
+double Label::doubleValue() {
+    return text_ ? uatof(text_) : 0.0;
+}
+
+void Label::alignLeft() {
+    align_ = ALIGN_LEFT;
+    redraw();
+}
+
+void Label::alignRight() {
+    align_ = ALIGN_RIGHT;
+    redraw();
+}
+
+void Label::alignCentre() {
+    align_ = ALIGN_CENTRE;
+    redraw();
+}
+
+void Label::setSkin(Skin *s) {
+    Skin *skin = adoptSkin(s);
+    if (skin) {
+        for (int state = 0; state < WIDGET_STATES; ++state) {
+            setFontColor(skin->fontColor[GROUP_TEXT][state], skin->shadowColor[GROUP_TEXT][state],
+                         state);
+            setFontIndex(skin->fontIndex[GROUP_TEXT][state], state);
+        }
+    }
+    setBackColor(-1);
+}
+
+void Label::draw() {
+    BITMAP *target = parentCanvas();
+    if (!text_ || !target) {
+        return;
+    }
+    int state = isDisabled() ? STATE_DISABLED : STATE_NORMAL;
+    Font *f = font(state);
+    if (!f) {
+        return;
+    }
+    int colour = fontColor(state);
+    int shadow = shadowColor(state);
+    int textX = x();
+    bool centre = false;
+    if (align_ == ALIGN_RIGHT) {
+        textX = x() + w() - hotkeyTextLength(text_, f);
+    } else if (align_ == ALIGN_CENTRE) {
+        textX = x() + w() / 2;
+        centre = true;
+    }
+    int boxW = std::max(w(), f->textLength(text_));
+    int boxH = std::max(h(), f->height());
+    if (backColor_ != -1) {
+        rectfill(target, x(), y(), x() + boxW - 1, y() + boxH - 1, backColor_);
+    }
+    drawHotkeyText(target, f, text_, textX, y(), colour, shadow, backColor_, centre);
+    updateRect(x(), y(), x() + boxW, y() + boxH, 0, 1);
+}
