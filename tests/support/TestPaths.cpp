@@ -46,6 +46,19 @@ std::string scratchDir(const std::string &tag) {
     return buf.data();
 }
 
+std::string freshRunDir(const std::string &tag) {
+    std::string dir = scratchDir(tag);
+    if (dir.empty()) {
+        return "";
+    }
+    std::string cmd = "cd '" + run() + "' && tar --exclude=./Jelly.cfg --exclude=./Jelly.plr " +
+                      "--exclude=./jelly-jumper -cf - . | tar -C '" + dir + "' -xf -";
+    if (std::system(cmd.c_str()) != 0) {
+        return "";
+    }
+    return dir;
+}
+
 std::string readFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

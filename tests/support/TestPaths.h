@@ -11,6 +11,9 @@ std::string shots(const std::string &relative = "");
 std::string binary(const std::string &relative = "");
 // A fresh empty directory under the system temp folder, removed at exit.
 std::string scratchDir(const std::string &tag);
+// A scratch copy of the game's run directory (content, skins, music) without
+// its Jelly.cfg and Jelly.plr, for running the game from a clean state.
+std::string freshRunDir(const std::string &tag);
 // Whole file as bytes ("" when missing), and writing bytes to a file.
 std::string readFile(const std::string &path);
 bool writeFile(const std::string &path, const std::string &bytes);

@@ -147,9 +147,12 @@ bool Program::start(const std::string &path, const std::string &workDir, const s
 
 bool Program::waitForWindow(const std::string &title, int timeoutMs) {
     auto start = std::chrono::steady_clock::now();
-    std::string cmd = "xdotool search --onlyvisible --name " + quote(title) + " >/dev/null 2>&1";
+    // Full-screen modes map an untitled full-screen window and leave the
+    // titled one unmapped, so the title is looked for in every window.
+    std::string cmd = "xdotool search --name " + quote(title) + " >/dev/null 2>&1";
     while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
         if (std::system(cmd.c_str()) == 0) {
+            sleepMs(300);
             return true;
         }
         if (!running()) {

@@ -45,7 +45,7 @@ public:
     // goes to `logFile` when given.
     bool start(const std::string &path, const std::string &workDir,
                const std::string &env = "", const std::string &logFile = "");
-    // Wait until a window with this title is mapped; true when it appeared.
+    // Wait until a window with this title exists; true when it appeared.
     bool waitForWindow(const std::string &title, int timeoutMs = 15000);
     // Wait for the program to end; its exit status, or -1 on timeout.
     int wait(int timeoutMs = 15000);

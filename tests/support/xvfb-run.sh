@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Runs a command under an X server of its own (Xvfb picks a free display),
-# so tests that open windows can run side by side.
+# so tests that open windows can run side by side. JJ_XVFB_SCREEN sets the
+# screen (default 1024x768x24); an 800x600 screen puts a full-screen game at
+# the screen's top-left corner instead of centring it.
 set -u
+screen_spec="${JJ_XVFB_SCREEN:-1024x768x24}"
 tmp=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/display" \
+Xvfb -displayfd 3 -screen 0 "$screen_spec" -nolisten tcp -noreset 3>"$tmp/display" \
   >"$tmp/log" 2>&1 &
 xpid=$!
 for _ in $(seq 200); do
