@@ -141,8 +141,10 @@ int applySettings(const Settings &s) {
     gui::volume = s.volume;
     gui::smoothing = s.smoothing;
     // An FPS of 0 (or less) would divide by zero: keep the tick period.
+    // Above 1000 the period would be 0 ms, which no timer can run and every
+    // millisecond conversion divides by: the shortest period is 1 ms.
     if (s.fps > 0) {
-        gui::guiTickPeriod = 1000 / s.fps;
+        gui::guiTickPeriod = s.fps > 1000 ? 1 : 1000 / s.fps;
     }
     request_refresh_rate(s.refresh);
     return installGui(s.skin, s.colorDepth, s.width, s.height, s.gfxMode, s.hw);
