@@ -202,7 +202,9 @@ void fatalError(int code) {
     std::exit(1);
 }
 
-void outOfMemory() { fatalError(GUI_OUT_OF_MEMORY); }
+void outOfMemory() {
+    fatalError(GUI_OUT_OF_MEMORY);
+}
 
 void showMouse() {
     gui::mouseShown = true;
@@ -214,7 +216,9 @@ void hideMouse() {
     show_mouse(nullptr);
 }
 
-void setSmoothing(bool on) { gui::smoothing = on; }
+void setSmoothing(bool on) {
+    gui::smoothing = on;
+}
 
 Settings::Settings(const char *file) {
     const char *name = file ? file : "";
