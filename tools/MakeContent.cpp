@@ -3,6 +3,8 @@
 //   jj_makecontent sprites DIR   blob frames DIR/jelly/FRAMEnn.bmp, ball frames
 //   DIR/ball/FRAMEnn.bmp jj_makecontent court FILE    the court picture, a 24-bit TGA
 //   jj_makecontent fonts DIR FONTDIR   DIR/font1.pcx and DIR/font2.pcx from the DejaVu faces
+//   jj_makecontent effects DIR   the match sounds DIR/HIT.wav, JUMP.wav, NET.wav, WHISTLE.wav
+//   jj_makecontent skin INI DIR  a skin's bitmaps, cursors (with MOUSE_XY.txt) and sounds
 //
 // Runs Allegro without a system driver (no display, no timer), so it works in
 // any build environment. Every output is a pure function of the sources.
@@ -10,14 +12,20 @@
 #include "tools/BlobPainter.h"
 #include "tools/ContentTuning.h"
 #include "tools/CourtPainter.h"
+#include "tools/CursorPainter.h"
 #include "tools/FontMaker.h"
 #include "tools/Paint.h"
+#include "tools/SkinLook.h"
+#include "tools/SkinPainter.h"
+#include "tools/SoundEffects.h"
+#include "tools/WavFile.h"
 
 #include <allegro.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 
 namespace {
@@ -117,9 +125,93 @@ int makeFonts(const std::string &out, const std::string &fontDir) {
     return 0;
 }
 
+// The match effects as DIR/HIT.wav, JUMP.wav, NET.wav, WHISTLE.wav.
+int makeEffects(const std::string &out) {
+    if (!makeDir(out)) {
+        return 1;
+    }
+    struct Job {
+        const char *name;
+        std::vector<double> (*make)();
+    };
+    const Job jobs[] = {{"HIT", SoundEffects::hit},
+                        {"JUMP", SoundEffects::jump},
+                        {"NET", SoundEffects::net},
+                        {"WHISTLE", SoundEffects::whistle}};
+    for (const Job &job : jobs) {
+        std::string path = out + "/" + job.name + ".wav";
+        if (!WavFile::write(path, job.make(), content::sampleRate)) {
+            std::fprintf(stderr, "jj_makecontent: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+const char *const interfaceSounds[7] = {"SAMPLE_ACTIVATE", "SAMPLE_CLOSE",     "SAMPLE_GOTFOCUS",
+                                        "SAMPLE_KEY",      "SAMPLE_LOSTFOCUS", "SAMPLE_OPEN",
+                                        "SAMPLE_SCROLL"};
+
+bool writeText(const std::string &path, const std::string &text) {
+    FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        return false;
+    }
+    // The trailing zero ends the text for readers that take it as a C string.
+    bool ok = std::fwrite(text.c_str(), 1, text.size() + 1, f) == text.size() + 1;
+    return std::fclose(f) == 0 && ok;
+}
+
+// The pieces of one skin: DIR/bitmaps/NAME.bmp (42), DIR/cursors/NAME.bmp
+// (12) with DIR/cursors/MOUSE_XY.txt, DIR/sounds/NAME.wav (7).
+int makeSkin(const std::string &ini, const std::string &out) {
+    SkinLook look;
+    if (!look.read(ini)) {
+        std::fprintf(stderr, "jj_makecontent: cannot read %s\n", ini.c_str());
+        return 1;
+    }
+    if (!makeDir(out + "/bitmaps") || !makeDir(out + "/cursors") || !makeDir(out + "/sounds")) {
+        return 1;
+    }
+    SkinPainter pieces(look);
+    for (int i = 0; i < SkinPainter::pieces; ++i) {
+        BITMAP *b = pieces.paint(i);
+        bool ok = b && saveFrame(b, out + "/bitmaps/" + SkinPainter::name(i) + ".bmp");
+        destroy_bitmap(b);
+        if (!ok) {
+            return 1;
+        }
+    }
+    CursorPainter cursors(look);
+    std::string focus;
+    for (int i = 0; i < CursorPainter::cursors; ++i) {
+        BITMAP *b = cursors.paint(i);
+        bool ok = b && saveFrame(b, out + "/cursors/" + CursorPainter::name(i) + ".bmp");
+        destroy_bitmap(b);
+        if (!ok) {
+            return 1;
+        }
+        int fx, fy;
+        CursorPainter::focus(i, fx, fy);
+        focus += (i ? ", " : "") + std::to_string(fx) + ", " + std::to_string(fy);
+    }
+    if (!writeText(out + "/cursors/MOUSE_XY.txt", focus)) {
+        return 1;
+    }
+    for (int i = 0; i < 7; ++i) {
+        std::string path = out + "/sounds/" + interfaceSounds[i] + ".wav";
+        if (!WavFile::write(path, SoundEffects::interfaceSound(i, look.timbre),
+                            content::sampleRate)) {
+            std::fprintf(stderr, "jj_makecontent: cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: jj_makecontent sprites DIR | court FILE.tga | fonts DIR FONTDIR\n");
+    std::fprintf(stderr, "usage: jj_makecontent sprites DIR | court FILE.tga | fonts DIR FONTDIR | "
+                         "effects DIR | skin SKIN.ini DIR\n");
     return 2;
 }
 
@@ -141,6 +233,12 @@ int main(int argc, char **argv) {
     }
     if (cmd == "fonts" && argc >= 4) {
         return makeFonts(argv[2], argv[3]);
+    }
+    if (cmd == "skin" && argc >= 4) {
+        return makeSkin(argv[2], argv[3]);
+    }
+    if (cmd == "effects") {
+        return makeEffects(argv[2]);
     }
     if (cmd == "court") {
         return makeCourt(argv[2]);
