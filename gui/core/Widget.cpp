@@ -2,8 +2,8 @@
 //
 // widgetProc is the one proc of every record. It re-attaches the widget when
 // a message arrives through another array element, calls the handler, and
-// redraws the widget at once when the handler left it dirty, so a handler
-// that changes the look is seen in the same pass. After the handler the
+// redraws the widget at once when the handler left it dirty (unless it is
+// hidden), so a handler that changes the look is seen in the same pass. After the handler the
 // widget's *current* record is consulted, never the element the message came
 // through: a handler may add widgets (the array can grow and move) or remove
 // some (later records shift down).
@@ -131,7 +131,9 @@ int widgetProc(int msg, DIALOG *d, int c) {
         w->attachEntry(d);
     }
     int result = dispatch(w, msg, c);
-    if (w->isDirty()) {
+    // A hidden widget is never painted: it stays dirty and is drawn when it
+    // is shown again.
+    if (w->isDirty() && !w->isHidden()) {
         w->draw();
         w->clearDirty();
     }

@@ -1,0 +1,605 @@
+// The running message loop: keys through Allegro's keyboard buffer, the
+// mouse through the toolkit's mouse readers, ticks and timers through the
+// real timer callbacks, and one dialog driven by real X events.
+#include "gui/core/Dialog.h"
+
+#include "gui/core/Gui.h"
+#include "gui/core/Skin.h"
+#include "gui/core/Timer.h"
+#include "tests/gui/core/CoreProbes.h"
+#include "tests/support/XSession.h"
+
+#include <allegro.h>
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <thread>
+
+using probes::FakeMouse;
+using probes::NoteDialog;
+using probes::Probe;
+
+namespace {
+
+class Loop : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(xtest::ensureWindowedMode());
+        if (!gui::currentSkin) {
+            gui::currentSkin = new Skin();
+        }
+    }
+
+    void SetUp() override {
+        gui::mouseShown = false;
+        show_mouse(nullptr);
+        gui::guiTickPeriod = 20;
+        gui::pendingTicks = 0;
+        gui::switchedIn = 0;
+        gui::focusFollowsMouse = true;
+        clear_keybuf();
+    }
+
+    void TearDown() override {
+        gui::guiTickPeriod = 20;
+        gui::focusFollowsMouse = true;
+    }
+
+    FakeMouse mouse;
+};
+
+// One run of a dialog's loop, pass by pass (the joystick wait is skipped).
+class LoopRun {
+public:
+    explicit LoopRun(Dialog &d, int focus = -1) : d_(d), s_(d.startPlayer(focus)) { s_->joyOn = 0; }
+    ~LoopRun() {
+        if (s_) {
+            d_.shutdownPlayer(s_);
+        }
+    }
+    LoopRun(const LoopRun &) = delete;
+    LoopRun &operator=(const LoopRun &) = delete;
+
+    bool pass() { return d_.updatePlayer(s_); }
+    void passes(int n) {
+        for (int i = 0; i < n; ++i) {
+            pass();
+        }
+    }
+    // Passes until `done` or the time runs out; whether `done` came true.
+    bool passUntil(const std::function<bool()> &done, int ms = 2000) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            pass();
+            if (done()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Passes for a while, whatever happens.
+    void passFor(int ms) {
+        passUntil([] { return false; }, ms);
+    }
+    int end() {
+        int r = d_.shutdownPlayer(s_);
+        s_ = nullptr;
+        return r;
+    }
+    DialogState *state() { return s_; }
+
+private:
+    Dialog &d_;
+    DialogState *s_;
+};
+
+void press(int scan, int ascii) {
+    simulate_keypress((scan << 8) | ascii);
+}
+
+// --- Keys -------------------------------------------------------------------
+
+TEST_F(Loop, ShortcutsMatchLettersCaseInsensitivelyCtrlLettersAndScancodes) {
+    NoteDialog d(4);
+    Probe letter(0, 0, 5, 5), ctrl(10, 0, 5, 5), function(20, 0, 5, 5);
+    letter.setKey('p');
+    ctrl.setKey(16); // Ctrl+P arrives as ASCII 16
+    function.setKey(KEY_F2 << 8);
+    d.add(letter);
+    d.add(ctrl);
+    d.add(function);
+    mouse.at(700, 500);
+    LoopRun run(d);
+    run.pass();
+    press(KEY_P, 'P');
+    run.pass();
+    press(KEY_P, 16);
+    run.pass();
+    press(KEY_F2, 0);
+    run.pass();
+    EXPECT_EQ(letter.count(MSG_KEY), 1);
+    EXPECT_EQ(ctrl.count(MSG_KEY), 1);
+    EXPECT_EQ(function.count(MSG_KEY), 1);
+}
+
+TEST_F(Loop, TheFocusSeesKeysFirstThenShortcutsThenEveryone) {
+    NoteDialog d(5);
+    Probe focus(0, 0, 5, 5), owner(10, 0, 5, 5), listener(20, 0, 5, 5), late(30, 0, 5, 5);
+    focus.setFocusable(true);
+    owner.setKey('a');
+    listener.usesXChars = true;
+    d.add(focus);
+    d.add(owner);
+    d.add(listener);
+    d.add(late);
+    mouse.at(700, 500);
+    LoopRun run(d, 0);
+    run.pass();
+    ASSERT_TRUE(focus.hasFocus());
+
+    press(KEY_A, 'a'); // not used by the focus: the shortcut owner gets it
+    run.pass();
+    EXPECT_EQ(focus.count(MSG_CHAR), 1);
+    EXPECT_EQ(focus.count(MSG_UCHAR), 1);
+    EXPECT_EQ(owner.count(MSG_KEY), 1);
+
+    focus.usesChars = true; // used by the focus: nobody else sees it
+    press(KEY_A, 'a');
+    run.pass();
+    EXPECT_EQ(owner.count(MSG_KEY), 1);
+    focus.usesChars = false;
+
+    press(KEY_B, 'b'); // nobody's shortcut: offered to all until used
+    run.pass();
+    EXPECT_EQ(focus.count(MSG_XCHAR), 1);
+    EXPECT_EQ(listener.count(MSG_XCHAR), 1);
+    EXPECT_EQ(late.count(MSG_XCHAR), 0);
+
+    owner.disable(); // a disabled owner's shortcut does nothing
+    press(KEY_A, 'a');
+    run.pass();
+    EXPECT_EQ(owner.count(MSG_KEY), 1);
+    EXPECT_EQ(listener.count(MSG_XCHAR), 2);
+}
+
+TEST_F(Loop, EnterAndSpaceActivateTheFocus) {
+    NoteDialog d(3);
+    Probe focus(0, 0, 5, 5);
+    focus.setFocusable(true);
+    d.add(focus);
+    mouse.at(700, 500);
+    LoopRun run(d, 0);
+    run.pass();
+    press(KEY_ENTER, '\r');
+    run.pass();
+    press(KEY_SPACE, ' ');
+    run.pass();
+    EXPECT_EQ(focus.count(MSG_KEY), 2);
+}
+
+TEST_F(Loop, AFocusableShortcutOwnerTakesTheFocusOnTheNextPass) {
+    NoteDialog d(3);
+    Probe first(0, 0, 5, 5), owner(10, 0, 5, 5);
+    first.setFocusable(true);
+    owner.setFocusable(true);
+    owner.setKey('o');
+    d.add(first);
+    d.add(owner);
+    mouse.at(700, 500);
+    LoopRun run(d, 0);
+    run.pass();
+    press(KEY_O, 'o');
+    run.pass();
+    run.pass();
+    EXPECT_TRUE(owner.hasFocus());
+    EXPECT_FALSE(first.hasFocus());
+}
+
+TEST_F(Loop, TabAndShiftTabMoveTheFocusRound) {
+    NoteDialog d(4);
+    Probe a(0, 0, 5, 5), b(10, 0, 5, 5), c(20, 0, 5, 5);
+    for (Probe *p : {&a, &b, &c}) {
+        p->setFocusable(true);
+        d.add(*p);
+    }
+    mouse.at(700, 500);
+    LoopRun run(d, 2);
+    run.pass();
+    press(KEY_TAB, '\t');
+    run.pass();
+    EXPECT_TRUE(a.hasFocus());
+    EXPECT_EQ(run.state()->focusObj, 0);
+    press(KEY_TAB, 0); // Shift+Tab
+    run.pass();
+    EXPECT_TRUE(c.hasFocus());
+    press(KEY_LEFT, 0);
+    run.pass();
+    EXPECT_TRUE(b.hasFocus());
+}
+
+TEST_F(Loop, EscapeClosesOnlyWhenAllowedAndKeepsThePreviousResult) {
+    NoteDialog d(2);
+    Probe p(0, 0, 5, 5);
+    p.setFocusable(true);
+    d.add(p);
+    mouse.at(700, 500);
+    {
+        d.escapeCloses = 0;
+        LoopRun run(d, 0);
+        run.pass();
+        press(KEY_ESC, 27);
+        EXPECT_TRUE(run.pass());
+        d.escapeCloses = 1;
+        press(KEY_ESC, 27);
+        EXPECT_FALSE(run.pass());
+        EXPECT_EQ(run.end(), -1);
+    }
+    d.result = 5; // as left by an earlier close()
+    LoopRun again(d, 0);
+    again.pass();
+    press(KEY_ESC, 27);
+    EXPECT_FALSE(again.pass());
+    EXPECT_EQ(again.end(), 5);
+}
+
+// --- Ticks, timers and idle --------------------------------------------------
+
+TEST_F(Loop, PiledUpTicksGoOutOnePerPassWithOneScreenUpdateEach) {
+    gui::guiTickPeriod = 600000; // the real tick never comes during the test
+    NoteDialog d(2);
+    Probe p(0, 0, 5, 5);
+    d.add(p);
+    mouse.at(700, 500);
+    LoopRun run(d);
+    run.pass();
+    gui::pendingTicks = 0;
+    p.clearLog();
+    d.updateRect(0, 0, 40, 40, 6, 10, false); // a wipe of ten steps
+    ASSERT_EQ(d.rects.count(), 1);
+    auto *r = static_cast<DirtyRect *>(d.rects.itemAt(0));
+    gui::pendingTicks = 5;
+    for (int i = 1; i <= 5; ++i) {
+        run.pass();
+        EXPECT_EQ(p.count(MSG_TICK), i);
+        EXPECT_EQ(r->step, i);
+        EXPECT_EQ(gui::pendingTicks.load(), 5 - i);
+    }
+    run.pass();
+    EXPECT_EQ(p.count(MSG_TICK), 5);
+    EXPECT_EQ(r->step, 5);
+}
+
+TEST_F(Loop, TicksArriveAtTheTickRate) {
+    NoteDialog d(2);
+    Probe p(0, 0, 5, 5);
+    d.add(p);
+    mouse.at(700, 500);
+    LoopRun run(d);
+    run.pass();
+    p.clearLog();
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(run.passUntil([&] { return p.count(MSG_TICK) >= 25; }, 3000));
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(seconds, 0.35); // 25 ticks of 20 ms take half a second
+    EXPECT_LT(seconds, 1.0);
+}
+
+TEST_F(Loop, TimerTicksCountedWhileBlockedArriveTogether) {
+    NoteDialog d(2);
+    Probe p(0, 0, 5, 5);
+    d.add(p);
+    mouse.at(700, 500);
+    LoopRun run(d);
+    int slot = Timer::install(10);
+    ASSERT_GE(slot, 0);
+    run.pass();
+    rest(200); // a handler blocks the loop
+    int counted = Timer::pending(slot);
+    EXPECT_GE(counted, 10);
+    p.clearLog();
+    d.tickPoll();
+    EXPECT_GE(p.count(MSG_TIMER), counted);
+    for (const probes::Call &c : p.calls) {
+        if (c.msg == MSG_TIMER) {
+            EXPECT_EQ(c.arg, slot);
+        }
+    }
+    EXPECT_EQ(Timer::pending(slot), 0);
+}
+
+TEST_F(Loop, TimersAreSharedAndRemovedWhenTheLastLoopEnds) {
+    NoteDialog d(1);
+    mouse.at(700, 500);
+    {
+        LoopRun run(d);
+        for (int i = 0; i < Timer::SLOTS; ++i) {
+            EXPECT_EQ(Timer::install(100 + i), i);
+        }
+        EXPECT_EQ(Timer::install(50), -1);
+        EXPECT_EQ(Timer::install(8, 50), -1);
+        EXPECT_EQ(Timer::install(0, 0), -1);
+        Timer::remove(3);
+        EXPECT_EQ(Timer::install(77), 3);
+        EXPECT_EQ(Timer::period(3), 77);
+    }
+    EXPECT_EQ(DialogCore::runningLoops(), 0);
+    for (int i = 0; i < Timer::SLOTS; ++i) {
+        EXPECT_EQ(Timer::period(i), 0) << i;
+    }
+    EXPECT_EQ(Timer::install(50), 0);
+    Timer::removeAll();
+    for (int i = 0; i < Timer::SLOTS; ++i) {
+        while (Timer::poll(i)) {
+        }
+    }
+}
+
+TEST_F(Loop, HiddenEntriesStartAndEndButNeverDrawOrIdle) {
+    NoteDialog d(3);
+    Probe shown(0, 0, 5, 5), hidden(10, 0, 5, 5);
+    hidden.hide();
+    d.add(shown);
+    d.add(hidden);
+    mouse.at(700, 500);
+    {
+        LoopRun run(d);
+        run.passFor(100);
+        gui::switchedIn = 1;
+        run.passes(3);
+    }
+    EXPECT_EQ(hidden.count(MSG_START), 1);
+    EXPECT_EQ(hidden.count(MSG_END), 1);
+    EXPECT_EQ(hidden.draws, 0);
+    EXPECT_EQ(hidden.count(MSG_IDLE), 0);
+    EXPECT_EQ(hidden.count(MSG_TICK), 0);
+    EXPECT_GT(shown.count(MSG_IDLE), 0);
+    EXPECT_GT(shown.count(MSG_TICK), 0);
+}
+
+TEST_F(Loop, ASwitchBackRedrawsEveryEntryOnce) {
+    NoteDialog d(3);
+    Probe a(0, 0, 5, 5), b(10, 0, 5, 5);
+    d.add(a);
+    d.add(b);
+    mouse.at(700, 500);
+    LoopRun run(d);
+    run.passes(3);
+    a.clearLog();
+    b.clearLog();
+    gui::switchedIn = 1;
+    run.pass();
+    run.passes(3);
+    EXPECT_EQ(a.draws, 1);
+    EXPECT_EQ(b.draws, 1);
+    EXPECT_EQ(gui::switchedIn.load(), 0);
+}
+
+TEST_F(Loop, AWidgetAddedWhileRunningStartsAtOnce) {
+    NoteDialog d(1);
+    Probe before(0, 0, 5, 5), during(10, 0, 5, 5);
+    d.add(before);
+    mouse.at(700, 500);
+    LoopRun run(d);
+    run.pass();
+    EXPECT_EQ(before.count(MSG_START), 1);
+    d.add(during); // past the capacity of 1: the array grows
+    EXPECT_EQ(during.count(MSG_START), 1);
+    run.passFor(60);
+    EXPECT_EQ(during.count(MSG_START), 1);
+    EXPECT_GT(during.count(MSG_IDLE), 0);
+    EXPECT_GT(during.draws, 0);
+    d.remove(before);
+    run.passes(2);
+    EXPECT_EQ(during.entry(), &d.entries[0]);
+    run.end();
+    EXPECT_EQ(during.count(MSG_END), 1);
+    EXPECT_EQ(before.count(MSG_END), 0);
+}
+
+TEST_F(Loop, TickPollInsideAHandlerKeepsTicksAndTimersGoing) {
+    NoteDialog d(3);
+    Probe presser(0, 0, 50, 50), watcher(100, 0, 5, 5);
+    d.add(presser);
+    d.add(watcher);
+    // The press-and-drag pattern: tick the parent while the button is held.
+    int ticksInside = 0;
+    presser.hook = [&](int msg) {
+        if (msg != MSG_LPRESS) {
+            return;
+        }
+        int start = watcher.count(MSG_TICK);
+        while (probes::FakeMouse::b() & 1) {
+            d.tickPoll();
+            if (watcher.count(MSG_TICK) - start >= 10) {
+                probes::FakeMouse::b() = 0;
+            }
+        }
+        ticksInside = watcher.count(MSG_TICK) - start;
+    };
+    mouse.at(10, 10);
+    LoopRun run(d);
+    run.pass();
+    probes::FakeMouse::b() = 1;
+    run.pass();
+    EXPECT_EQ(ticksInside, 10);
+    EXPECT_EQ(presser.count(MSG_LPRESS), 1);
+}
+
+TEST_F(Loop, ARunNestedInAHandlerKeepsTheSharedCallbacks) {
+    NoteDialog outer(2);
+    Probe opener(0, 0, 5, 5);
+    opener.setKey('n');
+    outer.add(opener);
+    NoteDialog inner(2);
+    Probe closer(0, 0, 5, 5);
+    inner.add(closer);
+    int loopsInside = 0;
+    closer.hook = [&](int msg) {
+        if (msg == MSG_TICK) {
+            loopsInside = DialogCore::runningLoops();
+            inner.close();
+        }
+    };
+    int slot = -1;
+    opener.hook = [&](int msg) {
+        if (msg == MSG_KEY) {
+            slot = Timer::install(30);
+            EXPECT_EQ(inner.execute(nullptr), nullptr);
+        }
+    };
+    mouse.at(700, 500);
+    LoopRun run(outer);
+    run.pass();
+    press(KEY_N, 'n');
+    run.pass();
+    EXPECT_EQ(loopsInside, 2);
+    EXPECT_EQ(DialogCore::runningLoops(), 1);
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(Timer::period(slot), 30); // still installed: the outer loop runs
+    EXPECT_TRUE(inner.isClosing());
+    EXPECT_EQ(inner.canvas, nullptr);
+    EXPECT_NE(outer.canvas, nullptr);
+    EXPECT_TRUE(run.pass());
+}
+
+TEST_F(Loop, ADialogThatAddsItselfGetsItsOwnTicks) {
+    struct SelfTicking : NoteDialog {
+        int ticks = 0;
+        SelfTicking() : NoteDialog(1) { add(*this); }
+        void onTick() override { ++ticks; }
+    } d;
+    mouse.at(700, 500);
+    LoopRun run(d);
+    EXPECT_TRUE(run.passUntil([&] { return d.ticks >= 3; }));
+}
+
+// --- Mouse ------------------------------------------------------------------
+
+TEST_F(Loop, ButtonsSendPressAndReleaseInOrderToTheEntryUnderTheMouse) {
+    NoteDialog d(2);
+    Probe p(10, 10, 20, 20);
+    d.add(p);
+    mouse.at(15, 15);
+    LoopRun run(d);
+    run.pass();
+    EXPECT_TRUE(p.flags() & D_GOTMOUSE);
+    p.clearLog();
+    probes::FakeMouse::b() = 1 | 2 | 4;
+    run.pass();
+    probes::FakeMouse::b() = 0;
+    run.passFor(300);
+    std::vector<int> presses;
+    for (const probes::Call &c : p.calls) {
+        if (c.msg >= MSG_LPRESS && c.msg <= MSG_RRELEASE) {
+            presses.push_back(c.msg);
+        }
+    }
+    EXPECT_EQ(presses, (std::vector<int>{MSG_LPRESS, MSG_MPRESS, MSG_RPRESS, MSG_LRELEASE,
+                                         MSG_MRELEASE, MSG_RRELEASE}));
+    EXPECT_GE(p.count(MSG_CLICK), 1);
+    mouse.at(100, 100);
+    run.pass();
+    EXPECT_EQ(p.count(MSG_LOSTMOUSE), 1);
+    EXPECT_FALSE(p.flags() & D_GOTMOUSE);
+}
+
+TEST_F(Loop, TheWheelGoesToTheEntryUnderTheMouse) {
+    NoteDialog d(2);
+    Probe p(10, 10, 20, 20);
+    d.add(p);
+    mouse.at(15, 15);
+    LoopRun run(d);
+    run.pass();
+    probes::FakeMouse::z() = 3;
+    run.pass();
+    probes::FakeMouse::z() = 1;
+    run.pass();
+    std::vector<int> deltas;
+    for (const probes::Call &c : p.calls) {
+        if (c.msg == MSG_WHEEL) {
+            deltas.push_back(c.arg);
+        }
+    }
+    EXPECT_EQ(deltas, (std::vector<int>{3, -2}));
+}
+
+// Press, release, press: whether a double click came, with the mouse moved
+// by `shift` pixels before the second press and `pauseMs` between presses.
+bool doubleClicked(int shift, int pauseMs, Probe &p, Dialog &d) {
+    LoopRun run(d);
+    run.passFor(60);
+    p.clearLog();
+    probes::FakeMouse::b() = 1;
+    run.pass();
+    EXPECT_EQ(p.count(MSG_CLICK), 1);
+    run.passFor(60);
+    probes::FakeMouse::b() = 0;
+    run.passFor(pauseMs);
+    probes::FakeMouse::x() += shift;
+    probes::FakeMouse::b() = 1;
+    run.passFor(100);
+    probes::FakeMouse::b() = 0;
+    run.passFor(60);
+    return p.count(MSG_DCLICK) > 0;
+}
+
+TEST_F(Loop, ASecondPressSoonAndNearIsADoubleClick) {
+    NoteDialog d(2);
+    Probe p(0, 0, 200, 200);
+    d.add(p);
+    mouse.at(50, 50);
+    EXPECT_TRUE(doubleClicked(0, 60, p, d));
+    ASSERT_FALSE(p.calls.empty());
+    // The click comes first, then the double click.
+    int click = -1, dclick = -1;
+    for (size_t i = 0; i < p.calls.size(); ++i) {
+        if (p.calls[i].msg == MSG_CLICK && click < 0) {
+            click = static_cast<int>(i);
+        }
+        if (p.calls[i].msg == MSG_DCLICK && dclick < 0) {
+            dclick = static_cast<int>(i);
+        }
+    }
+    EXPECT_LT(click, dclick);
+    mouse.at(50, 50);
+    EXPECT_TRUE(doubleClicked(8, 60, p, d)); // 8 pixels is still near
+}
+
+TEST_F(Loop, MovingMoreThanEightPixelsOrWaitingTooLongIsNoDoubleClick) {
+    NoteDialog d(2);
+    Probe p(0, 0, 200, 200);
+    d.add(p);
+    mouse.at(50, 50);
+    EXPECT_FALSE(doubleClicked(9, 60, p, d));
+    mouse.at(50, 50);
+    EXPECT_FALSE(doubleClicked(0, 400, p, d)); // 20 ticks later
+}
+
+// --- Real X input --------------------------------------------------------------
+
+TEST_F(Loop, RealKeysAndClicksDriveAnExecutedDialog) {
+    gui::resetMouseReaders(); // this test reads the real mouse
+    NoteDialog d(4);
+    Probe a(100, 100, 100, 40), b(300, 100, 100, 40);
+    a.setFocusable(true);
+    b.setFocusable(true);
+    b.setKey('b');
+    d.add(a);
+    d.add(b);
+    xtest::xdo("mousemove 700 500");
+    xtest::keyAsync("Tab", 400);
+    xtest::keyAsync("b", 700);
+    xtest::clickAsync(150, 120, 1000);
+    xtest::keyAsync("Escape", 1800);
+    Widget *answer = d.execute(&b);
+    EXPECT_EQ(answer, nullptr); // closed with Escape: result stays -1
+    EXPECT_GE(a.count(MSG_GOTFOCUS), 1);
+    EXPECT_EQ(b.count(MSG_KEY), 1);
+    EXPECT_EQ(a.count(MSG_LPRESS), 1);
+    EXPECT_EQ(a.count(MSG_LRELEASE), 1);
+    EXPECT_TRUE(a.hasFocus()); // the click gave it the focus
+    gui::resetMouseReaders();
+}
+
+} // namespace
