@@ -1,0 +1,57 @@
+// Tuning constants of the input controls: scroll bars, lists, drop-down
+// lists, edit boxes, check boxes, sliders and menus (the buttons and
+// decorations keep theirs in ControlsTuning.h). Each value carries its unit
+// and the reason it has this value. Layout numbers the controls' look depends
+// on (margins, offsets) live here too, so a skin author can find them.
+#pragma once
+
+namespace InputTuning {
+// --- Scroll bar ---
+// A grip never gets shorter than this (pixels), so it can still be grabbed
+// when the range is huge.
+constexpr int minGripLength = 10;
+// Holding the pointer on an arrow steps the value by one after this pause
+// (ms), plus one GUI tick: about 25 steps a second, slow enough to stop on
+// the wanted value.
+constexpr int arrowRepeatMs = 20;
+// The grip shows its mark only when it is at least this many thirds of an
+// arrow cell long (4/3 of a cell): a shorter grip has no room around it.
+constexpr int gripMarkThirds = 4;
+// The grip length is 600 / (max + 6) percent of the track: long for short
+// ranges, about 6 % for a range of 94.
+constexpr int gripPercentNumerator = 600;
+constexpr int gripPercentOffset = 6;
+
+// --- List box ---
+// Row height and inner margins (pixels) before a skin is applied.
+constexpr int defaultRowHeight = 14;
+constexpr int defaultBorder = 2;
+// Row texts start this far right of the left margin (pixels).
+constexpr int rowTextIndent = 2;
+
+// --- Combo box ---
+// The open list is this much taller than its rows (pixels): room for the
+// sunken panel's frame.
+constexpr int dropExtraHeight = 10;
+// The collapsed text starts this far right of the box's left edge (pixels).
+constexpr int comboTextIndent = 4;
+
+// --- Edit box ---
+// A box given neither a text nor a limit holds at most this many characters.
+constexpr int defaultEditLength = 16;
+// The longest text a box accepts (characters). The buffer is six bytes per
+// character (the widest character of any text encoding) plus six, so this
+// keeps its size far inside an int; no one types a million characters.
+constexpr int maxEditLength = 1 << 20;
+// Bytes per character in the buffer, and the spare bytes after the last one.
+constexpr int bytesPerChar = 6;
+constexpr int bufferSpare = 6;
+// Text starts 3 pixels inside the box and may run until 10 pixels before its
+// right edge; the pointer-to-character mapping starts one pixel further in.
+constexpr int editTextX = 3;
+constexpr int editRightMargin = 10;
+constexpr int editPointerStart = 4;
+// Numbers printed by setNumber fit in this many bytes (a double in %f form
+// needs up to 310 digits).
+constexpr int editNumberBytes = 512;
+} // namespace InputTuning
