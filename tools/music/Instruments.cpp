@@ -1,5 +1,7 @@
-// Levels inside a recipe only balance its parts; every tone is normalised
-// when it becomes a sample, and the song sets the loudness of each.
+// The numbers of a recipe are its sound: frequencies in Hz, times in seconds
+// (decays are the time to fall by 1/e), levels as linear amplitudes that only
+// balance the recipe's parts. Every tone is normalised when it becomes a
+// sample, and the song sets the loudness of each.
 #include "tools/music/Instruments.h"
 
 #include "tools/music/MusicTuning.h"

@@ -122,8 +122,11 @@ struct Song {
     int speed = 6;          // ticks per row
     int tempo = 125;        // beats per minute in tracker terms (2.5 / tempo seconds per tick)
     int globalVolume = 128; // 0...128 (halved for S3M)
-    int mixVolume = 48;     // the format's master amplification, 0...128
-    std::vector<int> pan;   // one entry per channel, song::PAN_LEFT...PAN_RIGHT
+    // The format's master amplification, 0...128. DUMB scales an IT module's
+    // output by mixVolume / 128 but plays every S3M module at 48, whatever
+    // its header says: an S3M song sets its loudness with globalVolume.
+    int mixVolume = 48;
+    std::vector<int> pan; // one entry per channel, song::PAN_LEFT...PAN_RIGHT
     std::vector<Pattern> patterns;
     std::vector<int> orders; // pattern indices, played in turn and then from the start
     std::vector<Sample> samples;
