@@ -5,11 +5,13 @@
 //   jj_makecontent fonts DIR FONTDIR   DIR/font1.pcx and DIR/font2.pcx from the DejaVu faces
 //   jj_makecontent effects DIR   the match sounds DIR/HIT.wav, JUMP.wav, NET.wav, WHISTLE.wav
 //   jj_makecontent skin INI DIR  a skin's bitmaps, cursors (with MOUSE_XY.txt) and sounds
+//   jj_makecontent sheet RUNDIR FONTDIR OUT.bmp SKIN...   the contact sheet of the run directory
 //
 // Runs Allegro without a system driver (no display, no timer), so it works in
 // any build environment. Every output is a pure function of the sources.
 #include "tools/BallPainter.h"
 #include "tools/BlobPainter.h"
+#include "tools/ContactSheet.h"
 #include "tools/ContentTuning.h"
 #include "tools/CourtPainter.h"
 #include "tools/CursorPainter.h"
@@ -209,9 +211,28 @@ int makeSkin(const std::string &ini, const std::string &out) {
     return 0;
 }
 
+// The review picture of everything in RUNDIR, as a BMP.
+int makeSheet(const std::string &runDir, const std::string &fontDir, const std::string &out,
+              const std::vector<std::string> &skins) {
+    std::string error;
+    BITMAP *b = ContactSheet::compose(runDir, skins, fontDir, error);
+    if (!b) {
+        std::fprintf(stderr, "jj_makecontent: %s\n", error.c_str());
+        return 1;
+    }
+    int rc = save_bitmap(out.c_str(), b, nullptr);
+    destroy_bitmap(b);
+    if (rc != 0) {
+        std::fprintf(stderr, "jj_makecontent: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int usage() {
-    std::fprintf(stderr, "usage: jj_makecontent sprites DIR | court FILE.tga | fonts DIR FONTDIR | "
-                         "effects DIR | skin SKIN.ini DIR\n");
+    std::fprintf(stderr,
+                 "usage: jj_makecontent sprites DIR | court FILE.tga | fonts DIR FONTDIR | "
+                 "effects DIR | skin SKIN.ini DIR | sheet RUNDIR FONTDIR OUT.bmp SKIN...\n");
     return 2;
 }
 
@@ -233,6 +254,10 @@ int main(int argc, char **argv) {
     }
     if (cmd == "fonts" && argc >= 4) {
         return makeFonts(argv[2], argv[3]);
+    }
+    if (cmd == "sheet" && argc >= 5) {
+        return makeSheet(argv[2], argv[3], argv[4],
+                         std::vector<std::string>(argv + 5, argv + argc));
     }
     if (cmd == "skin" && argc >= 4) {
         return makeSkin(argv[2], argv[3]);

@@ -247,7 +247,7 @@ void clearBack(const Kit &k, BITMAP *b) {
             [leaf](double x, double y) {
                 return std::min(leaf(x, y, 3.5, 3.5, 0.7), leaf(x, y, 9.5, 9.0, -0.6));
             },
-            mix(l.back, l.wallpaperInk, 0.55), &l.back);
+            mix(l.back, l.wallpaperInk, 0.4), &l.back);
         return;
     }
     for (int y = 0; y < 12; ++y) {
@@ -436,7 +436,7 @@ void etched(const Kit &k, BITMAP *b, int x1, int y1, int x2, int y2, bool groove
     clear_to_color(b, paint::pixel(l.face));
     BoxStyle line;
     line.face = false;
-    line.radius = k.radius(3);
+    line.radius = k.radius(1.5); // the curve must stay inside the 9-slice corners
     line.borderColour = groove ? l.shad1 : mix(l.shad2, l.face, 0.25);
     shapes::box(b, x1 + 1, y1 + 1, x2 + 1, y2 + 1, line, &l.face);
     line.borderColour = groove ? mix(l.shad2, l.face, 0.25) : l.shad1;
@@ -551,8 +551,10 @@ void scrollGrip(const Kit &k, BITMAP *b, bool horizontal) {
     stackedStates(b, [&k, horizontal](BITMAP *f, State s) {
         Rgb track = k.scrollTrack();
         int x1 = horizontal ? 1 : 2, y1 = horizontal ? 2 : 1;
+        // The curves stay inside the corners the toolkit keeps when it tiles
+        // the grip: 6 px across a horizontal grip, 4 px along a vertical one.
         shapes::box(f, x1, y1, f->w - 1 - x1, f->h - 1 - y1,
-                    k.control(s, k.radius(horizontal ? 5 : 4)), &track);
+                    k.control(s, k.radius(horizontal ? 5 : 3)), &track);
     });
 }
 
