@@ -92,15 +92,18 @@ void EditBox::setBuffer(const char *text, int maxLength) {
         // An empty text gives no length to go by either.
         maxLength = (text && text[0]) ? ustrlen(text) : InputTuning::defaultEditLength;
     }
-    maxLength_ = std::min(maxLength, InputTuning::maxEditLength);
-    delete[] buffer_;
-    int size = maxLength_ * InputTuning::bytesPerChar + InputTuning::bufferSpare;
-    buffer_ = new (std::nothrow) char[size];
-    if (!buffer_) {
+    maxLength = std::min(maxLength, InputTuning::maxEditLength);
+    int size = maxLength * InputTuning::bytesPerChar + InputTuning::bufferSpare;
+    char *fresh = new (std::nothrow) char[size];
+    if (!fresh) {
         outOfMemory();
     }
-    buffer_[0] = '\0';
-    copyIn(text ? text : "", maxLength_);
+    // The text may be the old buffer itself: copy before freeing it.
+    ustrzncpy(fresh, size, text ? text : "", maxLength);
+    delete[] buffer_;
+    buffer_ = fresh;
+    maxLength_ = maxLength;
+    cursor_ = length();
 }
 
 void EditBox::setText(const char *text, int maxLength) {
