@@ -9,10 +9,12 @@ namespace CoreTuning {
 constexpr int spareRecords = 2;
 
 // A pass with nothing to do sleeps until a timer wakes it, but never longer
-// than this (ms): keys and mouse moves arrive without a wake-up, so this
-// bounds their latency well inside one 20 ms GUI tick while keeping an idle
-// dialog at a few hundred cheap passes per second instead of thousands.
-constexpr int idleNapMs = 4;
+// than this (ms) nor half a GUI tick: keys and mouse moves arrive without a
+// wake-up, and a modal loop may nap twice per round (a pop-up window's pass,
+// then its parent's tickPoll), so input is seen within one tick. Allegro's
+// own background thread already costs ~3% of a core under X; 10 ms naps add
+// about 100 cheap passes per second to that.
+constexpr int idleNapMs = 10;
 
 // Double click: the second press must follow within this many GUI ticks of
 // the first press or release (10 ticks = 200 ms at 50 ticks per second) ...

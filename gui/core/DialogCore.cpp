@@ -863,7 +863,8 @@ void DialogCore::idleNap() {
     if (gui::pendingTicks.load() > 0 || Timer::anyPending() || keypressed()) {
         return;
     }
-    Timer::waitForWake(stamp, CoreTuning::idleNapMs);
+    int nap = std::min(CoreTuning::idleNapMs, gui::guiTickPeriod / 2);
+    Timer::waitForWake(stamp, std::max(1, nap));
 }
 
 int DialogCore::run(int focus) {
