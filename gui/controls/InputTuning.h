@@ -54,4 +54,23 @@ constexpr int editPointerStart = 4;
 // Numbers printed by setNumber fit in this many bytes (a double in %f form
 // needs up to 310 digits).
 constexpr int editNumberBytes = 512;
+
+// --- Check box and radio button ---
+// The indicator box is at least this tall (pixels), whatever the font; a
+// larger font gives a box two pixels taller than the font.
+constexpr int minIndicatorSize = 12;
+constexpr int indicatorFontExtra = 2;
+// The indicator sits this far right of the box's left edge, and the caption
+// starts this far right of the indicator box (pixels).
+constexpr int indicatorLeft = 4;
+constexpr int indicatorGap = 8;
+// The caption's background reaches 2 pixels left of the caption and 1 past
+// it; a check box is therefore as wide as its indicator, the caption and 10.
+constexpr int captionPadLeft = 2;
+constexpr int captionPadRight = 1;
+constexpr int checkWidthExtra = 10;
+
+// --- Slider ---
+// Page Up / Page Down move a slider by a tenth of its range.
+constexpr int sliderPageDivisor = 10;
 } // namespace InputTuning
