@@ -1,0 +1,360 @@
+// Ball: motion, collisions, spin and the rules of serve, rally and touch.
+//
+// Arithmetic follows C's rules on purpose: the velocity components and the
+// physics constants are floats, the trigonometric and square-root functions
+// run in double precision on them and the results are stored as floats, and
+// every move truncates towards zero.
+#include "match/Ball.h"
+
+#include "match/MatchTuning.h"
+#include "match/Player.h"
+
+#include <cmath>
+
+namespace {
+constexpr double TWO_PI = 2.0 * M_PI;
+
+int scoreOf(Player *p) {
+    return p ? p->score() : 0;
+}
+} // namespace
+
+Ball::Ball()
+    : angle_(MatchTuning::angleUp), gravity_(MatchTuning::ballGravity),
+      drag_(MatchTuning::ballDrag), bounce_(MatchTuning::ballBounce),
+      courtW_(MatchTuning::courtWidth), courtH_(MatchTuning::courtHeight) {}
+
+void Ball::onStart() {
+    Figure::onStart();
+    place(minX_, floorY_);
+    speed_ = 0.0f;
+    angle_ = MatchTuning::angleUp;
+    inPlay_ = false;
+    server_ = 0;
+    touchingNow_ = -1;
+}
+
+void Ball::setCourt(int w, int h) {
+    courtW_ = w;
+    courtH_ = h;
+}
+
+int Ball::netLeft() const {
+    return courtW_ / 2 - MatchTuning::netHalfWidth - (w() >> 1);
+}
+
+int Ball::netRight() const {
+    return courtW_ / 2 + (w() >> 1) + MatchTuning::netHalfWidth;
+}
+
+int Ball::netTop() const {
+    return courtH_ - MatchTuning::netTopFromBottom - (h() >> 1);
+}
+
+void Ball::setTouches(int count, int last, int touching) {
+    touchCount_ = count;
+    lastToucher_ = last;
+    touchingNow_ = touching;
+}
+
+void Ball::setMotion(float speed, float angle) {
+    speed_ = speed;
+    angle_ = angle;
+}
+
+void Ball::setVelocity(float vx, float vy) {
+    if (vx == 0.0f) {
+        vx = MatchTuning::tinySpeed;
+    }
+    double a = std::atan(static_cast<double>(vy / vx));
+    double direction;
+    if (vy > 0.0f) {
+        direction = vx > 0.0f ? a : a + M_PI;
+    } else {
+        direction = vx > 0.0f ? a + TWO_PI : a + M_PI;
+    }
+    angle_ = static_cast<float>(direction);
+    speed_ = static_cast<float>(std::sqrt(static_cast<double>(vx * vx + vy * vy)));
+    lastVx_ = vx;
+}
+
+void Ball::componentsOf(float &vx, float &vy) const {
+    vx = static_cast<float>(std::cos(static_cast<double>(angle_)) * speed_);
+    vy = static_cast<float>(std::sin(static_cast<double>(angle_)) * speed_);
+}
+
+void Ball::step(Player *left, Player *right) {
+    if (::key[KEY_ESC]) {
+        notifyParent(MSG_ASK_QUIT, 0);
+        return;
+    }
+    if (!inPlay_ && speed_ <= MatchTuning::restSpeed && y() == floorY_) {
+        return;
+    }
+    int x = this->x();
+    int y = this->y();
+    prevX_ = x;
+    prevY_ = y;
+    int oldSide = side_;
+    float vx, vy;
+    moveFreely(x, y, vx, vy);
+    if (y > floorY_) {
+        y = floorY_;
+        vy = vy * bounce_;
+        vy = vy <= MatchTuning::floorBounceLimit ? -vy : 0.0f;
+        if (inPlay_) {
+            endRally(prevX_, left, right);
+        }
+    }
+    place(x, y);
+    setVelocity(vx, vy);
+    if (inPlay_) {
+        bounceOffBlobs(x, y, left, right);
+    }
+    bounceOffNet(x, y, oldSide);
+    spin();
+    clearDirty();
+}
+
+// Steps 4 and 5: gravity and drag, the truncated move, the side walls.
+void Ball::moveFreely(int &x, int &y, float &vx, float &vy) {
+    componentsOf(vx, vy);
+    vy = (vy + gravity_) * drag_;
+    vx = vx * drag_;
+    x += static_cast<int>(vx);
+    y -= static_cast<int>(vy);
+    if (x < minX_) {
+        x = 2 * minX_ - x;
+        vx = -vx;
+    } else if (x > maxX_) {
+        x = 2 * maxX_ - x;
+        vx = -vx;
+    }
+}
+
+// Step 8: a blob that touches the ball sends it away from the contact,
+// from where it was before this tick, adding three quarters of the blob's
+// own movement.
+void Ball::bounceOffBlobs(int &x, int &y, Player *left, Player *right) {
+    Player *blobs[2] = {left, right};
+    for (int i = 0; i < 2; ++i) {
+        Player *b = blobs[i];
+        if (!b) {
+            continue;
+        }
+        if (!hits(b, x, y)) {
+            if (touchingNow_ == i) {
+                touchingNow_ = -1;
+            }
+            continue;
+        }
+        playEffect(MatchTuning::sampleHit);
+        x = prevX_;
+        y = prevY_;
+        float vx, vy;
+        componentsOf(vx, vy);
+        vx += static_cast<float>(b->moveX()) * bounce_;
+        vy -= static_cast<float>(b->moveY()) * bounce_;
+        x += b->moveX() + static_cast<int>(vx);
+        y += b->moveY() - static_cast<int>(vy);
+        place(x, y);
+        setVelocity(vx, vy);
+        countTouch(i, left, right);
+    }
+}
+
+// Step 9: the net band. A ball entering it from a side below its top is
+// mirrored back about that side's limit; one dropping into it from above is
+// mirrored about the top, loses a quarter of its vertical speed and is
+// nudged away from the centre line.
+void Ball::bounceOffNet(int &x, int &y, int oldSide) {
+    int left = netLeft();
+    int right = netRight();
+    int top = netTop();
+    side_ = x < left ? 0 : (x > right ? 1 : 2);
+    if (!((side_ != oldSide || side_ == 2) && y > top)) {
+        return;
+    }
+    playEffect(MatchTuning::sampleNet);
+    float vx, vy;
+    componentsOf(vx, vy);
+    if (oldSide == 0) {
+        x = 2 * left - x;
+        vx = -vx;
+        side_ = 0;
+    } else if (oldSide == 1) {
+        x = 2 * right - x;
+        vx = -vx;
+        side_ = 1;
+    } else {
+        y = 2 * top - y;
+        vy = -vy * bounce_;
+        vx += x > (courtW_ >> 1) ? MatchTuning::netNudge : -MatchTuning::netNudge;
+    }
+    x += static_cast<int>(vx);
+    y -= static_cast<int>(vy);
+    place(x, y);
+    setVelocity(vx, vy);
+}
+
+// Step 10: the ball turns backwards through its frames while it flies right
+// and forwards while it flies left.
+void Ball::spin() {
+    frameStep_ = -lastVx_ / MatchTuning::spinDivisor;
+    if (frameStep_ > -MatchTuning::spinDeadZone && frameStep_ < MatchTuning::spinDeadZone) {
+        frameStep_ = 0.0f;
+    }
+    frame_ += frameStep_;
+    if (frame_ >= static_cast<float>(frameCount_)) {
+        frame_ = 0.0f;
+    } else if (frame_ < 0.0f) {
+        frame_ = static_cast<float>(frameCount_ - 1);
+    }
+}
+
+bool Ball::hits(Player *b, int x, int y) {
+    BITMAP *own = bitmap();
+    BITMAP *blob = b ? b->bitmap() : nullptr;
+    if (!own || !blob) {
+        return false;
+    }
+    int halfW = w() >> 1;
+    int halfH = h() >> 1;
+    int reachX = (b->w() >> 1) + halfW;
+    int reachY = (b->h() >> 1) + halfH;
+    if (x < b->x() - reachX || x > b->x() + reachX || y < b->y() - reachY || y > b->y() + reachY) {
+        return false;
+    }
+    // The lowest ball pixel over a blob pixel, scanning rows from the bottom
+    // and each row from the left. The two centres are compared directly.
+    int transparent = getpixel(own, 0, 0);
+    int offX = this->x() - b->x();
+    int offY = this->y() - b->y();
+    int cx = -1;
+    int cy = -1;
+    for (int j = own->h - 1; j >= 0 && cx < 0; --j) {
+        for (int i = 0; i < own->w; ++i) {
+            if (getpixel(own, i, j) == transparent) {
+                continue;
+            }
+            int c = getpixel(blob, offX + i, offY + j);
+            if (c != transparent && c != -1) {
+                cx = i;
+                cy = j;
+                break;
+            }
+        }
+    }
+    if (cx < 0) {
+        return false;
+    }
+    int dx = static_cast<int>((halfW - cx) * MatchTuning::hitWidening);
+    int dy = cy - halfH;
+    if (dx == 0) {
+        angle_ = dy > 0 ? MatchTuning::angleDown : MatchTuning::angleUp;
+        return true;
+    }
+    // The integer quotient quantises the rebound to atan of whole numbers.
+    double a = std::atan(static_cast<double>(dy / dx));
+    double direction;
+    if (dy > 0) {
+        direction = dx > 0 ? a : a + M_PI;
+    } else {
+        direction = dx > 0 ? a + M_PI : a + TWO_PI;
+    }
+    angle_ = static_cast<float>(direction);
+    if (static_cast<double>(angle_) > TWO_PI) {
+        angle_ = static_cast<float>(static_cast<double>(angle_) - TWO_PI);
+    }
+    return true;
+}
+
+void Ball::serve(Player *p) {
+    if (!p) {
+        return;
+    }
+    int side = p->x() > courtW_ / 2 ? 1 : 0;
+    if (side != server_ || inPlay_) {
+        return;
+    }
+    if (server_ == 0 && p->x() > courtW_ / 4) {
+        return;
+    }
+    if (server_ == 1 && p->x() < (3 * courtW_) / 4) {
+        return;
+    }
+    place(p->x(), p->y() - MatchTuning::serveLift);
+    side_ = server_;
+    angle_ = server_ == 0 ? MatchTuning::serveAngleLeft : MatchTuning::serveAngleRight;
+    inPlay_ = true;
+    speed_ = MatchTuning::serveSpeed;
+    touchCount_ = 0;
+    lastToucher_ = -1;
+}
+
+void Ball::scoreFor(int i, Player *scorer, Player *) {
+    if (scorer) {
+        scorer->addPoint();
+    }
+    notifyParent(MSG_POINT_LEFT + i, 0);
+}
+
+void Ball::notifyGameOverIfDecided(Player *left, Player *right) {
+    int s1 = scoreOf(left);
+    int s2 = scoreOf(right);
+    int lead = s1 - s2;
+    if ((s1 >= MatchTuning::winningScore || s2 >= MatchTuning::winningScore) &&
+        (lead > MatchTuning::leadMargin || lead < -MatchTuning::leadMargin)) {
+        notifyParent(MSG_GAME_OVER, 0);
+    }
+}
+
+void Ball::endRally(int startX, Player *left, Player *right) {
+    playEffect(MatchTuning::sampleWhistle);
+    if (startX > courtW_ / 2) {
+        if (server_ == 0) {
+            scoreFor(0, left, right);
+        } else {
+            server_ = 0;
+        }
+    } else {
+        if (server_ == 1) {
+            scoreFor(1, right, left);
+        } else {
+            server_ = 1;
+        }
+    }
+    notifyGameOverIfDecided(left, right);
+    inPlay_ = false;
+}
+
+void Ball::countTouch(int i, Player *left, Player *right) {
+    if (lastToucher_ != i || touchingNow_ == i) {
+        touchCount_ = 1;
+        lastToucher_ = i;
+        touchingNow_ = i;
+        return;
+    }
+    touchingNow_ = i;
+    ++touchCount_;
+    if (touchCount_ <= MatchTuning::touchesAllowed) {
+        return;
+    }
+    // A fault of player i ends the rally at once.
+    playEffect(MatchTuning::sampleWhistle);
+    touchCount_ = 0;
+    inPlay_ = false;
+    lastToucher_ = -1;
+    int o = 1 - i;
+    Player *other = o == 0 ? left : right;
+    Player *faulty = i == 0 ? left : right;
+    if (server_ != o) {
+        server_ = o;
+        return;
+    }
+    scoreFor(o, other, faulty);
+    int lead = scoreOf(other) - scoreOf(faulty);
+    if (scoreOf(other) >= MatchTuning::winningScore && lead > MatchTuning::leadMargin) {
+        notifyParent(MSG_GAME_OVER, 0);
+    }
+}

@@ -1,0 +1,132 @@
+// Tuning constants of the match: court geometry, the ball's and the blobs'
+// motion, the rules, the skin slots the game's material lives in and the
+// layout of the match screen. Each value carries its unit and the reason it
+// has this value. Speeds are pixels per GUI tick (50 ticks a second); the
+// game's feel rests on these exact numbers, so change them only on purpose.
+#pragma once
+
+namespace MatchTuning {
+// --- Court ---
+// The court is the 800x600 screen seen from the side (pixels). The game
+// always runs at this size; code that may run before a mode is set (tests,
+// benchmarks) uses it instead of the screen size.
+constexpr int courtWidth = 800;
+constexpr int courtHeight = 600;
+// The centre y of a blob standing on the floor and of a ball lying on it
+// (pixels): both frames then end on the row above the floor surface (508).
+constexpr int blobFloorY = 450;
+constexpr int ballFloorY = 480;
+// The ball's centre may go this far past either screen edge before the wall
+// mirrors it (pixels): half a ball, so the ball leaves the screen entirely
+// before it turns back.
+constexpr int wallMargin = 28;
+// The net is a band this many pixels either side of the centre line, and its
+// top edge lies this far above the bottom of the screen (pixels).
+constexpr int netHalfWidth = 8;
+constexpr int netTopFromBottom = 312;
+// Blobs keep this far from the net band (pixels), so a blob never reaches
+// into the other half.
+constexpr int blobNetGap = 8;
+
+// --- Blob motion ---
+// Walking speed (pixels per tick): a blob crosses its half in about a second.
+constexpr int walkStep = 6;
+// Gravity on a blob (pixels per tick per tick), applied after the move.
+constexpr int blobGravity = 1;
+// Height of the jump band (pixels): the jump key pushes while the blob is
+// lower than this above the floor.
+constexpr int defaultJumpHeight = 90;
+// Upward pushes (pixels per tick per tick) in the lower quarter, the lower
+// half and the rest of the jump band: strongest near the floor, so a short
+// press gives a hop and a long one the full jump.
+constexpr int jumpPushLow = 4;
+constexpr int jumpPushMiddle = 3;
+constexpr int jumpPushHigh = 2;
+
+// --- Ball motion ---
+// Added to the upward velocity every tick (pixels per tick per tick).
+constexpr float ballGravity = -0.75f;
+// Both velocity components are multiplied by this every tick: 1.5 % air drag.
+constexpr float ballDrag = 0.985f;
+// Restitution at the floor and the net top, and the weight of a blob's own
+// movement in a hit.
+constexpr float ballBounce = 0.75f;
+// A floor bounce slower than this (pixels per tick, downwards negative) dies:
+// the ball then rolls instead of dribbling for ever.
+constexpr float floorBounceLimit = -8.0f;
+// A ball that drops onto the net top is pushed this much (pixels per tick)
+// away from the centre line, so it never balances on the net.
+constexpr float netNudge = 1.0f;
+// A contact's horizontal offset is widened by this factor before the rebound
+// direction is taken: flatter, livelier rebounds off a blob's sides.
+constexpr double hitWidening = 1.25;
+// Spin: a quarter frame per pixel per tick of horizontal speed; slower than
+// this (frames per tick) the ball does not turn at all.
+constexpr float spinDivisor = 4.0f;
+constexpr float spinDeadZone = 0.125f;
+// setVelocity replaces a horizontal speed of exactly 0 by this (pixels per
+// tick), so the arctangent never divides by zero.
+constexpr float tinySpeed = 1.0e-7f;
+// A ball not in play lying on the floor no slower than this (pixels per tick)
+// stops moving.
+constexpr float restSpeed = 1.0f;
+
+// --- Rules ---
+constexpr int winningScore = 15;
+// The winner must lead by more than this many points.
+constexpr int leadMargin = 1;
+// A side may touch the ball this many times in a row; the next is a fault.
+constexpr int touchesAllowed = 3;
+// The serve starts this far above the server's centre (pixels) ...
+constexpr int serveLift = 100;
+// ... at this speed (pixels per tick) ...
+constexpr float serveSpeed = 28.0f;
+// ... nearly straight up: 85 degrees for the left side, 95 for the right
+// (radians), so the ball drifts towards the net.
+constexpr float serveAngleLeft = 1.4835298f;
+constexpr float serveAngleRight = 1.6580628f;
+// Angles used by the physics (radians, as floats of pi/2 and 3*pi/2).
+constexpr float angleUp = 1.5707964f;
+constexpr float angleDown = 4.712389f;
+
+// --- Skin slots of the game's material (above the skin's own 0..41) ---
+constexpr int blobFrames = 42;      // untinted blob frames 42..51
+constexpr int leftBlobFrames = 52;  // the left player's tinted copies
+constexpr int rightBlobFrames = 62; // the right player's tinted copies
+constexpr int blobFrameCount = 10;
+constexpr int ballFrames = 72; // 12 drawn frames, each in 4 turns
+constexpr int ballDrawnFrames = 12;
+constexpr int ballTurns = 4; // the frame itself and three 7.5 degree turns
+constexpr int ballFrameCount = ballDrawnFrames * ballTurns;
+// One in-between turn in Allegro's angle units (256 = a full turn): 7.5
+// degrees, a quarter of the 30 degrees between two drawn frames.
+constexpr double ballTurnUnits = 5.333;
+constexpr int matchFont = 8; // names and scores
+constexpr int listFont = 9;  // the front-end's player list
+// Point size the two bitmap fonts are asked for (bitmap fonts ignore it).
+constexpr int fontSize = 10;
+constexpr int sampleHit = 7;
+constexpr int sampleJump = 8;
+constexpr int sampleNet = 9;
+constexpr int sampleWhistle = 10;
+
+// --- Match screen ---
+// Where the blobs and the ball are put before the first tick (centres); the
+// blobs drop to the floor and the ball's reset moves it at once.
+constexpr int leftBlobStartX = 100;
+constexpr int rightBlobStartX = 700;
+constexpr int blobStartY = 300;
+constexpr int ballStartX = 100;
+constexpr int ballStartY = 100;
+// The ball's position marker: a 5x5 white square at y 4..8 under the ball's
+// x, so a ball above the top of the screen can still be followed.
+constexpr int markerHalf = 2;
+constexpr int markerSize = 5;
+constexpr int markerTop = 4;
+// Names and scores along the top edge (pixels): each name sits this far
+// outside its score; a score label is as wide as this text.
+constexpr int nameGap = 16;
+constexpr const char *widestScore = "29";
+// The match dialog's widget capacity.
+constexpr int matchWidgets = 50;
+} // namespace MatchTuning

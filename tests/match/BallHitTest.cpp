@@ -1,0 +1,163 @@
+// The ball against a blob: the bounding test, the pixel test with its
+// directly compared centres, the rebound directions quantised by the integer
+// quotient, and a whole hit inside the ball's step.
+#include "match/Ball.h"
+#include "match/MatchTuning.h"
+#include "tests/match/MatchTestKit.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace matchkit;
+
+namespace {
+constexpr int BLOB_X = 200;
+constexpr int BLOB_Y = 300;
+// The one opaque pixel of the probe blob frame: its centre.
+constexpr int PIXEL_X = BLOB_W / 2;
+constexpr int PIXEL_Y = BLOB_H / 2;
+
+class BallHit : public testing::Test {
+protected:
+    CourtSkin court;
+    Player blob;
+    Ball ball;
+
+    void SetUp() override {
+        prepareLeft(blob, BLOB_X);
+        blob.place(BLOB_X, BLOB_Y);
+        prepareBall(ball, 0, 0, 10.0f, 1.0f);
+    }
+    // Make every left blob frame a single opaque pixel at its centre.
+    void useOnePixelBlob() {
+        BITMAP *b = create_bitmap_ex(32, BLOB_W, BLOB_H);
+        clear_to_color(b, magenta(b));
+        putpixel(b, PIXEL_X, PIXEL_Y, makecol32(10, 200, 10));
+        for (int i = 0; i < MatchTuning::blobFrameCount; ++i) {
+            court.skin()->setBitmap(MatchTuning::leftBlobFrames + i, b, true);
+        }
+        destroy_bitmap(b);
+    }
+    // Place the ball so that its pixel (cx, cy) is compared with the blob's
+    // one opaque pixel, and test.
+    bool touchAt(int cx, int cy) {
+        int x = BLOB_X + PIXEL_X - cx;
+        int y = BLOB_Y + PIXEL_Y - cy;
+        ball.place(x, y);
+        return ball.hits(&blob, x, y);
+    }
+};
+
+struct DirectionCase {
+    int cx, cy;   // the contact point in the ball's frame
+    double angle; // the rebound direction
+};
+
+class BallHitDirection : public BallHit, public testing::WithParamInterface<DirectionCase> {};
+
+TEST_P(BallHitDirection, TheReboundPointsAwayFromTheContactInWholeNumberSteps) {
+    const DirectionCase &c = GetParam();
+    useOnePixelBlob();
+    ASSERT_TRUE(touchAt(c.cx, c.cy));
+    EXPECT_NEAR(ball.angle(), c.angle, 1e-5) << "contact " << c.cx << "," << c.cy;
+    EXPECT_EQ(ball.speed(), 10.0f) << "a hit turns the ball, it does not change its speed";
+}
+
+// dx = trunc((28 - cx) * 1.25), dy = cy - 28, then atan of the integer dy / dx.
+INSTANTIATE_TEST_SUITE_P(
+    Table, BallHitDirection,
+    testing::Values(DirectionCase{28, 40, 3 * M_PI / 2},          // dx 0, lower half
+                    DirectionCase{28, 10, M_PI / 2},              // dx 0, upper half
+                    DirectionCase{20, 40, M_PI / 4},              // dx 10, dy 12: quotient 1
+                    DirectionCase{16, 44, M_PI / 4},              // dx 15, dy 16
+                    DirectionCase{27, 50, std::atan(22.0)},       // dx 1: nearly straight up
+                    DirectionCase{22, 52, std::atan(3.0)},        // dx 7, dy 24: quotient 3
+                    DirectionCase{40, 40, M_PI},                  // dx -15, dy 12: quotient 0
+                    DirectionCase{40, 48, M_PI - std::atan(1.0)}, // dx -15, dy 20: quotient -1
+                    DirectionCase{20, 20, M_PI},                  // dx 10, dy -8
+                    DirectionCase{15, 5, M_PI - std::atan(1.0)},  // dx 16, dy -23: quotient -1
+                    DirectionCase{40, 20, 0.0})); // dx -15, dy -8: 2 pi, brought back
+
+TEST_F(BallHit, OutsideTheBoundingBoxNothingIsTested) {
+    useOnePixelBlob();
+    // Reach: 37 + 28 across, 58 + 28 down.
+    ball.place(BLOB_X + 66, BLOB_Y);
+    EXPECT_FALSE(ball.hits(&blob, BLOB_X + 66, BLOB_Y));
+    ball.place(BLOB_X, BLOB_Y - 87);
+    EXPECT_FALSE(ball.hits(&blob, BLOB_X, BLOB_Y - 87));
+}
+
+TEST_F(BallHit, NoOverlappingPixelNoHitAndTheAngleStays) {
+    useOnePixelBlob();
+    ball.setMotion(10.0f, 1.0f);
+    EXPECT_FALSE(touchAt(0, 0)); // the ball's transparent corner
+    EXPECT_EQ(ball.angle(), 1.0f);
+}
+
+// The pixel test compares the ball's and the blob's bitmaps at the offset of
+// their centres, without half-size corrections: the blob's collision shape
+// lies 9 pixels right and 30 pixels below its drawn shape.
+TEST_F(BallHit, TheCentresAreComparedWithoutHalfSizeCorrections) {
+    // Drawn, these overlap near the top of the blob (the ball's lower left
+    // over the blob's upper right) ...
+    ball.place(BLOB_X + 30, BLOB_Y - 70);
+    EXPECT_FALSE(ball.hits(&blob, BLOB_X + 30, BLOB_Y - 70));
+    // ... and the ball must come down 30 pixels further before it touches.
+    ball.place(BLOB_X + 20, BLOB_Y - 40);
+    EXPECT_TRUE(ball.hits(&blob, BLOB_X + 20, BLOB_Y - 40));
+}
+
+TEST_F(BallHit, ABallDroppingOntoABlobIsSentBackUpAndCountedAsATouch) {
+    RecordingDialog d;
+    d.add(blob);
+    d.add(ball);
+    blob.place(BLOB_X, 450);
+    blob.setPrevious(BLOB_X, 450);
+    ball.setVelocity(0.0f, -12.0f);
+    ball.setInPlay(true);
+    ball.place(BLOB_X - 12, 360);
+    int ticks = 0;
+    while (ball.touchCount() == 0 && ticks < 20) {
+        ball.step(&blob, nullptr);
+        ++ticks;
+    }
+    ASSERT_LT(ticks, 20);
+    EXPECT_EQ(ball.touchCount(), 1);
+    EXPECT_EQ(ball.lastToucher(), 0);
+    EXPECT_EQ(ball.touchingNow(), 0);
+    EXPECT_GT(std::sin(ball.angle()), 0.0f) << "the ball flies up again";
+    // The contact ends when the ball is clear of the blob.
+    for (int i = 0; i < 10; ++i) {
+        ball.step(&blob, nullptr);
+    }
+    EXPECT_EQ(ball.touchingNow(), -1);
+    EXPECT_LT(ball.y(), 360);
+}
+
+TEST_F(BallHit, AMovingBlobAddsThreeQuartersOfItsMovement) {
+    useOnePixelBlob();
+    // The blob walks right and rises: it moves by (6, -13) this tick and
+    // ends at (200, 300).
+    blob.setLimits(0, 800, 450);
+    blob.place(BLOB_X - 6, BLOB_Y + 13);
+    blob.setVelocityY(-13);
+    blob.wantRight = true;
+    blob.move();
+    ASSERT_EQ(blob.x(), BLOB_X);
+    ASSERT_EQ(blob.moveX(), 6);
+    ASSERT_EQ(blob.moveY(), -13);
+    // A hovering ball (gravity cancels its rise) whose pixel (28, 40) lies
+    // on the blob's pixel: rebound 3 pi / 2 at almost no speed.
+    ball.setVelocity(0.0f, 0.75f);
+    float speed = ball.speed(), angle = ball.angle();
+    prepareBall(ball, BLOB_X + PIXEL_X - 28, BLOB_Y + PIXEL_Y - 40, speed, angle);
+    ball.setInPlay(true);
+    ball.step(&blob, nullptr);
+    // Velocity (6 * 0.75, 13 * 0.75) = (4.5, 9.75); the ball moves with the
+    // blob and by the truncated velocity: (+6 + 4, -13 - 9).
+    EXPECT_EQ(ball.x(), 209 + 10);
+    EXPECT_EQ(ball.y(), 318 - 22);
+    EXPECT_NEAR(ball.speed(), std::sqrt(4.5 * 4.5 + 9.75 * 9.75), 1e-3);
+    EXPECT_EQ(ball.touchCount(), 1);
+}
+} // namespace
