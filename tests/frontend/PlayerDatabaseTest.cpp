@@ -1,0 +1,339 @@
+// The player database: the byte layout of "Jelly.plr", names, 16-bit
+// statistics, positions, the 255-player limit, and the safe save: written
+// whole or not at all, damaged files kept aside, failures reported.
+#include "frontend/PlayerDatabase.h"
+
+#include "match/MemoryPackfile.h"
+#include "match/Player.h"
+#include "tests/support/TestPaths.h"
+
+#include <allegro.h>
+#include <csignal>
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+std::string bytes(std::initializer_list<int> list) {
+    std::string s;
+    for (int b : list) {
+        s.push_back(static_cast<char>(b));
+    }
+    return s;
+}
+
+// The record of the editor's "New player": keys left, right, up, space,
+// white, human, no games.
+std::string newPlayerRecord() {
+    std::string r = "New player";
+    r.append(22, '\0');
+    r += bytes({82, 83, 84, 75, 0, 255, 255, 255, 0});
+    r.append(8, '\0');
+    return r;
+}
+
+void makeNewPlayer(Player &p) {
+    p.setName("New player");
+    p.setColour(255, 255, 255);
+}
+
+std::string serialise(PlayerDatabase &db) {
+    std::string out;
+    PACKFILE *f = memorypack::openWriter(&out);
+    EXPECT_TRUE(db.writeTo(f));
+    pack_fclose(f);
+    return out;
+}
+
+class Database : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = testpaths::scratchDir("plr");
+        path = dir + "/Jelly.plr";
+    }
+    // The names of the files in the scratch directory.
+    std::vector<std::string> files() const {
+        std::vector<std::string> out;
+        DIR *d = opendir(dir.c_str());
+        while (dirent *e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n != "." && n != "..") {
+                out.push_back(n);
+            }
+        }
+        closedir(d);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // A file with three players "A", "B", "C".
+    std::string threePlayers() {
+        std::string f = "JJPL" + bytes({3});
+        for (const char *name : {"A", "B", "C"}) {
+            std::string r = newPlayerRecord();
+            r.replace(0, 32, std::string(name) + std::string(32 - 1, '\0'));
+            f += r;
+        }
+        return f;
+    }
+    std::string dir;
+    std::string path;
+};
+
+TEST_F(Database, AnEmptyDatabaseSavesAsTheMagicAndACountOfZero) {
+    { PlayerDatabase db(path.c_str()); }
+    EXPECT_EQ(testpaths::readFile(path), bytes({'J', 'J', 'P', 'L', 0}));
+}
+
+TEST_F(Database, TheNewPlayerRecordHasTheTabledBytes) {
+    PlayerDatabase db(path.c_str());
+    Player p;
+    makeNewPlayer(p);
+    ASSERT_NE(db.addCopy(&p), nullptr);
+    std::string expected = "JJPL" + bytes({1}) + newPlayerRecord();
+    EXPECT_EQ(serialise(db), expected);
+    EXPECT_EQ(expected.size(), 5u + 49u);
+    ASSERT_TRUE(db.save());
+    EXPECT_EQ(testpaths::readFile(path), expected);
+}
+
+TEST_F(Database, EveryFieldSurvivesTheFile) {
+    {
+        PlayerDatabase db(path.c_str());
+        Player p;
+        p.setName("Zoe");
+        p.setKeys(1, 4, 105, 114);
+        p.setType(AI);
+        p.setColour(12, 200, 7);
+        p.gamesPlayed = 3;
+        p.gamesWon = 2;
+        p.pointsWon = 45;
+        p.pointsLost = 65535;
+        db.addCopy(&p);
+    }
+    PlayerDatabase db(path.c_str());
+    ASSERT_EQ(db.count(), 1);
+    Player *q = db.get(0);
+    EXPECT_STREQ(q->name(), "Zoe");
+    EXPECT_EQ(q->keyLeft(), 1);
+    EXPECT_EQ(q->keyRight(), 4);
+    EXPECT_EQ(q->keyJump(), 105);
+    EXPECT_EQ(q->keyServe(), 114);
+    EXPECT_EQ(q->type(), AI);
+    EXPECT_EQ(q->red(), 12);
+    EXPECT_EQ(q->green(), 200);
+    EXPECT_EQ(q->blue(), 7);
+    EXPECT_EQ(q->gamesPlayed, 3);
+    EXPECT_EQ(q->gamesWon, 2);
+    EXPECT_EQ(q->pointsWon, 45);
+    EXPECT_EQ(q->pointsLost, 65535);
+    EXPECT_EQ(db.loadState(), PlayerDatabase::LOAD_OK);
+}
+
+TEST_F(Database, AThirtyTwoCharacterNameHasNoZeroAndIsReadBackWhole) {
+    const std::string name32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
+    PlayerDatabase db(path.c_str());
+    Player p;
+    p.setName((name32 + "6789").c_str()); // longer names keep 32 characters
+    db.addCopy(&p);
+    p.setName(name32.c_str());
+    db.addCopy(&p);
+    std::string out = serialise(db);
+    EXPECT_EQ(out.substr(5, 32), name32);
+    EXPECT_EQ(out.substr(5 + 49, 32), name32);
+    PACKFILE *f = memorypack::openReader(out.data(), static_cast<long>(out.size()));
+    EXPECT_EQ(db.readFrom(f), PlayerDatabase::LOAD_OK);
+    pack_fclose(f);
+    EXPECT_STREQ(db.get(0)->name(), name32.c_str());
+    EXPECT_STREQ(db.get(1)->name(), name32.c_str());
+}
+
+TEST_F(Database, StatisticsAreStoredAsTheirLowSixteenBits) {
+    PlayerDatabase db(path.c_str());
+    Player p;
+    p.gamesPlayed = 65536 + 5;
+    p.gamesWon = 70000;
+    p.pointsWon = 0x1234;
+    p.pointsLost = 65535;
+    db.addCopy(&p);
+    std::string out = serialise(db);
+    EXPECT_EQ(out.substr(5 + 41, 8), bytes({5, 0, 0x70, 0x11, 0x34, 0x12, 0xFF, 0xFF}));
+}
+
+TEST_F(Database, AFileOfNoPlayersLoadsEmptyAndIsRewrittenUnchanged) {
+    testpaths::writeFile(path, bytes({'J', 'J', 'P', 'L', 0}));
+    {
+        PlayerDatabase db(path.c_str());
+        EXPECT_EQ(db.count(), 0);
+        EXPECT_EQ(db.loadState(), PlayerDatabase::LOAD_OK);
+    }
+    EXPECT_EQ(testpaths::readFile(path), bytes({'J', 'J', 'P', 'L', 0}));
+    EXPECT_EQ(files(), std::vector<std::string>{"Jelly.plr"});
+}
+
+TEST_F(Database, RemovingPositionZeroMovesTheOthersDown) {
+    testpaths::writeFile(path, threePlayers());
+    PlayerDatabase db(path.c_str());
+    ASSERT_EQ(db.count(), 3);
+    db.remove(0);
+    ASSERT_EQ(db.count(), 2);
+    EXPECT_STREQ(db.get(0)->name(), "B");
+    EXPECT_STREQ(db.get(1)->name(), "C");
+    db.remove(5);
+    db.remove(-1);
+    EXPECT_EQ(db.count(), 2);
+    EXPECT_EQ(db.get(2), nullptr);
+}
+
+TEST_F(Database, AddCopyCopiesTheRecordAndTheCallerKeepsItsPlayer) {
+    PlayerDatabase db(path.c_str());
+    Player p;
+    p.setName("Copy me");
+    p.setScore(9);
+    Player *q = db.addCopy(&p);
+    ASSERT_NE(q, nullptr);
+    EXPECT_NE(q, &p);
+    EXPECT_STREQ(q->name(), "Copy me");
+    EXPECT_EQ(q->score(), 0) << "the match state is not part of the record";
+    EXPECT_EQ(db.addCopy(nullptr), nullptr);
+}
+
+TEST_F(Database, TheTwoHundredFiftySixthPlayerIsRefusedAndTheFileStaysDescribable) {
+    {
+        PlayerDatabase db(path.c_str());
+        Player p;
+        for (int i = 0; i < 255; ++i) {
+            ASSERT_NE(db.addCopy(&p), nullptr) << i;
+        }
+        EXPECT_TRUE(db.isFull());
+        EXPECT_EQ(db.addCopy(&p), nullptr);
+        EXPECT_EQ(db.count(), 255);
+    }
+    std::string file = testpaths::readFile(path);
+    ASSERT_EQ(file.size(), 5u + 49u * 255u);
+    EXPECT_EQ(static_cast<unsigned char>(file[4]), 255);
+    PlayerDatabase db(path.c_str());
+    EXPECT_EQ(db.count(), 255);
+    EXPECT_EQ(db.loadState(), PlayerDatabase::LOAD_OK);
+}
+
+TEST_F(Database, ASaveLeavesNoTemporaryFileBehind) {
+    PlayerDatabase db(path.c_str());
+    Player p;
+    db.addCopy(&p);
+    ASSERT_TRUE(db.save());
+    ASSERT_TRUE(db.save());
+    EXPECT_EQ(files(), std::vector<std::string>{"Jelly.plr"});
+}
+
+struct DamagedCase {
+    const char *what;
+    int cutAt;        // keep this many bytes of the three-player file; -1 all
+    std::string tail; // appended after that
+    PlayerDatabase::LoadState state;
+    int kept; // complete records kept
+};
+
+class DamagedFile : public Database, public testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedFile, KeepsTheCompleteRecordsAndTheOriginalAside) {
+    const DamagedCase &c = GetParam();
+    std::string original = threePlayers();
+    if (c.cutAt >= 0) {
+        original = original.substr(0, static_cast<size_t>(c.cutAt));
+    }
+    original += c.tail;
+    testpaths::writeFile(path, original);
+    {
+        PlayerDatabase db(path.c_str());
+        EXPECT_EQ(db.loadState(), c.state) << c.what;
+        EXPECT_EQ(db.count(), c.kept) << c.what;
+        ASSERT_TRUE(db.save());
+        EXPECT_EQ(testpaths::readFile(db.backupName()), original) << c.what;
+        // Only the first overwrite keeps the original: later saves leave the
+        // backup alone.
+        Player p;
+        p.setName("Later");
+        db.addCopy(&p);
+    }
+    EXPECT_EQ(testpaths::readFile(path + ".bak"), original);
+    PlayerDatabase db(path.c_str());
+    EXPECT_EQ(db.loadState(), PlayerDatabase::LOAD_OK);
+    EXPECT_EQ(db.count(), c.kept + 1);
+    if (c.kept > 0) {
+        EXPECT_STREQ(db.get(0)->name(), "A");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedFile,
+    testing::Values(
+        DamagedCase{"wrong magic", 0, "JJPX", PlayerDatabase::LOAD_BAD_MAGIC, 0},
+        DamagedCase{"empty", 0, "", PlayerDatabase::LOAD_BAD_MAGIC, 0},
+        DamagedCase{"no count", 4, "", PlayerDatabase::LOAD_CUT, 0},
+        DamagedCase{"cut in the second record", 5 + 49 + 20, "", PlayerDatabase::LOAD_CUT, 1},
+        DamagedCase{"cut in a statistic", 5 + 2 * 49 + 42, "", PlayerDatabase::LOAD_CUT, 2},
+        DamagedCase{"bytes after the last record", -1, "junk", PlayerDatabase::LOAD_EXTRA_BYTES,
+                    3}));
+
+TEST_F(Database, AWholeFileIsNotBackedUp) {
+    testpaths::writeFile(path, threePlayers());
+    { PlayerDatabase db(path.c_str()); }
+    EXPECT_EQ(files(), std::vector<std::string>{"Jelly.plr"});
+    EXPECT_EQ(testpaths::readFile(path), threePlayers());
+}
+
+// A limit on the file size makes every write fail, also for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit tight = old_;
+        tight.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &tight);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit old_;
+};
+
+TEST_F(Database, ASaveThatCannotBeWrittenIsReportedAndLeavesThePreviousFile) {
+    testpaths::writeFile(path, threePlayers());
+    PlayerDatabase db(path.c_str());
+    Player p;
+    p.setName("Fourth");
+    db.addCopy(&p);
+    testing::internal::CaptureStderr();
+    bool saved;
+    {
+        FileSizeLimit limit(150); // the file needs 201 bytes, the report fits
+        saved = db.save();
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(saved);
+    EXPECT_NE(err.find("Jelly.plr"), std::string::npos) << err;
+    EXPECT_EQ(testpaths::readFile(path), threePlayers());
+    EXPECT_EQ(files(), std::vector<std::string>{"Jelly.plr"});
+    // Once writing works again the next save goes through.
+    EXPECT_TRUE(db.save());
+    PlayerDatabase again(path.c_str());
+    EXPECT_EQ(again.count(), 4);
+}
+
+TEST_F(Database, ASaveIntoAMissingFolderIsReported) {
+    testing::internal::CaptureStderr();
+    {
+        PlayerDatabase db((dir + "/no/such/Jelly.plr").c_str());
+        EXPECT_FALSE(db.save());
+    } // the destructor's save fails as well
+    std::string err = testing::internal::GetCapturedStderr();
+    size_t first = err.find("no/such/Jelly.plr");
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_NE(err.find("no/such/Jelly.plr", first + 1), std::string::npos) << err;
+}
+} // namespace
