@@ -195,9 +195,13 @@ const char *errorMessage(int code) {
 }
 
 void fatalError(int code) {
+    fatalMessage(errorMessage(code));
+}
+
+void fatalMessage(const char *text) {
     dropVideoScreen();
     set_gfx_mode(GFX_TEXT, 80, 25, 0, 0);
-    allegro_message("%s\n", errorMessage(code));
+    allegro_message("%s\n", text ? text : "");
     allegro_exit();
     std::exit(1);
 }

@@ -88,6 +88,8 @@ void shutdownGui();
 const char *errorMessage(int code);
 // Text mode, a message box with the code's message, exit status 1.
 [[noreturn]] void fatalError(int code);
+// The same report with a text of the caller's (the game's missing data).
+[[noreturn]] void fatalMessage(const char *text);
 [[noreturn]] void outOfMemory();
 
 void showMouse();
