@@ -76,6 +76,21 @@ void draw(BITMAP *bmp, int x, int y, int w, int h, const Sdf &sdf, const Rgb &co
         bmp, x, y, w, h, sdf, [colour](double, double, double) { return colour; }, backdrop);
 }
 
+// Where a point lies in the box's grade, 0 (top colour) to 1 (bottom).
+double gradePosition(const BoxStyle &s, double dx, double dy, double w, double h) {
+    double pos = s.acrossX ? dx : dy, len = s.acrossX ? w : h;
+    if (s.band <= 0 || len <= 2.0 * s.band) {
+        return std::clamp(pos / len, 0.0, 1.0);
+    }
+    if (pos < s.band) {
+        return 0.5 * pos / s.band;
+    }
+    if (pos > len - s.band) {
+        return 0.5 + 0.5 * (pos - (len - s.band)) / s.band;
+    }
+    return 0.5;
+}
+
 void box(BITMAP *bmp, int x1, int y1, int x2, int y2, const BoxStyle &s, const Rgb *backdrop) {
     Sdf outer = [=](double x, double y) { return roundRect(x, y, x1, y1, x2, y2, s.radius); };
     const double cx = (x1 + x2 + 1) / 2.0, cy = (y1 + y2 + 1) / 2.0;
@@ -97,8 +112,8 @@ void box(BITMAP *bmp, int x1, int y1, int x2, int y2, const BoxStyle &s, const R
             double nx = (x - cx) / hw, ny = (y - cy) / hh;
             return nx + ny < 0 ? s.light : s.dark;
         }
-        double t = std::clamp((y - y1) / double(y2 + 1 - y1), 0.0, 1.0);
-        return colour::mix(s.top, s.bottom, t);
+        return colour::mix(s.top, s.bottom,
+                           gradePosition(s, x - x1, y - y1, x2 + 1 - x1, y2 + 1 - y1));
     };
     draw(bmp, 0, 0, bmp->w, bmp->h, shape, fill, backdrop);
 }

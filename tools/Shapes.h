@@ -54,9 +54,14 @@ void draw(BITMAP *bmp, int x, int y, int w, int h, const Sdf &sdf, const Rgb &co
 // vertically graded face.
 struct BoxStyle {
     double radius = 0;
-    Rgb top, bottom;    // the face, graded from the top row to the bottom row
-    bool face = true;   // false: only the lines, the inside is left as it is
-    bool border = true; // a line along the outer edge
+    Rgb top, bottom;  // the face, graded from the top row to the bottom row
+    bool face = true; // false: only the lines, the inside is left as it is
+    // A piece the toolkit tiles repeats its middle rows (or columns): its
+    // grade then runs only through the `band` pixels at either end and the
+    // middle stays even (0: one grade over the whole box).
+    int band = 0;
+    bool acrossX = false; // grade from left to right instead of top to bottom
+    bool border = true;   // a line along the outer edge
     Rgb borderColour;
     bool bevel = false; // a line just inside: light along the top and left
     Rgb light, dark;    // edges, dark along the bottom and right

@@ -181,7 +181,9 @@ void stackedStates(BITMAP *b, const std::function<void(BITMAP *, State)> &fn) {
 
 void button(const Kit &k, BITMAP *b) {
     stackedStates(b, [&k](BITMAP *f, State s) {
-        shapes::box(f, 0, 0, f->w - 1, f->h - 1, k.control(s, k.radius(5)), &k.look.face);
+        BoxStyle st = k.control(s, k.radius(5));
+        st.band = 6; // the toolkit repeats rows 6 to 11 of a frame
+        shapes::box(f, 0, 0, f->w - 1, f->h - 1, st, &k.look.face);
     });
 }
 
@@ -382,6 +384,7 @@ void listRows(const Kit &k, BITMAP *b) {
         Rgb fill = s == PRESSED ? l.select : mix(l.select, l.sunken, 0.55);
         BoxStyle st = k.flat(fill, 2.0);
         st.top = mix(fill, Rgb::grey(1.0), 0.12 * l.gloss);
+        st.band = 2; // rows are tiled from the middle two rows
         st.borderColour = colour::shade(fill, -0.12);
         shapes::box(f, 0, 0, f->w - 1, f->h - 1, st, &l.sunken);
     });
@@ -414,6 +417,7 @@ void menuItem(const Kit &k, BITMAP *b) {
         bool lit = i == 1 || i == 4 || i == 6;
         if (lit) {
             BoxStyle st = k.flat(l.select, 2.5);
+            st.band = 6;
             st.top = mix(l.select, Rgb::grey(1.0), 0.18 * l.gloss);
             st.borderColour = colour::shade(l.select, -0.15);
             shapes::box(f.b, 1, 1, 46, 16, st, &bg);
@@ -482,6 +486,7 @@ void tabButton(const Kit &k, BITMAP *b) {
                        : (s == FOCUSED ? k.look.focus : mix(k.look.face, k.look.shad2, 0.12));
         BoxStyle st =
             s == DISABLED ? k.flat(k.look.face, k.radius(4)) : k.raised(fill, k.radius(4));
+        st.band = 6;
         shapes::box(f, 0, 0, f->w - 1, f->h + 4, st, &k.look.face); // open at the bottom
     });
 }
@@ -495,6 +500,8 @@ void progress(const Kit &k, BITMAP *b, bool horizontal) {
     shapes::box(empty.b, 0, 0, fw - 1, fh - 1, k.field(track, 3.0), &l.face);
     Frame full(b, horizontal ? 0 : fw, horizontal ? fh : 0, fw, fh);
     BoxStyle bar = k.raised(l.select, 2.5);
+    bar.band = 5;              // the bar is tiled along its length and across
+    bar.acrossX = !horizontal; // a vertical bar is graded across its width
     bar.top = mix(l.select, Rgb::grey(1.0), 0.35);
     bar.bottom = colour::shade(l.select, -0.1);
     bar.borderColour = colour::shade(l.select, -0.3);
@@ -553,8 +560,9 @@ void scrollGrip(const Kit &k, BITMAP *b, bool horizontal) {
         int x1 = horizontal ? 1 : 2, y1 = horizontal ? 2 : 1;
         // The curves stay inside the corners the toolkit keeps when it tiles
         // the grip: 6 px across a horizontal grip, 4 px along a vertical one.
-        shapes::box(f, x1, y1, f->w - 1 - x1, f->h - 1 - y1,
-                    k.control(s, k.radius(horizontal ? 5 : 3)), &track);
+        BoxStyle st = k.control(s, k.radius(horizontal ? 5 : 3));
+        st.acrossX = !horizontal; // graded across the bar, never along it
+        shapes::box(f, x1, y1, f->w - 1 - x1, f->h - 1 - y1, st, &track);
     });
 }
 
