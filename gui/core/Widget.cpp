@@ -490,7 +490,8 @@ Skin *Widget::skin() {
 
 void Widget::updateRect(int x1, int y1, int x2, int y2, int transition, int length) {
     if (Dialog *p = parent()) {
-        p->DialogCore::updateRect(x1, y1, x2, y2, transition, length, false);
+        ScreenUpdater *updater = p; // through the updater's own (virtual) operation
+        updater->updateRect(x1, y1, x2, y2, transition, length, false);
     }
 }
 

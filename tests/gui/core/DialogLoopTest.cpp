@@ -4,6 +4,7 @@
 #include "gui/core/Dialog.h"
 
 #include "gui/core/Gui.h"
+#include "gui/core/Panel.h"
 #include "gui/core/Skin.h"
 #include "gui/core/Timer.h"
 #include "tests/gui/core/CoreProbes.h"
@@ -574,6 +575,136 @@ TEST_F(Loop, MovingMoreThanEightPixelsOrWaitingTooLongIsNoDoubleClick) {
     EXPECT_FALSE(doubleClicked(9, 60, p, d));
     mouse.at(50, 50);
     EXPECT_FALSE(doubleClicked(0, 400, p, d)); // 20 ticks later
+}
+
+// --- Joystick, embedding and pop-ups ------------------------------------------
+
+// A stand-in first joystick: Allegro's joystick table without a driver.
+struct FakeJoystick {
+    FakeJoystick() {
+        num_joysticks = 1;
+        joy[0] = JOYSTICK_INFO{};
+        joy[0].num_sticks = 1;
+        joy[0].stick[0].num_axis = 2;
+        joy[0].num_buttons = 2;
+    }
+    ~FakeJoystick() {
+        joy[0] = JOYSTICK_INFO{};
+        num_joysticks = 0;
+    }
+    FakeJoystick(const FakeJoystick &) = delete;
+    FakeJoystick &operator=(const FakeJoystick &) = delete;
+    void right(bool on) { joy[0].stick[0].axis[0].d2 = on; }
+    void fire(bool on) { joy[0].button[0].b = on; }
+};
+
+TEST_F(Loop, TheJoystickMovesTheFocusOnceUntilReleasedAndFiresSpace) {
+    FakeJoystick stick;
+    NoteDialog d(4);
+    Probe a(0, 0, 5, 5), b(20, 0, 5, 5), c(40, 0, 5, 5);
+    for (Probe *p : {&a, &b, &c}) {
+        p->setFocusable(true);
+        d.add(*p);
+    }
+    mouse.at(700, 500);
+    LoopRun run(d, 0);
+    run.passes(2); // nothing held: the joystick is free
+    stick.right(true);
+    run.passes(3); // held: one key only
+    EXPECT_TRUE(b.hasFocus());
+    stick.right(false);
+    run.passes(2);
+    stick.right(true);
+    run.passes(2);
+    EXPECT_TRUE(c.hasFocus());
+    stick.right(false);
+    run.passes(2);
+    stick.fire(true);
+    run.passes(2);
+    EXPECT_EQ(c.count(MSG_KEY), 1); // Space activates the focus
+    stick.fire(false);
+    run.passes(2);
+}
+
+TEST_F(Loop, EmbeddedWidgetsStartOnceWithTheOuterLoopAndNotifyThePanel) {
+    NoteDialog outer(3);
+    NoteDialog panel(2);
+    panel.shape(100, 100, 200, 100, true);
+    Probe inside(10, 10, 50, 20);
+    inside.setKey('i');
+    panel.add(inside);
+    outer.addDialog(panel);
+    EXPECT_EQ(inside.count(MSG_START), 0);
+    mouse.at(700, 500);
+    {
+        LoopRun run(outer);
+        run.pass();
+        EXPECT_EQ(inside.count(MSG_START), 1);
+        press(KEY_I, 'i');
+        run.pass();
+        EXPECT_EQ(inside.count(MSG_KEY), 1);
+        EXPECT_EQ(panel.noteCount(MSG_KEY), 1); // through the outer dialog's notify
+        mouse.at(115, 115);                     // (10, 10) inside the panel
+        run.pass();
+        EXPECT_EQ(inside.count(MSG_GOTMOUSE), 1);
+        // A dialog embedded while the loop runs starts at once.
+        NoteDialog late(1);
+        Probe lateInside(0, 0, 5, 5);
+        late.add(lateInside);
+        outer.addDialog(late);
+        EXPECT_EQ(lateInside.count(MSG_START), 1);
+        outer.removeDialog(late);
+    }
+    EXPECT_EQ(inside.count(MSG_END), 1);
+    outer.removeDialog(panel);
+    EXPECT_EQ(inside.x(), 10);
+}
+
+TEST_F(Loop, PopupPutsBackTheScreenUnderTheDialog) {
+    clear_to_color(screen, makecol(90, 90, 90));
+    rectfill(screen, 100, 100, 299, 299, makecol(200, 0, 0));
+    NoteDialog d(3);
+    d.shape(150, 150, 80, 60, true);
+    Panel panel(PANEL_SUNKEN);
+    Probe closer(0, 0, 1, 1);
+    d.add(panel, 0, 0, 80, 60);
+    d.add(closer);
+    int seen = -1;
+    int ticks = 0;
+    closer.hook = [&](int msg) {
+        if (msg == MSG_TICK && ++ticks == 3) {
+            seen = getpixel(screen, 190, 180);
+            d.close();
+        }
+    };
+    mouse.at(700, 500);
+    d.popup(nullptr);
+    EXPECT_EQ(seen, gui::currentSkin->sunken); // the panel was on the screen
+    EXPECT_EQ(getpixel(screen, 190, 180), makecol(200, 0, 0));
+    EXPECT_EQ(getpixel(screen, 150, 150), makecol(200, 0, 0));
+    EXPECT_EQ(getpixel(screen, 229, 209), makecol(200, 0, 0));
+}
+
+TEST_F(Loop, PopupRunPutsBackTheAreaOfTheWidgets) {
+    clear_to_color(screen, makecol(0, 0, 150));
+    NoteDialog d(3);
+    Panel panel(PANEL_RAISED);
+    Probe closer(0, 0, 0, 0); // no size: not part of the saved area
+    d.add(panel, 300, 200, 50, 40);
+    d.add(closer);
+    int seen = -1;
+    int ticks = 0;
+    closer.hook = [&](int msg) {
+        if (msg == MSG_TICK && ++ticks == 3) {
+            seen = getpixel(screen, 320, 220);
+            d.close();
+        }
+    };
+    mouse.at(700, 500);
+    d.popupRun(-1);
+    EXPECT_EQ(seen, gui::currentSkin->face);
+    EXPECT_EQ(getpixel(screen, 320, 220), makecol(0, 0, 150));
+    EXPECT_EQ(getpixel(screen, 349, 239), makecol(0, 0, 150));
 }
 
 // --- Real X input --------------------------------------------------------------
