@@ -23,13 +23,16 @@
 #include "gui/core/Skin.h"
 #include "gui/windows/MessageBox.h"
 #include "gui/windows/Window.h"
+#include "music/ModulePlayer.h"
 
+#include <aldumb.h>
 #include <algorithm>
 #include <allegro.h>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 // The toolkit's hotkey for a caption: Ctrl and the letter after '&'.
@@ -114,12 +117,17 @@ public:
         layOutBackground();
         layOutMessageBoxes();
         layOutWindowBox();
-        // Music: a ModulePlayer widget that plays "music/Menu001.it" from the
-        // run directory belongs here, with the "Music" box showing its state.
+        // Music: the menu tune from the run directory, when it is there.
         add(musicBox, 20, 470, 760, 56);
         add(musicText, 40, 496, 700, 16);
+        if (exists("music/Menu001.it")) {
+            music.addFile("music/Menu001.it", -1);
+            music.setRepeatMode(1);
+        }
+        musicText.setText(music.count() ? "Playing music/Menu001.it" : "No music/Menu001.it here");
         exitButton.setup(680, 550, 100, 30, ctrlKey('x'), D_EXIT, "E&xit");
         add(exitButton);
+        add(music);
     }
 
     void notify(Widget *w, int msg, int arg) override {
@@ -163,6 +171,7 @@ public:
     Label windowHint;
     GroupBox musicBox;
     Label musicText;
+    ModulePlayer music;
     Button exitButton;
     DemoWindow window;
 
@@ -302,6 +311,9 @@ int main(int argc, char **argv) {
     install_keyboard();
     install_mouse();
     install_timer();
+    install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr); // no card: silence
+    std::atexit(&dumb_exit);
+    dumb_register_stdfiles();
     const char *skinFile =
         argc > 1 ? argv[1] : (exists("skins/QNXAmiga.ini") ? "skins/QNXAmiga.ini" : "default");
     int depth = desktop_color_depth() > 8 ? desktop_color_depth() : 32;
