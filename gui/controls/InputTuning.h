@@ -73,4 +73,25 @@ constexpr int checkWidthExtra = 10;
 // --- Slider ---
 // Page Up / Page Down move a slider by a tenth of its range.
 constexpr int sliderPageDivisor = 10;
+// --- Menus ---
+// A bar entry is its label's width plus this (pixels); a pop-up is at least
+// its widest label plus 20.
+constexpr int barEntryPadding = 16;
+constexpr int popupLabelPadding = 20;
+// Extra pop-up width for a sub-menu arrow, and the gap before the widest
+// shortcut text (pixels).
+constexpr int subMenuArrowRoom = 22;
+constexpr int shortcutGap = 16;
+// Labels start this far inside their entry (bar, pop-up; a pop-up leaves
+// room for the check mark on the left), and a shortcut text ends this far
+// inside the entry's right edge (pixels).
+constexpr int barLabelX = 4;
+constexpr int popupLabelX = 16;
+constexpr int shortcutRightMargin = 4;
+// Without a skin height an entry is the font height plus 4, and a bar is
+// the font height plus 6 (an entry and a 1-pixel border above and below).
+constexpr int entryHeightExtra = 4;
+constexpr int barFontExtra = 6;
+// With a skin height a bar is that height plus the two border pixels.
+constexpr int barExtraHeight = 2;
 } // namespace InputTuning
