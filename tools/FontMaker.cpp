@@ -4,6 +4,7 @@
 
 #include "tools/ContentTuning.h"
 #include "tools/FontSheet.h"
+#include "tools/GeneralPalette.h"
 #include "tools/GlyphRenderer.h"
 #include "tools/Rgb.h"
 
@@ -28,16 +29,14 @@ const Rgb shadowColour = Rgb::bytes(14, 28, 72);
 constexpr int inkIndex = 1;
 
 void setEntry(RGB *pal, int i, const Rgb &c) {
-    pal[i].r = colour::byte(c.r) >> 2; // Allegro palettes hold 6-bit channels
-    pal[i].g = colour::byte(c.g) >> 2;
-    pal[i].b = colour::byte(c.b) >> 2;
+    GeneralPalette::set(pal, i, c);
 }
 
-void basePalette(RGB *pal) {
-    for (int i = 0; i < PAL_SIZE; ++i) {
-        setEntry(pal, i, Rgb::grey(i / 255.0));
-    }
+// Background black, the frame colour yellow, the font's own colours from 1
+// to `used` - 1, and general colours for an 8-bit screen in the rest.
+void basePalette(RGB *pal, int used) {
     setEntry(pal, 0, Rgb::grey(0));
+    GeneralPalette::fill(pal, used, FontSheet::border - 1);
     setEntry(pal, FontSheet::border, Rgb::bytes(255, 255, 0));
 }
 
@@ -112,8 +111,10 @@ void colourCell(BITMAP *cell, const Mask &fill, const Mask &outline, int capTop,
     }
 }
 
-void matchPalette(RGB *pal) {
-    basePalette(pal);
+} // namespace
+
+void FontMaker::gamePalette(RGB *pal) {
+    basePalette(pal, shadowIndex + 1);
     for (int g = 0; g < matchGradient; ++g) {
         Rgb fill = colour::mix(fillTop, fillBottom, g / double(matchGradient - 1));
         for (int l = 1; l <= matchEdgeLevels; ++l) {
@@ -124,6 +125,8 @@ void matchPalette(RGB *pal) {
     setEntry(pal, outlineIndex, outlineColour);
     setEntry(pal, shadowIndex, shadowColour);
 }
+
+namespace {
 
 // Rows the match font needs above and below the baseline: the tallest and
 // deepest letters of the character set, plus the outline and the shadow.
@@ -147,7 +150,7 @@ BITMAP *FontMaker::matchFont(const char *ttf, RGB *palette) {
     if (!r.open(ttf, matchPixelSize, false)) {
         return nullptr;
     }
-    matchPalette(palette);
+    gamePalette(palette);
     int above, below;
     matchExtents(r, above, below);
     const int baseline = above;
@@ -184,7 +187,7 @@ BITMAP *FontMaker::listFont(const char *ttf, RGB *palette) {
     if (!r.open(ttf, listPixelSize, true)) {
         return nullptr;
     }
-    basePalette(palette);
+    basePalette(palette, inkIndex + 1);
     setEntry(palette, inkIndex, Rgb::grey(1.0));
     GlyphImage m;
     r.render('M', m);

@@ -6,6 +6,7 @@
 //   jj_makecontent effects DIR   the match sounds DIR/HIT.wav, JUMP.wav, NET.wav, WHISTLE.wav
 //   jj_makecontent skin INI DIR  a skin's bitmaps, cursors (with MOUSE_XY.txt) and sounds
 //   jj_makecontent sheet RUNDIR FONTDIR OUT.bmp SKIN...   the contact sheet of the run directory
+//   jj_makecontent cleanpal FILE.dat   zero the unused bytes of the palettes `dat` stored
 //
 // Runs Allegro without a system driver (no display, no timer), so it works in
 // any build environment. Every output is a pure function of the sources.
@@ -17,6 +18,7 @@
 #include "tools/CursorPainter.h"
 #include "tools/FontMaker.h"
 #include "tools/Paint.h"
+#include "tools/PaletteFillers.h"
 #include "tools/SkinLook.h"
 #include "tools/SkinPainter.h"
 #include "tools/SoundEffects.h"
@@ -164,8 +166,26 @@ bool writeText(const std::string &path, const std::string &text) {
     return std::fclose(f) == 0 && ok;
 }
 
-// The pieces of one skin: DIR/bitmaps/NAME.bmp (42), DIR/cursors/NAME.bmp
-// (12) with DIR/cursors/MOUSE_XY.txt, DIR/sounds/NAME.wav (7).
+// The skin's palette for 8-bit screens, as a one-pixel picture that carries it.
+bool savePalette(const std::string &path) {
+    PALETTE pal;
+    SkinPainter::palette(pal);
+    BITMAP *b = create_bitmap_ex(8, 1, 1);
+    bool ok = false;
+    if (b) {
+        clear_to_color(b, 0);
+        ok = save_pcx(path.c_str(), b, pal) == 0;
+        destroy_bitmap(b);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "jj_makecontent: cannot write %s\n", path.c_str());
+    }
+    return ok;
+}
+
+// The pieces of one skin: DIR/bitmaps/NAME.bmp (42) with the 8-bit palette
+// DIR/bitmaps/XTRA_PALETTE.pcx, DIR/cursors/NAME.bmp (12) with
+// DIR/cursors/MOUSE_XY.txt, DIR/sounds/NAME.wav (7).
 int makeSkin(const std::string &ini, const std::string &out) {
     SkinLook look;
     if (!look.read(ini)) {
@@ -176,6 +196,9 @@ int makeSkin(const std::string &ini, const std::string &out) {
         return 1;
     }
     SkinPainter pieces(look);
+    if (!savePalette(out + "/bitmaps/XTRA_PALETTE.pcx")) {
+        return 1;
+    }
     for (int i = 0; i < SkinPainter::pieces; ++i) {
         BITMAP *b = pieces.paint(i);
         bool ok = b && saveFrame(b, out + "/bitmaps/" + SkinPainter::name(i) + ".bmp");
@@ -230,9 +253,9 @@ int makeSheet(const std::string &runDir, const std::string &fontDir, const std::
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: jj_makecontent sprites DIR | court FILE.tga | fonts DIR FONTDIR | "
-                 "effects DIR | skin SKIN.ini DIR | sheet RUNDIR FONTDIR OUT.bmp SKIN...\n");
+    std::fprintf(stderr, "usage: jj_makecontent sprites DIR | court FILE.tga | fonts DIR FONTDIR | "
+                         "effects DIR | skin SKIN.ini DIR | sheet RUNDIR FONTDIR OUT.bmp SKIN... | "
+                         "cleanpal FILE.dat\n");
     return 2;
 }
 
@@ -254,6 +277,13 @@ int main(int argc, char **argv) {
     }
     if (cmd == "fonts" && argc >= 4) {
         return makeFonts(argv[2], argv[3]);
+    }
+    if (cmd == "cleanpal") {
+        if (!PaletteFillers::clear(argv[2])) {
+            std::fprintf(stderr, "jj_makecontent: cannot clean the palettes of %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
     }
     if (cmd == "sheet" && argc >= 5) {
         return makeSheet(argv[2], argv[3], argv[4],

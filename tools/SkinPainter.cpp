@@ -4,6 +4,7 @@
 // are derived from the skin's colours.
 #include "tools/SkinPainter.h"
 
+#include "tools/FontMaker.h"
 #include "tools/Paint.h"
 #include "tools/Shapes.h"
 
@@ -728,6 +729,10 @@ const char *SkinPainter::name(int slot) {
 void SkinPainter::size(int slot, int &w, int &h) {
     w = slot >= 0 && slot < pieces ? table[slot].w : 0;
     h = slot >= 0 && slot < pieces ? table[slot].h : 0;
+}
+
+void SkinPainter::palette(RGB *pal) {
+    FontMaker::gamePalette(pal);
 }
 
 BITMAP *SkinPainter::paint(int slot) const {

@@ -27,6 +27,10 @@ public:
     static void size(int slot, int &w, int &h);
     // A new 32-bit bitmap with the piece painted; null when out of memory.
     BITMAP *paint(int slot) const;
+    // The palette an 8-bit screen takes from the skin (XTRA_PALETTE): the
+    // game's palette (see FontMaker::gamePalette), whose broad colours come
+    // near the skin's own.
+    static void palette(RGB *pal);
 
 private:
     const SkinLook &look_;

@@ -417,6 +417,53 @@ TEST_P(ContentSkin, BitmapDatafileHoldsAll42PiecesInTheBuiltInSizes) {
     }
 }
 
+// In an 8-bit screen mode the skin's palette colours everything until the
+// game sets the match font's: both hold broad colours, not only their own.
+int distinctColours(const RGB *pal) {
+    std::vector<int> seen;
+    for (int i = 0; i < PAL_SIZE; ++i) {
+        int c = pal[i].r << 12 | pal[i].g << 6 | pal[i].b;
+        if (std::find(seen.begin(), seen.end(), c) == seen.end()) {
+            seen.push_back(c);
+        }
+    }
+    return static_cast<int>(seen.size());
+}
+
+bool hasColour(const RGB *pal, int r, int g, int b) {
+    for (int i = 0; i < PAL_SIZE; ++i) {
+        if (pal[i].r == r && pal[i].g == g && pal[i].b == b) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void expectGeneralPalette(const RGB *pal, const std::string &what) {
+    EXPECT_GE(distinctColours(pal), 200) << what;
+    EXPECT_TRUE(hasColour(pal, 63, 0, 0) && hasColour(pal, 0, 63, 0) && hasColour(pal, 0, 0, 63) &&
+                hasColour(pal, 63, 63, 63))
+        << what << " holds the primaries and white";
+}
+
+TEST(ContentFonts, MatchFontPaletteServesAnEightBitScreen) {
+    PALETTE pal;
+    Bitmap picture(load_bitmap(testpaths::run("font1.pcx").c_str(), pal));
+    ASSERT_TRUE(picture);
+    expectGeneralPalette(pal, "font1.pcx");
+}
+
+TEST_P(ContentSkin, BitmapDatafileCarriesAnEightBitPalette) {
+    Datafile d = data("main_data");
+    ASSERT_TRUE(d);
+    DATAFILE *o = find_datafile_object(d.get(), "XTRA_PALETTE");
+    ASSERT_NE(o, nullptr);
+    ASSERT_EQ(o->type, DAT_PALETTE);
+    const RGB *pal = static_cast<const RGB *>(o->dat);
+    expectGeneralPalette(pal, GetParam());
+    EXPECT_TRUE(hasColour(pal, 0, 0, 0)) << "index 0, the transparent index, is black";
+}
+
 // Scroll-bar arrow cells are copied without transparency: no magenta there.
 TEST_P(ContentSkin, OpaqueCopiedPiecesHaveNoTransparentPixels) {
     Datafile d = data("main_data");

@@ -21,7 +21,8 @@ std::string shellQuoted(const std::string &s) {
 
 // Packs `entries` (TYPE NAME FILE triples) as the build does.
 bool pack(const std::string &out, const std::vector<std::string> &entries) {
-    std::string cmd = shellQuoted(JJ_PACK_SCRIPT) + " " + shellQuoted(JJ_DAT_TOOL) + " " + shellQuoted(out);
+    std::string cmd =
+        shellQuoted(JJ_PACK_SCRIPT) + " " + shellQuoted(JJ_DAT_TOOL) + " " + shellQuoted(out);
     for (const std::string &e : entries) {
         cmd += " " + shellQuoted(e);
     }
@@ -44,9 +45,9 @@ protected:
                run(gen + " fonts " + shellQuoted(dir()) + " " + shellQuoted(JJ_FONT_DIR)) &&
                run(gen + " effects " + shellQuoted(dir() + "/sfx"));
         for (const char *skin : {"QNXAmiga", "Meadow"}) {
-            ok() = ok() &&
-                   run(gen + " skin " + shellQuoted(testpaths::source("tools/skins/") + skin + ".ini") +
-                       " " + shellQuoted(dir() + "/" + skin));
+            ok() = ok() && run(gen + " skin " +
+                               shellQuoted(testpaths::source("tools/skins/") + skin + ".ini") +
+                               " " + shellQuoted(dir() + "/" + skin));
         }
     }
     static std::string &dir() {
@@ -106,7 +107,8 @@ TEST_F(ContentRegeneration, SkinDatafiles) {
                             "SAMPLE_LOSTFOCUS", "SAMPLE_OPEN",  "SAMPLE_SCROLL"};
     for (std::string skin : {"QNXAmiga", "Meadow"}) {
         std::string g = dir() + "/" + skin;
-        std::vector<std::string> main, cur, snd;
+        std::vector<std::string> main = {"PAL", "XTRA_PALETTE", g + "/bitmaps/XTRA_PALETTE.pcx"};
+        std::vector<std::string> cur, snd;
         for (const char *n : pieces) {
             main.insert(main.end(), {"BMP", n, g + "/bitmaps/" + n + ".bmp"});
         }
@@ -119,6 +121,7 @@ TEST_F(ContentRegeneration, SkinDatafiles) {
         }
         ASSERT_TRUE(pack(g + ".dat", main) && pack(g + "Cursors.dat", cur) &&
                     pack(g + "Sounds.dat", snd));
+        ASSERT_TRUE(run(shellQuoted(JJ_MAKECONTENT) + " cleanpal " + shellQuoted(g + ".dat")));
         for (const char *suffix : {".dat", "Cursors.dat", "Sounds.dat"}) {
             expectSameFile(g + suffix, testpaths::run("skins/" + skin + suffix));
         }
