@@ -51,8 +51,9 @@ void tick(SoundSynth &s, double centre, double level) {
 std::vector<double> SoundEffects::hit() {
     SoundSynth s(0.24, 101);
     // The body: a low thump sliding down as the jelly gives way.
-    s.addTone([](double t) { return 92.0 + 140.0 * std::exp(-t / 0.022); },
-              [](double t) { return E::attackDecay(t, 0.002, 0.055); }, {1.0, 0.35, 0.1});
+    // It starts high enough (about 340 Hz) to be heard on small speakers.
+    s.addTone([](double t) { return 120.0 + 220.0 * std::exp(-t / 0.02); },
+              [](double t) { return E::attackDecay(t, 0.002, 0.055); }, {1.0, 0.5, 0.25});
     // The squelch: a brief mid-range smack.
     s.addNoise(850.0, 1.2, [](double t) { return 1.6 * E::attackDecay(t, 0.001, 0.012); });
     return s.finish(effectPeak);
