@@ -98,31 +98,28 @@ void Ball::step(Player *left, Player *right) {
     int oldSide = side_;
     float vx, vy;
     moveFreely(x, y, vx, vy);
-    if (y > floorY_) {
-        y = floorY_;
-        vy = vy * bounce_;
-        vy = vy <= MatchTuning::floorBounceLimit ? -vy : 0.0f;
-        if (inPlay_) {
-            endRally(prevX_, left, right);
-        }
-    }
+    bounceOffFloor(y, vy, left, right);
     place(x, y);
     setVelocity(vx, vy);
     if (inPlay_) {
         bounceOffBlobs(x, y, left, right);
     }
-    bounceOffNet(x, y, oldSide);
+    bounceOffNet(x, y, oldSide, left, right);
     spin();
     clearDirty();
 }
 
-// Steps 4 and 5: gravity and drag, the truncated move, the side walls.
+// Step 4: gravity and drag, and the truncated move; step 5: the side walls.
 void Ball::moveFreely(int &x, int &y, float &vx, float &vy) {
     componentsOf(vx, vy);
     vy = (vy + gravity_) * drag_;
     vx = vx * drag_;
     x += static_cast<int>(vx);
     y -= static_cast<int>(vy);
+    bounceOffWalls(x, vx);
+}
+
+void Ball::bounceOffWalls(int &x, float &vx) const {
     if (x < minX_) {
         x = 2 * minX_ - x;
         vx = -vx;
@@ -130,6 +127,37 @@ void Ball::moveFreely(int &x, int &y, float &vx, float &vy) {
         x = 2 * maxX_ - x;
         vx = -vx;
     }
+}
+
+// Step 6: a ball below the floor lies on it, bouncing up only when it came
+// down fast enough; a running rally ends (the half is where this tick began).
+bool Ball::bounceOffFloor(int &y, float &vy, Player *left, Player *right) {
+    if (y <= floorY_) {
+        return false;
+    }
+    y = floorY_;
+    vy = vy * bounce_;
+    vy = vy <= MatchTuning::floorBounceLimit ? -vy : 0.0f;
+    if (inPlay_) {
+        endRally(prevX_, left, right);
+    }
+    return true;
+}
+
+// A blob's push or a net bounce moves the ball once more after the walls and
+// the floor were checked; they are checked again, so a tick never ends with
+// the ball beyond a wall or inside the floor. A ball pushed into the floor
+// has reached it: the rally ends in this tick.
+void Ball::keepInCourt(int &x, int &y, Player *left, Player *right) {
+    if (x >= minX_ && x <= maxX_ && y <= floorY_) {
+        return;
+    }
+    float vx, vy;
+    componentsOf(vx, vy);
+    bounceOffWalls(x, vx);
+    bounceOffFloor(y, vy, left, right);
+    place(x, y);
+    setVelocity(vx, vy);
 }
 
 // Step 8: a blob that touches the ball sends it away from the contact,
@@ -160,14 +188,16 @@ void Ball::bounceOffBlobs(int &x, int &y, Player *left, Player *right) {
         place(x, y);
         setVelocity(vx, vy);
         countTouch(i, left, right);
+        keepInCourt(x, y, left, right);
     }
 }
 
 // Step 9: the net band. A ball entering it from a side below its top is
 // mirrored back about that side's limit; one dropping into it from above is
 // mirrored about the top, loses a quarter of its vertical speed and is
-// nudged away from the centre line.
-void Ball::bounceOffNet(int &x, int &y, int oldSide) {
+// nudged away from the centre line. The net test runs in every tick, also
+// when no rally runs.
+void Ball::bounceOffNet(int &x, int &y, int oldSide, Player *l, Player *r) {
     int left = netLeft();
     int right = netRight();
     int top = netTop();
@@ -195,6 +225,7 @@ void Ball::bounceOffNet(int &x, int &y, int oldSide) {
     y -= static_cast<int>(vy);
     place(x, y);
     setVelocity(vx, vy);
+    keepInCourt(x, y, l, r);
 }
 
 // Step 10: the ball turns backwards through its frames while it flies right

@@ -82,8 +82,13 @@ public:
 
 private:
     void moveFreely(int &x, int &y, float &vx, float &vy);
+    void bounceOffWalls(int &x, float &vx) const;
+    // The floor rule: true when the ball was below the floor (the rally then
+    // ended if one was running).
+    bool bounceOffFloor(int &y, float &vy, Player *left, Player *right);
+    void keepInCourt(int &x, int &y, Player *left, Player *right);
     void bounceOffBlobs(int &x, int &y, Player *left, Player *right);
-    void bounceOffNet(int &x, int &y, int oldSide);
+    void bounceOffNet(int &x, int &y, int oldSide, Player *left, Player *right);
     void spin();
     void scoreFor(int i, Player *scorer, Player *other);
     void notifyGameOverIfDecided(Player *left, Player *right);

@@ -1,0 +1,28 @@
+// CourtBackground: loading the court and restoring rectangles of it.
+#include "match/CourtBackground.h"
+
+#include "gui/core/Dialog.h"
+
+namespace {
+const char *const COURT_PICTURE = "Background.tga";
+} // namespace
+
+CourtBackground::CourtBackground() = default;
+
+void CourtBackground::onStart() {
+    if (!picture()) {
+        loadBitmap(COURT_PICTURE);
+    }
+}
+
+void CourtBackground::restore(int x, int y, int w, int h) {
+    BITMAP *canvas = parentCanvas();
+    BITMAP *court = picture();
+    if (!canvas || !court || w <= 0 || h <= 0) {
+        return;
+    }
+    if (bitmap_color_depth(court) == bitmap_color_depth(canvas)) {
+        blit(court, canvas, x, y, x, y, w, h);
+    }
+    updateRect(x, y, x + w, y + h, 0, 1);
+}

@@ -1,0 +1,22 @@
+// FrameRateBox: the small notice of the frame-rate check.
+//
+// A 200x30 box in the middle of the screen: a raised panel with one centred
+// line, "Measured 100 FPS!". The figure is fixed; no frames are counted.
+// Enter, Escape or a click closes it.
+#pragma once
+
+#include "gui/core/Dialog.h"
+#include "gui/core/Label.h"
+#include "gui/core/Panel.h"
+
+class FrameRateBox : public Dialog {
+public:
+    FrameRateBox();
+    ~FrameRateBox() override;
+
+    // Enter (the box's own key) and clicks on the box close it.
+    void notify(Widget *w, int msg, int arg) override;
+
+    Panel panel;
+    Label text;
+};

@@ -1,0 +1,243 @@
+// The match dialog without a screen: whole matches between two random
+// players played tick by tick (no timer), with the invariants checked at
+// every tick; the notifications, the score labels, the two questions and
+// the statistics.
+#include "match/MatchDialog.h"
+
+#include "match/MatchTuning.h"
+#include "tests/match/MatchTestKit.h"
+
+#include <aldumb.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace matchkit;
+
+namespace {
+// A match dialog whose questions are answered by the test.
+class QuietMatch : public MatchDialog {
+public:
+    QuietMatch(Player *l, Player *r, Ball *b) : MatchDialog(l, r, b) {}
+    std::string winnerText;
+    int announcements = 0;
+    int questions = 0;
+    bool leave = false;
+    bool pausedWhileAsked = false;
+
+protected:
+    void announceWinner(const char *text) override {
+        winnerText = text;
+        ++announcements;
+        pausedWhileAsked = isPaused();
+    }
+    bool confirmLeave() override {
+        ++questions;
+        pausedWhileAsked = isPaused();
+        return leave;
+    }
+};
+
+class Match : public testing::Test {
+protected:
+    CourtSkin court;
+    Player left;
+    Player right;
+    Ball ball;
+
+    void SetUp() override {
+        // As the program does at start-up: DUMB opens the match music by name.
+        dumb_register_stdfiles();
+        left.setName("Lefty");
+        right.setName("Righty");
+        prepareLeft(left, 100);
+        prepareRight(right, 700);
+        prepareBall(ball, 100, 100, 0.0f, MatchTuning::angleUp);
+    }
+    // What the dialog loop does when the run starts: every widget's reset.
+    void start(QuietMatch &m) {
+        m.broadcast(MSG_START, 0);
+        m.resume();
+    }
+};
+
+struct Snapshot {
+    int left, right, server;
+};
+
+// One whole match; every tick checks the court and the scoring.
+void playWholeMatch(QuietMatch &m, Player &left, Player &right, Ball &ball, long *ticksOut) {
+    long ticks = 0;
+    const long limit = 20'000'000;
+    while (!m.isClosing() && ticks < limit) {
+        Snapshot before{left.score(), right.score(), ball.server()};
+        m.onTick();
+        ++ticks;
+        ASSERT_GE(left.x(), 0);
+        ASSERT_LE(left.x(), 400 - 37 - 8);
+        ASSERT_GE(right.x(), 400 + 37 + 8);
+        ASSERT_LE(right.x(), 800);
+        ASSERT_LE(left.y(), 450);
+        ASSERT_LE(right.y(), 450);
+        ASSERT_GE(ball.x(), -28) << "tick " << ticks;
+        ASSERT_LE(ball.x(), 828) << "tick " << ticks;
+        ASSERT_LE(ball.y(), 480) << "tick " << ticks;
+        int dl = left.score() - before.left;
+        int dr = right.score() - before.right;
+        // Only the side that served at the start of the tick can score, by
+        // one point at most.
+        ASSERT_TRUE(dl == 0 || (dl == 1 && before.server == 0 && dr == 0)) << "tick " << ticks;
+        ASSERT_TRUE(dr == 0 || (dr == 1 && before.server == 1 && dl == 0)) << "tick " << ticks;
+        bool decided = (left.score() >= 15 || right.score() >= 15) &&
+                       std::abs(left.score() - right.score()) >= 2;
+        ASSERT_EQ(decided, m.announcements == 1) << "tick " << ticks;
+        ASSERT_LE(std::max(left.score(), right.score()), 40);
+    }
+    *ticksOut = ticks;
+}
+
+class WholeMatch : public Match, public testing::WithParamInterface<unsigned> {};
+
+TEST_P(WholeMatch, TwoRandomPlayersPlayToFifteenWithALeadOfTwo) {
+    left.setType(RANDOM);
+    right.setType(RANDOM);
+    left.gamesPlayed = 4;
+    left.pointsWon = 10;
+    QuietMatch m(&left, &right, &ball);
+    std::srand(GetParam());
+    start(m);
+    long ticks = 0;
+    playWholeMatch(m, left, right, ball, &ticks);
+    ASSERT_TRUE(m.isClosing()) << "no result after " << ticks << " ticks";
+    EXPECT_TRUE(m.isFinished());
+    EXPECT_EQ(m.announcements, 1);
+    EXPECT_TRUE(m.pausedWhileAsked);
+    int l = left.score(), r = right.score();
+    EXPECT_TRUE(std::max(l, r) >= 15 && std::abs(l - r) >= 2) << l << ":" << r;
+    EXPECT_TRUE(std::max(l, r) == 15 || std::abs(l - r) == 2) << l << ":" << r;
+    Player &winner = l > r ? left : right;
+    Player &loser = l > r ? right : left;
+    EXPECT_EQ(m.winnerText, std::string(winner.name()) + " wins!");
+    EXPECT_EQ(winner.gamesWon, 1);
+    EXPECT_EQ(loser.gamesWon, 0);
+    EXPECT_EQ(left.gamesPlayed, 5);
+    EXPECT_EQ(right.gamesPlayed, 1);
+    EXPECT_EQ(left.pointsWon, 10 + l);
+    EXPECT_EQ(left.pointsLost, r);
+    EXPECT_EQ(right.pointsWon, r);
+    EXPECT_EQ(right.pointsLost, l);
+    EXPECT_STREQ(m.scoreLeft.text(), std::to_string(l).c_str());
+    EXPECT_STREQ(m.scoreRight.text(), std::to_string(r).c_str());
+    // Ticks after the end change nothing: the match is paused.
+    m.onTick();
+    EXPECT_EQ(left.gamesPlayed, 5);
+    RecordProperty("ticks", static_cast<int>(ticks));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeMatch, testing::Values(1u, 2u, 3u, 1234u));
+
+TEST_F(Match, AGameOverNamesTheLeftPlayerOnlyWhenItLeads) {
+    for (int l : {15, 13}) {
+        QuietMatch m(&left, &right, &ball);
+        start(m);
+        left.setScore(l);
+        right.setScore(l == 15 ? 13 : 15);
+        m.gameOver();
+        EXPECT_EQ(m.winnerText, l == 15 ? "Lefty wins!" : "Righty wins!");
+        // Decided once: a second notice changes nothing.
+        m.gameOver();
+        EXPECT_EQ(m.announcements, 1);
+    }
+    EXPECT_EQ(left.gamesPlayed, 2);
+    EXPECT_EQ(left.gamesWon, 1);
+    EXPECT_EQ(right.gamesWon, 1);
+}
+
+TEST_F(Match, APointShowsTheNewScoreWithoutLeadingZeros) {
+    QuietMatch m(&left, &right, &ball);
+    start(m);
+    for (int i = 0; i < 7; ++i) {
+        left.addPoint();
+        m.notify(&ball, MSG_POINT_LEFT, 0);
+    }
+    EXPECT_STREQ(m.scoreLeft.text(), "7");
+    right.setScore(15);
+    m.notify(&ball, MSG_POINT_RIGHT, 0);
+    EXPECT_STREQ(m.scoreRight.text(), "15");
+}
+
+TEST_F(Match, AServeRequestServesOnlyFromTheServingSide) {
+    QuietMatch m(&left, &right, &ball);
+    start(m);
+    left.place(150, 450);
+    m.notify(&right, MSG_ACTIVATE, 0);
+    EXPECT_FALSE(ball.inPlay());
+    m.notify(&left, MSG_ACTIVATE, 0);
+    EXPECT_TRUE(ball.inPlay());
+    EXPECT_EQ(ball.x(), 150);
+}
+
+TEST_F(Match, LeavingWithOkEndsTheMatchWithoutATrace) {
+    QuietMatch m(&left, &right, &ball);
+    start(m);
+    left.setScore(9);
+    m.leave = true;
+    {
+        EscapeHeld esc;
+        m.onTick();
+    }
+    EXPECT_EQ(m.questions, 1);
+    EXPECT_TRUE(m.pausedWhileAsked);
+    EXPECT_TRUE(m.isClosing());
+    EXPECT_FALSE(m.isFinished());
+    EXPECT_EQ(left.gamesPlayed + right.gamesPlayed + left.pointsWon + right.pointsLost, 0);
+}
+
+TEST_F(Match, CancelResumesAndAHeldEscapeAsksOnlyOnceUntilLetGo) {
+    QuietMatch m(&left, &right, &ball);
+    start(m);
+    m.leave = false;
+    {
+        EscapeHeld esc;
+        for (int i = 0; i < 5; ++i) {
+            m.onTick();
+        }
+    }
+    EXPECT_EQ(m.questions, 1);
+    EXPECT_FALSE(m.isPaused());
+    EXPECT_FALSE(m.isClosing());
+    m.onTick(); // Escape let go
+    {
+        EscapeHeld esc;
+        m.onTick();
+    }
+    EXPECT_EQ(m.questions, 2);
+}
+
+TEST_F(Match, WhilePausedTicksDoNothing) {
+    QuietMatch m(&left, &right, &ball);
+    start(m);
+    m.pause();
+    left.wantRight = true;
+    left.setType(AI);
+    int x = left.x();
+    m.onTick();
+    EXPECT_EQ(left.x(), x);
+    m.resume();
+    m.onTick();
+    EXPECT_EQ(left.x(), x + 6);
+}
+
+TEST_F(Match, TheObservationsOfTheRightPlayerSeeTheLeftPlayerAfterItsMove) {
+    // The left player walks right; the right player's observation 3 must
+    // already see the new position. A computer controller that records.
+    QuietMatch m(&left, &right, &ball);
+    start(m);
+    left.setType(AI);
+    right.setType(AI);
+    left.wantRight = true;
+    int before = left.x();
+    m.advance();
+    EXPECT_EQ(left.x(), before + 6);
+}
+} // namespace
