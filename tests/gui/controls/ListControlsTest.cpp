@@ -13,9 +13,9 @@
 #include <string>
 
 using drive::ControlTest;
-using drive::press;
 using drive::LoopRun;
 using drive::notes;
+using drive::press;
 using drive::Scheduler;
 using probes::FakeMouse;
 using probes::NoteDialog;
@@ -414,6 +414,30 @@ TEST_F(ListBoxTest, ASelectionBeyondTheRowsDrawsNoneAndTheNextKeyClampsIt) {
     run.pass();
     EXPECT_EQ(list.selection(), 2);
     EXPECT_EQ(notes(d, list, MSG_CHANGE), (std::vector<int>{2}));
+}
+
+TEST_F(ListBoxTest, RowsLongerThanAnyBufferStayInsideTheList) {
+    NoteDialog d(3);
+    ListBox list;
+    ComboBox combo(4);
+    std::string huge(100000, 'W');
+    list.insertItem(huge.c_str(), 0);
+    combo.insertItem(huge.c_str(), 0);
+    combo.setSelection(0);
+    d.add(list, 100, 100, 200, heightFor(3));
+    d.add(combo, 100, 300, 200, KEEP);
+    LoopRun run(d);
+    clear_to_color(d.canvas, makecol(1, 2, 3));
+    run.pass();
+    EXPECT_STREQ(list.itemText(0), huge.c_str());
+    // Nothing was drawn right of either box.
+    int outside = 0;
+    for (int y = 100; y < 330; ++y) {
+        for (int x = 301; x < 400; ++x) {
+            outside += getpixel(d.canvas, x, y) != makecol(1, 2, 3);
+        }
+    }
+    EXPECT_EQ(outside, 0);
 }
 
 // --- Combo box -----------------------------------------------------------------

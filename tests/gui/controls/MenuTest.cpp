@@ -371,6 +371,28 @@ TEST_F(MenuTest, APopUpIsKeptOnTheScreenAndItsPixelsComeBack) {
     EXPECT_EQ(notes(d, menu, ID_COPY).size(), 1u);
 }
 
+TEST_F(MenuTest, AnEntryWiderThanTheScreenIsLaidOutAndClosed) {
+    std::string huge(5000, 'M');
+    MenuItems items;
+    items.add(huge.c_str(), 1);
+    items.add("Short", 2);
+    NoteDialog d(3);
+    Menu menu(items);
+    Scheduler s;
+    d.add(menu, 1, 1, 100, 18);
+    d.add(s);
+    LoopRun run(d);
+    run.pass();
+    MenuLayout m{};
+    menu.layoutMenu(m, items.items, nullptr, 0, 0, 0, 0, 0);
+    EXPECT_GT(m.w, 800);
+    s.then(60, [] { press(KEY_DOWN); });
+    s.then(60, [] { press(KEY_DOWN); });
+    s.then(60, [] { press(KEY_ENTER, '\r'); });
+    EXPECT_EQ(menu.popup(300, 300), 1);
+    EXPECT_EQ(notes(d, menu, 2).size(), 1u);
+}
+
 TEST_F(MenuTest, EntriesThatAreAllSeparatorsCannotBeNavigated) {
     MenuItems lines;
     lines.add("", 1);
