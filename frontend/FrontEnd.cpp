@@ -1,47 +1,66 @@
-// Stand-in front-end until the main menu exists: a full-screen dialog with
-// the skin's wallpaper, a raised panel, the title and a hint, run modally
-// until Escape closes it.
+// The front-end driver: one run from the game data to the menu's last choice.
+//
+// The menu and the player database live in the Application while the run
+// lasts, so the match start finds the players and the panels there. The run
+// ends by deleting the menu (its panels write their settings into the
+// configuration) and then the database (which writes "Jelly.plr").
 #include "frontend/FrontEnd.h"
 
-#include "gui/controls/Wallpaper.h"
-#include "gui/core/Dialog.h"
-#include "gui/core/Label.h"
-#include "gui/core/Panel.h"
-#include "gui/core/Skin.h"
+#include "app/Application.h"
+#include "frontend/MainMenu.h"
+#include "frontend/PlayerDatabase.h"
+
+bool startMatch(Application &app) {
+    MainMenu *menu = app.menu;
+    if (!menu) {
+        return false;
+    }
+    return app.playMatch(menu->optionsPanel.selectedPlayer1(), menu->optionsPanel.selectedPlayer2(),
+                         menu->soundPanel.audibleSoundVolume(),
+                         menu->soundPanel.audibleMusicVolume());
+}
+
+bool measureFrameRate(Application &app) {
+    MainMenu *menu = app.menu;
+    if (!menu) {
+        return false;
+    }
+    return app.measureFrameRate(menu->optionsPanel.selectedPlayer1(),
+                                menu->optionsPanel.selectedPlayer2());
+}
 
 namespace {
-namespace StandInLayout {
-constexpr int panelW = 300; // pixels; room for the title and the hint
-constexpr int panelH = 100;
-constexpr int lineH = 12;
-constexpr int titleY = 30; // inside the panel
-constexpr int hintY = 60;
-} // namespace StandInLayout
-
-class StandInMenu : public Dialog {
-public:
-    StandInMenu()
-        : Dialog(4), panel_(PANEL_RAISED), title_("Jelly-Jumper", 2),
-          hint_("Press Escape to leave", 2) {
-        using namespace StandInLayout;
-        int x = (Widget::w() - panelW) / 2;
-        int y = (Widget::h() - panelH) / 2;
-        add(wallpaper_);
-        add(panel_, x, y, panelW, panelH);
-        add(title_, x, y + titleY, panelW, lineH);
-        add(hint_, x, y + hintY, panelW, lineH);
+// Run the menu until a choice leaves it; true for new graphics settings.
+bool runMenu(Application &app) {
+    for (;;) {
+        switch (app.menu->choose()) {
+        case PRACTISE:
+            startMatch(app);
+            break;
+        case PROFILE:
+            measureFrameRate(app);
+            break;
+        case LEAVE:
+            return false;
+        case APPLY_GRAPHICS:
+            return true;
+        default:
+            break;
+        }
     }
-
-private:
-    Wallpaper wallpaper_;
-    Panel panel_;
-    Label title_;
-    Label hint_;
-};
+}
 } // namespace
 
-bool runFrontEnd(Application &) {
-    StandInMenu menu;
-    menu.execute(nullptr);
-    return false;
+bool runFrontEnd(Application &app) {
+    app.loadGameData();
+    app.menu = new MainMenu(app.config, app.players);
+    bool applied = runMenu(app);
+    delete app.menu;
+    app.menu = nullptr;
+    // The players of the last match belong to the database.
+    app.player1 = nullptr;
+    app.player2 = nullptr;
+    delete app.players;
+    app.players = nullptr;
+    return applied;
 }

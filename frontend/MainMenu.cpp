@@ -1,0 +1,151 @@
+// MainMenu: layout, the menu's choices and the reactions to its controls.
+#include "frontend/MainMenu.h"
+
+#include "frontend/FrontEndTuning.h"
+#include "gui/core/Gui.h"
+#include "gui/windows/MessageBox.h"
+
+using namespace FrontEndTuning;
+
+namespace {
+// The sound panel's switches for the rest of the program's run; the sample
+// volume to give back when the effects are switched on again.
+struct AudioSwitches {
+    bool soundOn = true;
+    bool musicOn = true;
+    int volumeBeforeSilence = channelMax;
+};
+AudioSwitches audio;
+
+constexpr int REPEAT_CURRENT = 1;
+} // namespace
+
+MainMenu::MainMenu(GameConfig *config, PlayerDatabase *players)
+    : Dialog(menuWidgets), exitButton("E&xit", ctrlKey('x'), false), config_(config),
+      players_(players) {
+    escapeCloses = 0;
+    frame.shape(6, 6, 788, 588, true);
+    exitButton.setup(12, 560, 272, 22, ctrlKey('x'), 0, "E&xit");
+    optionsPanel.fill(config, players);
+    graphicsPanel.fill(config);
+    soundPanel.fill(config);
+    playersPanel.fill(players);
+    if (!audio.soundOn) {
+        soundPanel.soundSwitch.deselect();
+    }
+    if (!audio.musicOn) {
+        soundPanel.musicSwitch.deselect();
+    }
+    optionsPanel.place(12, 12);
+    graphicsPanel.place(403, 12);
+    soundPanel.place(403, 186);
+    playersPanel.place(291, 303);
+    music.setVolume(soundPanel.audibleMusicVolume());
+    music.addFile(menuMusic, -1);
+    music.setRepeatMode(REPEAT_CURRENT);
+    add(background);
+    add(frame);
+    addDialog(optionsPanel);
+    addDialog(graphicsPanel);
+    addDialog(soundPanel);
+    addDialog(playersPanel);
+    add(exitButton);
+    info.addTo(*this);
+    add(music);
+}
+
+MainMenu::~MainMenu() = default;
+
+MenuChoice MainMenu::choose() {
+    playersPanel.refresh();
+    execute(&optionsPanel.practise);
+    return choice_;
+}
+
+void MainMenu::setSkin(Skin *s) {
+    adoptSkin(s);
+    playersPanel.setSkin(s);
+    soundPanel.setSkin(s);
+    info.title.setFontColor(makecol(titleRed, titleGreen, titleBlue), -1, 0);
+    info.version.setFontColor(makecol(versionRed, versionGreen, versionBlue), -1, 0);
+}
+
+void MainMenu::notify(Widget *w, int msg, int arg) {
+    Dialog::notify(w, msg, arg);
+    if (msg == MSG_ACTIVATE) {
+        activated(w);
+    } else if (msg == MSG_CHANGE) {
+        changed(w);
+    }
+}
+
+void MainMenu::activated(Widget *w) {
+    if (w->equals(&optionsPanel.practise)) {
+        choice_ = PRACTISE;
+    } else if (w->equals(&optionsPanel.host)) {
+        choice_ = HOST_GAME;
+    } else if (w->equals(&optionsPanel.join)) {
+        choice_ = JOIN_GAME;
+    } else if (w->equals(&exitButton)) {
+        choice_ = LEAVE;
+        if (confirmExit()) {
+            close();
+        }
+    } else if (w->equals(&graphicsPanel.profileButton)) {
+        choice_ = PROFILE;
+    } else if (w->equals(&graphicsPanel.applyButton)) {
+        choice_ = APPLY_GRAPHICS;
+        graphicsPanel.apply();
+    } else if (w->equals(&playersPanel.addButton)) {
+        playersPanel.addPlayer(this);
+        refillOptions();
+    } else if (w->equals(&playersPanel.deleteButton)) {
+        playersPanel.deletePlayer(this);
+        refillOptions();
+    } else if (w->equals(&playersPanel.editButton) || w->equals(&playersPanel.list)) {
+        playersPanel.editPlayer(this);
+        refillOptions();
+    } else if (w->equals(&soundPanel.soundSwitch)) {
+        soundSwitched();
+    } else if (w->equals(&soundPanel.musicSwitch)) {
+        musicSwitched();
+    }
+}
+
+void MainMenu::changed(Widget *w) {
+    if (w->equals(&soundPanel.soundSlider)) {
+        soundPanel.showValue(soundPanel.soundSlider);
+    } else if (w->equals(&soundPanel.musicSlider)) {
+        soundPanel.showValue(soundPanel.musicSlider);
+        music.setVolume(soundPanel.audibleMusicVolume());
+    }
+}
+
+bool MainMenu::confirmExit() {
+    MessageBox question("Exit");
+    question.setMode(MB_OK_CANCEL);
+    return question.ask("Really exit?", this, "Exit");
+}
+
+void MainMenu::refillOptions() {
+    optionsPanel.fill(config_, players_);
+}
+
+void MainMenu::soundSwitched() {
+    bool on = soundPanel.soundOn();
+    if (on == audio.soundOn) {
+        return;
+    }
+    audio.soundOn = on;
+    if (on) {
+        gui::volume = audio.volumeBeforeSilence;
+    } else {
+        audio.volumeBeforeSilence = gui::volume;
+        gui::volume = 0;
+    }
+}
+
+void MainMenu::musicSwitched() {
+    audio.musicOn = soundPanel.musicOn();
+    music.setVolume(soundPanel.audibleMusicVolume());
+}
