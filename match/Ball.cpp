@@ -7,8 +7,10 @@
 #include "match/Ball.h"
 
 #include "match/MatchTuning.h"
+#include "match/PixelAccess.h"
 #include "match/Player.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -257,19 +259,24 @@ bool Ball::hits(Player *b, int x, int y) {
         return false;
     }
     // The lowest ball pixel over a blob pixel, scanning rows from the bottom
-    // and each row from the left. The two centres are compared directly.
-    int transparent = getpixel(own, 0, 0);
+    // and each row from the left. The two centres are compared directly:
+    // ball pixel (i, j) meets blob pixel (i + offX, j + offY). Only where both
+    // bitmaps have that pixel can they meet.
+    PixelAccess ballPixels(own);
+    PixelAccess blobPixels(blob);
+    int transparent = ballPixels.get(0, 0);
     int offX = this->x() - b->x();
     int offY = this->y() - b->y();
+    int firstI = std::max(0, -offX);
+    int endI = std::min(own->w, blob->w - offX);
+    int firstJ = std::max(0, -offY);
+    int endJ = std::min(own->h, blob->h - offY);
     int cx = -1;
     int cy = -1;
-    for (int j = own->h - 1; j >= 0 && cx < 0; --j) {
-        for (int i = 0; i < own->w; ++i) {
-            if (getpixel(own, i, j) == transparent) {
-                continue;
-            }
-            int c = getpixel(blob, offX + i, offY + j);
-            if (c != transparent && c != -1) {
+    for (int j = endJ - 1; j >= firstJ && cx < 0; --j) {
+        for (int i = firstI; i < endI; ++i) {
+            if (ballPixels.get(i, j) != transparent &&
+                blobPixels.get(offX + i, offY + j) != transparent) {
                 cx = i;
                 cy = j;
                 break;

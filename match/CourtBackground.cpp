@@ -15,7 +15,7 @@ void CourtBackground::onStart() {
     }
 }
 
-void CourtBackground::restore(int x, int y, int w, int h) {
+void CourtBackground::restore(int x, int y, int w, int h, bool requestUpdate) {
     BITMAP *canvas = parentCanvas();
     BITMAP *court = picture();
     if (!canvas || !court || w <= 0 || h <= 0) {
@@ -24,5 +24,7 @@ void CourtBackground::restore(int x, int y, int w, int h) {
     if (bitmap_color_depth(court) == bitmap_color_depth(canvas)) {
         blit(court, canvas, x, y, x, y, w, h);
     }
-    updateRect(x, y, x + w, y + h, 0, 1);
+    if (requestUpdate) {
+        updateRect(x, y, x + w, y + h, 0, 1);
+    }
 }

@@ -18,7 +18,7 @@ public:
     // the court without a picture, silently).
     void onStart() override;
     // Copy the rectangle (x, y, w, h) of the picture to the same place of the
-    // parent's canvas and request its screen update; nothing without a
-    // canvas or a picture.
-    void restore(int x, int y, int w, int h);
+    // parent's canvas and, unless told otherwise, request its screen update;
+    // nothing without a canvas or a picture.
+    void restore(int x, int y, int w, int h, bool requestUpdate = true);
 };

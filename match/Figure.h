@@ -8,18 +8,34 @@
 // the court under their previous rectangles first, so a figure remembers
 // where it was drawn last (prevX, prevY).
 //
+// To keep the copies to the screen small, a figure also remembers what it
+// painted last (frame and place) and where the opaque pixels of each frame
+// lie: the match screen asks the screen to update only the opaque areas of
+// figures that moved or changed frame.
+//
 // Figures are labels only so that a player can carry its name as the label
 // text; a figure never draws text.
 #pragma once
 
 #include "gui/core/Label.h"
 
+#include <vector>
+
+// A screen rectangle, x2 and y2 exclusive; empty when it covers no pixel.
+struct ScreenArea {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool empty() const { return x2 <= x1 || y2 <= y1; }
+    long area() const { return empty() ? 0 : static_cast<long>(x2 - x1) * (y2 - y1); }
+    // The smallest rectangle holding both (either may be empty).
+    ScreenArea joinedWith(const ScreenArea &o) const;
+};
+
 class Figure : public Label {
 public:
     Figure();
 
     // Reset: frame 0, the previous position is the position, the size is
-    // that of skin bitmap bitmapIndex (frame 0).
+    // that of skin bitmap bitmapIndex (frame 0). Forgets the frame areas.
     void onStart() override;
     // Blit the current frame (transparent colour skipped) centred on the
     // position into the parent's canvas, request the screen update of that
@@ -30,6 +46,20 @@ public:
     void setBitmapIndex(int index) override;
     // The current frame: skin bitmap trunc(bitmapIndex + frame).
     BITMAP *bitmap() override;
+
+    // draw() without the screen update: blit the current frame centred on
+    // the position into the parent's canvas, remember what was painted where,
+    // take the position as the previous one.
+    void paint();
+    // Whether the figure moved or shows another frame since it was last
+    // painted (true when it was never painted on a canvas).
+    bool needsRepaint();
+    // The screen area of the opaque pixels of the current frame at the
+    // current position, and of what was painted last (empty when nothing).
+    ScreenArea shownArea();
+    ScreenArea paintedArea() const { return painted_; }
+    // The skin slot of the current frame.
+    int frameSlot() const;
 
     void setLimits(int minX, int maxX, int floorY);
 
@@ -49,6 +79,9 @@ public:
 protected:
     // Play a skin sample (nothing when the slot is empty or there is no skin).
     void playEffect(int slot);
+    // The opaque pixels' rectangle of frame `slot` relative to its top-left
+    // corner (worked out once per match).
+    ScreenArea opaqueBounds(int slot);
 
     float frame_ = 0.0f;
     float frameStep_ = 1.0f;
@@ -58,4 +91,15 @@ protected:
     int maxX_ = 0;
     int floorY_ = 0;
     int frameCount_ = 1;
+
+private:
+    struct KnownBounds {
+        bool known = false;
+        ScreenArea bounds;
+    };
+    std::vector<KnownBounds> bounds_; // per frame, from bitmapIndex on
+    int paintedSlot_ = -1;            // -1: nothing painted on a canvas
+    int paintedX_ = 0;
+    int paintedY_ = 0;
+    ScreenArea painted_;
 };

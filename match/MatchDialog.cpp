@@ -143,6 +143,13 @@ bool MatchDialog::run(int soundVolume, int musicVolume) {
     return finished_;
 }
 
+void MatchDialog::beginWithoutLoop() {
+    decided_ = false;
+    escapeLatched_ = false;
+    broadcast(MSG_START, 0);
+    resume();
+}
+
 void MatchDialog::pause() {
     paused_ = true;
     showMouse();
@@ -176,11 +183,11 @@ void MatchDialog::advance() {
 }
 
 void MatchDialog::restoreUnder(Widget &w) {
-    background.restore(w.x(), w.y(), w.w(), w.h());
+    background.restore(w.x(), w.y(), w.w(), w.h(), false);
 }
 
-void MatchDialog::restoreFigure(int prevX, int prevY, int w, int h) {
-    background.restore(prevX - (w >> 1), prevY - (h >> 1), w, h);
+void MatchDialog::restoreFigure(const Figure &f) {
+    background.restore(f.prevX() - (f.w() >> 1), f.prevY() - (f.h() >> 1), f.w(), f.h(), false);
 }
 
 // The labels from `first` to `last` (left to right) are redrawn when the
@@ -203,27 +210,73 @@ void MatchDialog::refreshLabelsUnderBall(Label &first, Label &last) {
     name.draw();
 }
 
-void MatchDialog::drawMarker() {
-    int x = ball_->x();
-    rectfill(canvas, x - markerHalf, markerTop, x + markerHalf, markerTop + markerSize - 1,
-             makecol_depth(bitmap_color_depth(canvas), 255, 255, 255));
-    updateRect(x - markerHalf, markerTop, x + markerHalf + 1, markerTop + markerSize, 0, 1, false);
+ScreenArea MatchDialog::markerArea(int x) const {
+    if (x == NO_MARKER) {
+        return ScreenArea();
+    }
+    return {x - markerHalf, markerTop, x - markerHalf + markerSize, markerTop + markerSize};
+}
+
+void MatchDialog::request(const ScreenArea &a) {
+    if (!a.empty()) {
+        updateRect(a.x1, a.y1, a.x2, a.y2, 0, 1, false);
+    }
+}
+
+// One rectangle when joining the two copies less, else both.
+void MatchDialog::requestEither(const ScreenArea &before, const ScreenArea &after) {
+    ScreenArea joined = before.joinedWith(after);
+    if (joined.area() < before.area() + after.area()) {
+        request(joined);
+    } else {
+        request(before);
+        request(after);
+    }
 }
 
 void MatchDialog::repaint() {
     if (!canvas || !left_ || !right_ || !ball_) {
         return;
     }
-    restoreFigure(ball_->prevX(), ball_->prevY(), ball_->w(), ball_->h());
-    restoreFigure(left_->prevX(), left_->prevY(), left_->w(), left_->h());
-    restoreFigure(right_->prevX(), right_->prevY(), right_->w(), right_->h());
-    background.restore(ball_->prevX() - markerHalf, markerTop, markerSize, markerSize);
-    drawMarker();
+    Figure *figures[] = {ball_, left_, right_};
+    bool changed[3];
+    ScreenArea before[3];
+    for (int i = 0; i < 3; ++i) {
+        changed[i] = figures[i]->needsRepaint();
+        before[i] = figures[i]->paintedArea();
+    }
+    // The canvas: the court under the old rectangles and the old marker, the
+    // new marker, the labels the ball passed over, the figures.
+    for (Figure *f : figures) {
+        restoreFigure(*f);
+    }
+    background.restore(ball_->prevX() - markerHalf, markerTop, markerSize, markerSize, false);
+    rectfill(canvas, ball_->x() - markerHalf, markerTop, ball_->x() + markerHalf,
+             markerTop + markerSize - 1, makecol_depth(bitmap_color_depth(canvas), 255, 255, 255));
     refreshLabelsUnderBall(nameLeft, scoreLeft);
     refreshLabelsUnderBall(scoreRight, nameRight);
-    ball_->draw();
-    left_->draw();
-    right_->draw();
+    for (Figure *f : figures) {
+        f->paint();
+    }
+    // The screen: only the pixels that can have changed. Every old figure
+    // pixel lies in its painted area and every new one in its new area; an
+    // unchanged figure is painted over itself, and where a restore touched it
+    // the restore belongs to a changed figure, whose areas are copied.
+    for (int i = 0; i < 3; ++i) {
+        if (changed[i]) {
+            requestEither(before[i], figures[i]->paintedArea());
+        }
+    }
+    if (ball_->x() != markerX_) {
+        requestEither(markerArea(markerX_), markerArea(ball_->x()));
+        markerX_ = ball_->x();
+    }
+}
+
+void MatchDialog::draw() {
+    // A full redraw paints the court over the marker.
+    markerX_ = NO_MARKER;
+    Dialog::draw();
 }
 
 void MatchDialog::showScore(Label &label, Player *p) {
@@ -231,10 +284,12 @@ void MatchDialog::showScore(Label &label, Player *p) {
     label.setNumber(p ? p->score() : 0, 1);
 }
 
+// The restore runs whether or not the serve happened; on the screen it
+// shows with the ball's areas in this tick's repaint.
 void MatchDialog::serveFrom(Player *p) {
     ball_->serve(p);
-    restoreFigure(ball_->prevX(), ball_->prevY(), ball_->w(), ball_->h());
-    background.restore(ball_->prevX() - markerHalf, markerTop, markerSize, markerSize);
+    restoreFigure(*ball_);
+    background.restore(ball_->prevX() - markerHalf, markerTop, markerSize, markerSize, false);
 }
 
 void MatchDialog::notify(Widget *w, int msg, int arg) {

@@ -19,6 +19,7 @@
 #include "gui/core/Dialog.h"
 #include "gui/core/Label.h"
 #include "match/CourtBackground.h"
+#include "match/Figure.h"
 #include "music/ModulePlayer.h"
 
 class Ball;
@@ -39,6 +40,9 @@ public:
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
+    // Start the match afresh without running the loop (tests, benchmarks):
+    // every widget's reset as the loop's MSG_START does, then resume.
+    void beginWithoutLoop();
     bool isFinished() const { return finished_; }
 
     // One tick: nothing while paused; otherwise advance() and repaint().
@@ -46,8 +50,12 @@ public:
     // The players, then the ball: one step of the game without drawing.
     void advance();
     // Restore the court under the old rectangles, refresh the labels the
-    // ball passed over, draw the figures at their new places.
+    // ball passed over, draw the figures at their new places; ask the screen
+    // to update only the opaque areas of the figures that moved or changed
+    // frame (old and new) and of the marker when it moved.
     void repaint();
+    // A full redraw of the dialog (the court covers the marker).
+    void draw() override;
 
     // The labels take the match font (skin font 8) in their own colours.
     void setSkin(Skin *s) override;
@@ -90,9 +98,11 @@ private:
     void layOutLabels();
     void fitLabels();
     void restoreUnder(Widget &w);
-    void restoreFigure(int prevX, int prevY, int w, int h);
+    void restoreFigure(const Figure &f);
     void refreshLabelsUnderBall(Label &first, Label &last);
-    void drawMarker();
+    ScreenArea markerArea(int x) const;
+    void request(const ScreenArea &a);
+    void requestEither(const ScreenArea &before, const ScreenArea &after);
     void showScore(Label &label, Player *p);
     void serveFrom(Player *p);
     void addStatistics();
@@ -107,6 +117,9 @@ private:
     // The quit question was answered while Escape was held: it is not asked
     // again until the key has been let go.
     bool escapeLatched_ = false;
+    // The x of the marker on the screen, NO_MARKER when there is none.
+    static constexpr int NO_MARKER = -0x7FFF;
+    int markerX_ = NO_MARKER;
     long long pixelsCopied_ = 0;
     long rectsCopied_ = 0;
     long flushesCopying_ = 0;

@@ -4,6 +4,7 @@
 #include "match/Controllers.h"
 #include "match/MatchTuning.h"
 #include "match/Observations.h"
+#include "match/PixelAccess.h"
 
 #include <cstring>
 
@@ -62,22 +63,24 @@ void Player::recolour() {
         if (!from || !to) {
             continue;
         }
-        int fromDepth = bitmap_color_depth(from);
-        int toDepth = bitmap_color_depth(to);
+        PixelAccess source(from);
+        PixelAccess target(to);
+        int fromDepth = source.depth();
+        int toDepth = target.depth();
         int fromMagenta = makecol_depth(fromDepth, 255, 0, 255);
         clear_to_color(to, makecol_depth(toDepth, 255, 0, 255));
         int w = from->w < to->w ? from->w : to->w;
         int h = from->h < to->h ? from->h : to->h;
         for (int j = 0; j < h; ++j) {
             for (int k = 0; k < w; ++k) {
-                int c = getpixel(from, k, j);
+                int c = source.get(k, j);
                 if (c == fromMagenta) {
                     continue;
                 }
-                putpixel(to, k, j,
-                         makecol_depth(toDepth, (getr_depth(fromDepth, c) * red_) >> 8,
-                                       (getg_depth(fromDepth, c) * green_) >> 8,
-                                       (getb_depth(fromDepth, c) * blue_) >> 8));
+                target.set(k, j,
+                           makecol_depth(toDepth, (getr_depth(fromDepth, c) * red_) >> 8,
+                                         (getg_depth(fromDepth, c) * green_) >> 8,
+                                         (getb_depth(fromDepth, c) * blue_) >> 8));
             }
         }
     }

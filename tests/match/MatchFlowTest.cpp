@@ -55,10 +55,7 @@ protected:
         prepareBall(ball, 100, 100, 0.0f, MatchTuning::angleUp);
     }
     // What the dialog loop does when the run starts: every widget's reset.
-    void start(QuietMatch &m) {
-        m.broadcast(MSG_START, 0);
-        m.resume();
-    }
+    void start(QuietMatch &m) { m.beginWithoutLoop(); }
 };
 
 struct Snapshot {

@@ -1,0 +1,229 @@
+// bench_match: what one tick of a match costs.
+//
+// Plays a match between two RANDOM players (fixed seed) on the game's own
+// content and prints:
+//  - logic ticks per second with drawing left out (controllers, blob moves
+//    and the ball's step, as MatchDialog::advance runs them);
+//  - the mean cost of a tick split into controllers, blob moves, ball step,
+//    repaint (canvas work) and the copy to the screen, in microseconds and as
+//    a share of the 20 ms tick;
+//  - the pixels copied to the screen per tick, against the 480,000 of a full
+//    redraw, and the rectangles per tick.
+// Ticks are called directly, one after another: nothing waits for the timer.
+// A decided match starts again at once.
+//
+// Runs under an X server (the copy goes to a real window):
+//   tests/support/xvfb-run.sh build/bench/bench_match [run-dir|-] [ticks]
+// Under callgrind, the instructions of each part are counted separately:
+//   bench/callgrind-match.sh build/bench/bench_match
+#include "gui/core/Gui.h"
+#include "gui/core/Skin.h"
+#include "match/Ball.h"
+#include "match/GameData.h"
+#include "match/MatchDialog.h"
+#include "match/MatchTuning.h"
+#include "match/Observations.h"
+#include "match/Player.h"
+
+#include <aldumb.h>
+#include <allegro.h>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <valgrind/callgrind.h>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+using namespace MatchTuning;
+
+constexpr unsigned SEED = 20240607;
+constexpr double TICK_MS = 20.0;
+constexpr double SCREEN_PIXELS = 800.0 * 600.0;
+
+// A match whose end is only counted: the benchmark starts it again.
+class BenchMatch : public MatchDialog {
+public:
+    // Without music: a restart would load the module again each time.
+    BenchMatch(Player *l, Player *r, Ball *b) : MatchDialog(l, r, b) { music.clear(); }
+    int matches = 0;
+
+protected:
+    void announceWinner(const char *) override { ++matches; }
+    bool confirmLeave() override { return false; }
+};
+
+void restartIfDecided(BenchMatch &m) {
+    if (m.isClosing()) {
+        m.closing = 0;
+        m.beginWithoutLoop();
+    }
+}
+
+void prepare(Player &p, const char *name, int frames, int minX, int maxX) {
+    p.setName(name);
+    p.setType(RANDOM);
+    p.setFrameCount(blobFrameCount);
+    p.setBitmapIndex(frames);
+    p.setLimits(minX, maxX, blobFloorY);
+}
+
+bool loadContent(Skin *s) {
+    std::string missing;
+    gamedata::loadFonts(s, "font1.pcx", "font2.pcx");
+    if (!gamedata::loadBlobFrames(s, "jelly.dat", &missing) ||
+        !gamedata::loadBallFrames(s, "ball.dat", &missing)) {
+        std::fprintf(stderr, "bench_match: missing %s\n", missing.c_str());
+        return false;
+    }
+    return true;
+}
+
+double secondsSince(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+// Accumulated time of the parts of a tick.
+struct Parts {
+    double controllers = 0, blobs = 0, ball = 0, repaint = 0, copy = 0;
+    double total() const { return controllers + blobs + ball + repaint + copy; }
+};
+
+// One tick as MatchDialog::onTick runs it, with each part timed.
+void timedTick(BenchMatch &m, Player &l, Player &r, Ball &b, Parts &p, bool draw) {
+    Clock::time_point t0 = Clock::now();
+    Observations ol = observe(l, r, b, false);
+    l.control(ol);
+    Clock::time_point t1 = Clock::now();
+    l.move();
+    Clock::time_point t2 = Clock::now();
+    Observations orr = observe(r, l, b, true);
+    r.control(orr);
+    Clock::time_point t3 = Clock::now();
+    r.move();
+    Clock::time_point t4 = Clock::now();
+    b.step(&l, &r);
+    Clock::time_point t5 = Clock::now();
+    using D = std::chrono::duration<double, std::micro>;
+    p.controllers += D(t1 - t0).count() + D(t3 - t2).count();
+    p.blobs += D(t2 - t1).count() + D(t4 - t3).count();
+    p.ball += D(t5 - t4).count();
+    if (draw) {
+        m.repaint();
+        Clock::time_point t6 = Clock::now();
+        m.flush();
+        Clock::time_point t7 = Clock::now();
+        p.repaint += D(t6 - t5).count();
+        p.copy += D(t7 - t6).count();
+    }
+}
+
+// The cost of reading the clock, to take it off the split figures.
+double clockCostMicros() {
+    const int n = 200000;
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < n; ++i) {
+        volatile auto t = Clock::now();
+        (void)t;
+    }
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / n;
+}
+
+void logicRate(BenchMatch &m, long ticks) {
+    CALLGRIND_ZERO_STATS;
+    Clock::time_point start = Clock::now();
+    for (long i = 0; i < ticks; ++i) {
+        m.advance();
+        restartIfDecided(m);
+    }
+    double s = secondsSince(start);
+    CALLGRIND_DUMP_STATS_AT("logic");
+    std::printf("logic only (controllers, blobs, ball; no drawing): %.0f ticks per second "
+                "(%.3f us per tick, %ld ticks, %d matches decided)\n",
+                ticks / s, s * 1e6 / ticks, ticks, m.matches);
+}
+
+void printPart(const char *name, double micros, long ticks, double clockCost, int reads) {
+    double us = micros / ticks - clockCost * reads;
+    std::printf("  %-12s %8.3f us  (%.4f %% of the 20 ms tick)\n", name, us,
+                us / (TICK_MS * 1000.0) * 100.0);
+}
+
+void drawnTicks(BenchMatch &m, Player &l, Player &r, Ball &b, long ticks) {
+    DialogState *s = m.startPlayer(-1);
+    m.redrawAll();
+    m.flush();
+    m.resetCopyCounters();
+    double clockCost = clockCostMicros();
+    Parts parts;
+    CALLGRIND_ZERO_STATS;
+    for (long i = 0; i < ticks; ++i) {
+        timedTick(m, l, r, b, parts, true);
+        restartIfDecided(m);
+    }
+    CALLGRIND_DUMP_STATS_AT("drawn");
+    std::printf("one tick with drawing (%ld ticks; clock reads of %.3f us taken off):\n", ticks,
+                clockCost);
+    printPart("controllers", parts.controllers, ticks, clockCost, 2);
+    printPart("blob moves", parts.blobs, ticks, clockCost, 2);
+    printPart("ball step", parts.ball, ticks, clockCost, 1);
+    printPart("repaint", parts.repaint, ticks, clockCost, 1);
+    printPart("screen copy", parts.copy, ticks, clockCost, 1);
+    printPart("whole tick", parts.total(), ticks, clockCost, 8);
+    double pixels = static_cast<double>(m.pixelsCopied()) / ticks;
+    std::printf("pixels copied to the screen: %.0f per tick = %.2f %% of a full redraw "
+                "(480,000); %.2f rectangles per tick\n",
+                pixels, pixels / SCREEN_PIXELS * 100.0,
+                static_cast<double>(m.rectsCopied()) / ticks);
+    m.shutdownPlayer(s);
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    std::string runDir =
+        (argc > 1 && argv[1][0] && std::string(argv[1]) != "-") ? argv[1] : JJ_DEFAULT_RUN_DIR;
+    long ticks = argc > 2 ? std::atol(argv[2]) : 100000;
+    set_uformat(U_ASCII);
+    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
+        std::fprintf(stderr, "bench_match: Allegro did not start\n");
+        return 1;
+    }
+    install_keyboard();
+    install_mouse();
+    install_timer();
+    dumb_register_stdfiles();
+    set_color_depth(desktop_color_depth() ? desktop_color_depth() : 32);
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, courtWidth, courtHeight, 0, 0) != 0 ||
+        chdir(runDir.c_str()) != 0) {
+        std::fprintf(stderr, "bench_match: no 800x600 window or no run directory %s\n",
+                     runDir.c_str());
+        return 1;
+    }
+    gui::currentSkin = new Skin();
+    if (!loadContent(gui::currentSkin)) {
+        return 1;
+    }
+    Player left, right;
+    int reach = gui::currentSkin->bitmap(blobFrames)->w / 2 + blobNetGap;
+    prepare(left, "Left", leftBlobFrames, 0, courtWidth / 2 - reach);
+    prepare(right, "Right", rightBlobFrames, courtWidth / 2 + reach, courtWidth);
+    Ball ball;
+    ball.setFrameCount(ballFrameCount);
+    ball.setBitmapIndex(ballFrames);
+    ball.setLimits(-wallMargin, courtWidth + wallMargin, ballFloorY);
+    std::srand(SEED);
+    {
+        BenchMatch m(&left, &right, &ball);
+        m.beginWithoutLoop();
+        logicRate(m, ticks * 20);
+    }
+    std::srand(SEED);
+    {
+        BenchMatch m(&left, &right, &ball);
+        drawnTicks(m, left, right, ball, ticks);
+    }
+    return 0;
+}
+END_OF_MAIN()
