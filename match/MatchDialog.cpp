@@ -261,15 +261,20 @@ void MatchDialog::repaint() {
     // The screen: only the pixels that can have changed. Every old figure
     // pixel lies in its painted area and every new one in its new area; an
     // unchanged figure is painted over itself, and where a restore touched it
-    // the restore belongs to a changed figure, whose areas are copied.
+    // the restore belongs to a changed figure, whose areas are copied. The
+    // labels redrawn above request their own boxes.
     for (int i = 0; i < 3; ++i) {
         if (changed[i]) {
             requestEither(before[i], figures[i]->paintedArea());
         }
     }
+    // The marker is painted every tick and a label drawn after it may have
+    // covered its bottom row: its area is always copied (25 pixels).
     if (ball_->x() != markerX_) {
         requestEither(markerArea(markerX_), markerArea(ball_->x()));
         markerX_ = ball_->x();
+    } else {
+        request(markerArea(markerX_));
     }
 }
 
@@ -382,7 +387,11 @@ void MatchDialog::flush() {
         }
         ++flushesCopying_;
     }
-    Dialog::flush();
+    if (screen) {
+        Dialog::flush();
+    } else {
+        discardRects(); // drawn without a screen (tests, benchmarks)
+    }
 }
 
 void MatchDialog::resetCopyCounters() {

@@ -160,4 +160,48 @@ TEST_F(BallHit, AMovingBlobAddsThreeQuartersOfItsMovement) {
     EXPECT_NEAR(ball.speed(), std::sqrt(4.5 * 4.5 + 9.75 * 9.75), 1e-3);
     EXPECT_EQ(ball.touchCount(), 1);
 }
+// Put the blob so that, after moving by (dx, dy) this tick, its one pixel
+// lies under the ball's pixel (cx, cy) with the ball centred at (x, y).
+void BallHit_placeMovingBlob(Player &blob, int x, int y, int cx, int cy, int dx, int dy) {
+    int bx = x - (PIXEL_X - cx);
+    int by = y - (PIXEL_Y - cy);
+    blob.setLimits(0, 900, 450);
+    blob.place(bx - dx, by - dy);
+    blob.setVelocityY(dy);
+    blob.wantRight = dx > 0;
+    blob.move();
+    ASSERT_EQ(blob.x(), bx);
+    ASSERT_EQ(blob.y(), by);
+}
+
+TEST_F(BallHit, ABallPushedIntoTheFloorLandsInTheSameTick) {
+    useOnePixelBlob();
+    RecordingDialog d;
+    d.add(blob);
+    d.add(ball);
+    BallHit_placeMovingBlob(blob, 150, 470, 28, 10, 0, 12); // falling onto the ball
+    ball.setVelocity(0.0f, 0.75f);                          // hovering
+    float speed = ball.speed(), angle = ball.angle();
+    prepareBall(ball, 150, 470, speed, angle);
+    ball.setInPlay(true);
+    ball.setServer(0);
+    ball.step(&blob, nullptr);
+    EXPECT_EQ(ball.y(), 480) << "never below the floor";
+    EXPECT_FALSE(ball.inPlay()) << "the rally ended on the floor";
+    EXPECT_EQ(ball.server(), 1) << "on the left half: side-out";
+    EXPECT_EQ(ball.touchCount(), 1);
+}
+
+TEST_F(BallHit, ABallPushedPastTheWallIsMirroredBack) {
+    useOnePixelBlob();
+    BallHit_placeMovingBlob(blob, 825, 300, 10, 28, 6, 0); // walking right into it
+    ball.setVelocity(0.0f, 0.75f);
+    float speed = ball.speed(), angle = ball.angle();
+    prepareBall(ball, 825, 300, speed, angle);
+    ball.setInPlay(true);
+    ball.step(&blob, nullptr);
+    // Pushed to 835, 7 past the wall at 828: mirrored to 821, flying left.
+    EXPECT_EQ(ball.x(), 821);
+    EXPECT_LT(std::cos(ball.angle()), 0.0f);
+}
 } // namespace

@@ -1,7 +1,7 @@
 // The match dialog without a screen: whole matches between two random
 // players played tick by tick (no timer), with the invariants checked at
 // every tick; the notifications, the score labels, the two questions and
-// the statistics.
+// the statistics; and the repaint checked against a model of the screen.
 #include "match/MatchDialog.h"
 
 #include "match/MatchTuning.h"
@@ -9,6 +9,7 @@
 
 #include <aldumb.h>
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -237,4 +238,89 @@ TEST_F(Match, TheObservationsOfTheRightPlayerSeeTheLeftPlayerAfterItsMove) {
     m.advance();
     EXPECT_EQ(left.x(), before + 6);
 }
+} // namespace
+
+namespace {
+// A match drawn into a canvas of its own (no screen): each flush copies the
+// requested rectangles into a model of the screen, which must then equal the
+// canvas. This checks, tick after tick, that the repaint asks for every pixel
+// it changed.
+class ScreenModelMatch : public QuietMatch {
+public:
+    ScreenModelMatch(Player *l, Player *r, Ball *b) : QuietMatch(l, r, b) {
+        resize(800, 600);
+        canvas = create_bitmap_ex(32, 800, 600);
+        shown = create_bitmap_ex(32, 800, 600);
+        clear_to_color(canvas, makecol32(255, 0, 255));
+        clear_to_color(shown, makecol32(0, 0, 0));
+        active = 1;
+    }
+    ~ScreenModelMatch() override {
+        active = 0;
+        destroy_bitmap(shown);
+    }
+    void flush() override {
+        for (ListNode *n = rects.first(); n; n = n->next()) {
+            const DirtyRect *r = static_cast<const DirtyRect *>(n->item());
+            blit(canvas, shown, r->x1, r->y1, r->x1, r->y1, r->x2 - r->x1, r->y2 - r->y1);
+        }
+        QuietMatch::flush();
+    }
+    // The first row where the model of the screen differs from the canvas.
+    int firstStaleRow() const {
+        for (int y = 0; y < 600; ++y) {
+            if (std::memcmp(canvas->line[y], shown->line[y], 800 * 4) != 0) {
+                return y;
+            }
+        }
+        return -1;
+    }
+    BITMAP *shown;
+};
+
+// A court picture with a pattern, so that a missed restore shows.
+BITMAP *patternCourt() {
+    BITMAP *b = create_bitmap_ex(32, 800, 600);
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            putpixel(b, x, y, makecol32(x & 255, y & 255, (x ^ y) & 255));
+        }
+    }
+    return b;
+}
+
+class RepaintModel : public Match, public testing::WithParamInterface<unsigned> {};
+
+TEST_P(RepaintModel, EveryChangedPixelIsCopiedToTheScreenAndLittleElse) {
+    left.setType(RANDOM);
+    right.setType(RANDOM);
+    BITMAP *courtPicture = patternCourt();
+    ScreenModelMatch m(&left, &right, &ball);
+    m.background.setBitmap(courtPicture);
+    std::srand(GetParam());
+    m.beginWithoutLoop();
+    m.redrawAll();
+    m.flush();
+    ASSERT_EQ(m.firstStaleRow(), -1);
+    m.resetCopyCounters();
+    const int ticks = 3000;
+    for (int t = 0; t < ticks; ++t) {
+        m.onTick();
+        m.broadcast(MSG_IDLE, 0); // the loop draws dirty labels (a new score)
+        m.flush();
+        ASSERT_EQ(m.firstStaleRow(), -1) << "tick " << t;
+        if (m.isClosing()) {
+            m.closing = 0;
+            m.beginWithoutLoop();
+        }
+    }
+    // Two blobs and the ball, each moving nearly every tick (the test frames
+    // fill their whole 75 x 116 and 56 x 56 boxes): less than the old and new
+    // whole rectangles of all three (about 41,000 pixels a tick).
+    EXPECT_LT(m.pixelsCopied() / ticks, 30000);
+    m.background.setBitmap(nullptr);
+    destroy_bitmap(courtPicture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RepaintModel, testing::Values(5u, 6u));
 } // namespace

@@ -1,0 +1,394 @@
+// The match screen under a real X server: a MatchDialog run with execute,
+// a keyboard player steered by real key events (walk, jump on Left Shift,
+// serve), a screenshot checked against the court picture and the figures,
+// the quit question answered "Cancel" and then "OK", and the pixels copied
+// to the screen counted tick by tick.
+#include "gui/core/Gui.h"
+#include "gui/core/Skin.h"
+#include "match/Ball.h"
+#include "match/GameData.h"
+#include "match/MatchDialog.h"
+#include "match/MatchTuning.h"
+#include "match/Player.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/XSession.h"
+
+#include <aldumb.h>
+#include <allegro.h>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace MatchTuning;
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// The match dialog with a record of what each tick copied to the screen.
+class CountingMatch : public MatchDialog {
+public:
+    CountingMatch(Player *l, Player *r, Ball *b) : MatchDialog(l, r, b) {}
+    void flush() override {
+        long long before = pixelsCopied();
+        MatchDialog::flush();
+        copied.push_back(pixelsCopied() - before);
+        paused.push_back(isPaused());
+    }
+    std::vector<long long> copied; // per flush, i.e. per tick
+    std::vector<bool> paused;
+};
+
+// What the screenshot showed and where everything was at that moment.
+struct Shot {
+    BITMAP *screen = nullptr;
+    BITMAP *canvas = nullptr;
+    int ballX = 0, ballY = 0, ballSlot = 0;
+    int leftX = 0, leftY = 0, leftSlot = 0;
+    int rightX = 0, rightY = 0, rightSlot = 0;
+};
+
+// Drives the match from inside its loop: sends the key events, watches the
+// state, takes the screenshots, answers the questions.
+class Director : public Widget {
+public:
+    Director(CountingMatch &m, Player &l, Player &r, Ball &b) : m_(m), l_(l), r_(r), b_(b) {
+        shape(-100, -100, 0, 0, true);
+        disable();
+    }
+    void draw() override {}
+    void onTick() override {
+        ++ticks_;
+        if (!b_.inPlay() && serveTick < 0) {
+            minLeftY = std::min(minLeftY, l_.y());
+        }
+    }
+    void onIdle() override;
+
+    int serveTick = -1;
+    int minLeftY = 450;
+    bool sawQuestion = false;
+    bool resumedAfterCancel = false;
+    bool timedOut = false;
+    Shot shot;
+
+private:
+    enum Phase { START, WAIT_SERVE, FLY, ASK_CANCEL, RESUMED, ASK_OK, DONE };
+    double seconds() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+    void next(Phase p) {
+        phase_ = p;
+        phaseTick_ = ticks_;
+        phaseStart_ = Clock::now();
+    }
+    double phaseSeconds() const {
+        return std::chrono::duration<double>(Clock::now() - phaseStart_).count();
+    }
+    void takeShot();
+
+    CountingMatch &m_;
+    Player &l_;
+    Player &r_;
+    Ball &b_;
+    Phase phase_ = START;
+    int ticks_ = 0;
+    int phaseTick_ = 0;
+    Clock::time_point start_;
+    Clock::time_point phaseStart_;
+};
+
+void Director::takeShot() {
+    xtest::screenshot(testpaths::shots("match-play.png"));
+    shot.screen = xtest::grabScreen();
+    shot.canvas = create_bitmap_ex(bitmap_color_depth(m_.canvas), m_.canvas->w, m_.canvas->h);
+    blit(m_.canvas, shot.canvas, 0, 0, 0, 0, m_.canvas->w, m_.canvas->h);
+    shot.ballX = b_.x();
+    shot.ballY = b_.y();
+    shot.ballSlot = b_.frameSlot();
+    shot.leftX = l_.x();
+    shot.leftY = l_.y();
+    shot.leftSlot = l_.frameSlot();
+    shot.rightX = r_.x();
+    shot.rightY = r_.y();
+    shot.rightSlot = r_.frameSlot();
+}
+
+void Director::onIdle() {
+    if (phase_ == START) {
+        start_ = Clock::now();
+        // The blobs drop to the floor and settle first; then walk right
+        // (about 8 ticks), jump on Left Shift, and serve.
+        xtest::xdoAsync("keydown d sleep 0.15 keyup d sleep 0.3 keydown Shift_L sleep 0.25 "
+                        "keyup Shift_L sleep 0.5 keydown s sleep 0.2 keyup s",
+                        1500);
+        next(WAIT_SERVE);
+    }
+    if (seconds() > 25.0 && phase_ != DONE) {
+        timedOut = true;
+        next(DONE);
+        m_.close();
+        return;
+    }
+    switch (phase_) {
+    case WAIT_SERVE:
+        if (b_.inPlay()) {
+            serveTick = ticks_;
+            next(FLY);
+        }
+        break;
+    case FLY:
+        // A moment when the whole ball is on the court, well below the labels.
+        if (ticks_ - phaseTick_ >= 3 && b_.y() > 120 && b_.y() < 380) {
+            takeShot();
+            xtest::xdoAsync("keydown Escape sleep 0.15 keyup Escape", 100);
+            next(ASK_CANCEL);
+        }
+        break;
+    case ASK_CANCEL:
+        if (m_.isPaused() && !sawQuestion) {
+            sawQuestion = true;
+            phaseStart_ = Clock::now();
+        }
+        if (sawQuestion && phaseSeconds() > 0.4) {
+            xtest::screenshot(testpaths::shots("match-quit.png"));
+            xtest::xdoAsync("key ctrl+c", 50);
+            next(RESUMED);
+        }
+        break;
+    case RESUMED:
+        if (!m_.isPaused() && !resumedAfterCancel) {
+            resumedAfterCancel = true;
+            phaseTick_ = ticks_;
+        }
+        if (resumedAfterCancel && ticks_ - phaseTick_ >= 20) {
+            xtest::xdoAsync("keydown Escape sleep 0.15 keyup Escape", 50);
+            next(ASK_OK);
+        }
+        break;
+    case ASK_OK:
+        if (m_.isPaused() && phaseSeconds() > 0.4) {
+            xtest::xdoAsync("key ctrl+o", 50);
+            next(DONE);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+class MatchScreen : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(getcwd(oldDir, sizeof oldDir));
+        ASSERT_EQ(chdir(testpaths::run().c_str()), 0);
+        dumb_register_stdfiles();
+        int depth = desktop_color_depth() ? desktop_color_depth() : 32;
+        ASSERT_EQ(installGui("skins/QNXAmiga.ini", depth, courtWidth, courtHeight,
+                             GFX_AUTODETECT_WINDOWED, false),
+                  GUI_OK);
+        Skin *s = gui::currentSkin;
+        std::string missing;
+        gamedata::loadFonts(s, "font1.pcx", "font2.pcx");
+        ASSERT_TRUE(gamedata::loadBlobFrames(s, "jelly.dat", &missing)) << missing;
+        ASSERT_TRUE(gamedata::loadBallFrames(s, "ball.dat", &missing)) << missing;
+        court = load_bitmap("Background.tga", nullptr);
+        ASSERT_NE(court, nullptr);
+    }
+    void TearDown() override {
+        if (court) {
+            destroy_bitmap(court);
+        }
+        EXPECT_EQ(chdir(oldDir), 0);
+    }
+    void prepare(Player &p, const char *name, int frames, int minX, int maxX) {
+        p.setSkin(gui::currentSkin);
+        p.setName(name);
+        p.setFrameCount(blobFrameCount);
+        p.setBitmapIndex(frames);
+        p.setLimits(minX, maxX, blobFloorY);
+    }
+    BITMAP *court = nullptr;
+    char oldDir[4096];
+};
+
+int rgbOf(BITMAP *b, int x, int y) {
+    int c = getpixel(b, x, y);
+    int d = bitmap_color_depth(b);
+    return (getr_depth(d, c) << 16) | (getg_depth(d, c) << 8) | getb_depth(d, c);
+}
+
+bool inside(const ScreenArea &a, int x, int y) {
+    return x >= a.x1 && x < a.x2 && y >= a.y1 && y < a.y2;
+}
+
+// The box of a figure's frame centred on (x, y).
+ScreenArea frameBox(BITMAP *f, int x, int y) {
+    return {x - f->w / 2, y - f->h / 2, x - f->w / 2 + f->w, y - f->h / 2 + f->h};
+}
+
+// Every opaque pixel of `frame` centred on (x, y) shows on the screen,
+// except where a figure drawn later covers it.
+void expectFigureShown(const char *what, BITMAP *screen, BITMAP *frame, int x, int y,
+                       const std::vector<ScreenArea> &coveredBy) {
+    int mask = bitmap_mask_color(frame);
+    int shown = 0, wrong = 0;
+    ScreenArea box = frameBox(frame, x, y);
+    for (int j = 0; j < frame->h; ++j) {
+        for (int i = 0; i < frame->w; ++i) {
+            int sx = box.x1 + i, sy = box.y1 + j;
+            if (getpixel(frame, i, j) == mask || sx < 0 || sy < 0 || sx >= 800 || sy >= 600) {
+                continue;
+            }
+            bool covered = false;
+            for (const ScreenArea &c : coveredBy) {
+                covered = covered || inside(c, sx, sy);
+            }
+            if (covered) {
+                continue;
+            }
+            ++shown;
+            wrong += rgbOf(screen, sx, sy) != rgbOf(frame, i, j) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(shown, 500) << what;
+    EXPECT_EQ(wrong, 0) << what << ": " << wrong << " of " << shown << " pixels differ";
+}
+
+TEST_F(MatchScreen, AKeyboardPlayerWalksJumpsAndServesAndOnlyChangesReachTheScreen) {
+    ASSERT_TRUE(xtest::ensureWindowedMode());
+    Player left, right;
+    Skin *s = gui::currentSkin;
+    int reach = s->bitmap(blobFrames)->w / 2 + blobNetGap;
+    prepare(left, "Ada", leftBlobFrames, 0, courtWidth / 2 - reach);
+    prepare(right, "Bert", rightBlobFrames, courtWidth / 2 + reach, courtWidth);
+    left.setKeys(KEY_A, KEY_D, 103, KEY_S); // stored 103: Left Shift
+    left.setColour(255, 120, 120);
+    right.setType(AI); // stands still
+    right.setColour(120, 160, 255);
+    Ball ball;
+    ball.setSkin(s);
+    ball.setFrameCount(ballFrameCount);
+    ball.setBitmapIndex(ballFrames);
+    ball.setLimits(-wallMargin, courtWidth + wallMargin, ballFloorY);
+
+    CountingMatch m(&left, &right, &ball);
+    Director director(m, left, right, ball);
+    m.add(director);
+    bool finished = m.run(0, 0);
+
+    ASSERT_FALSE(director.timedOut) << "serve tick " << director.serveTick;
+    EXPECT_FALSE(finished) << "left with OK";
+    EXPECT_TRUE(director.sawQuestion);
+    EXPECT_TRUE(director.resumedAfterCancel);
+    EXPECT_EQ(left.gamesPlayed + right.gamesPlayed + left.pointsWon, 0);
+    EXPECT_LT(director.minLeftY, 440) << "the jump on Left Shift (stored key 103)";
+    ASSERT_GT(director.serveTick, 0);
+
+    // Copies per tick: one full redraw as the match starts, then only
+    // changes: the figures that move (a blob is 75 x 116, the ball 56 x 56).
+    ASSERT_GT(m.copied.size(), 100u);
+    size_t full = 0;
+    for (size_t i = 0; i < 5 && i < m.copied.size(); ++i) {
+        full = m.copied[i] > m.copied[full] ? i : full;
+    }
+    EXPECT_GE(m.copied[full], 480000);
+    long long most = 0, sum = 0, playing = 0;
+    int stillRun = 0, longestStill = 0;
+    for (size_t i = 0; i < m.copied.size(); ++i) {
+        if (i == full) {
+            continue;
+        }
+        most = std::max(most, m.copied[i]);
+        if (!m.paused[i]) {
+            sum += m.copied[i];
+            ++playing;
+        }
+        // Still: at most the 5 x 5 marker (none while the ball lies off the
+        // left edge, as it does before the first serve).
+        stillRun = m.copied[i] <= 25 ? stillRun + 1 : 0;
+        longestStill = std::max(longestStill, stillRun);
+    }
+    EXPECT_LE(most, 40000) << "no tick copies more than its moving figures";
+    EXPECT_LT(sum / std::max(playing, 1LL), 12000) << "average per tick";
+    EXPECT_GE(longestStill, 10) << "while nothing moves only the marker is copied";
+    RecordProperty("pixels_per_tick", static_cast<int>(sum / std::max(playing, 1LL)));
+
+    // The screenshot: the screen shows exactly the canvas ...
+    const Shot &shot = director.shot;
+    ASSERT_NE(shot.screen, nullptr);
+    ASSERT_NE(shot.canvas, nullptr);
+    int differ = 0;
+    std::string where;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            if (rgbOf(shot.screen, x, y) != rgbOf(shot.canvas, x, y)) {
+                if (++differ <= 5) {
+                    where += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(differ, 0) << "pixels where the screen lags behind the canvas:" << where << "; ball "
+                         << shot.ballX << "," << shot.ballY << " left " << shot.leftX << ","
+                         << shot.leftY;
+
+    // ... the figures where they are ...
+    BITMAP *ballFrame = s->bitmap(shot.ballSlot);
+    BITMAP *leftFrame = s->bitmap(shot.leftSlot);
+    BITMAP *rightFrame = s->bitmap(shot.rightSlot);
+    ScreenArea ballBox = frameBox(ballFrame, shot.ballX, shot.ballY);
+    ScreenArea leftBox = frameBox(leftFrame, shot.leftX, shot.leftY);
+    ScreenArea rightBox = frameBox(rightFrame, shot.rightX, shot.rightY);
+    expectFigureShown("right blob", shot.screen, rightFrame, shot.rightX, shot.rightY, {});
+    expectFigureShown("left blob", shot.screen, leftFrame, shot.leftX, shot.leftY, {rightBox});
+    expectFigureShown("ball", shot.screen, ballFrame, shot.ballX, shot.ballY, {leftBox, rightBox});
+    // ... the names and scores along the top, each name 16 pixels outside
+    // its score ...
+    ScreenArea labels[] = {
+        {m.nameLeft.x(), m.nameLeft.y(), m.nameLeft.right(), m.nameLeft.bottom()},
+        {m.scoreLeft.x(), m.scoreLeft.y(), m.scoreLeft.right(), m.scoreLeft.bottom()},
+        {m.nameRight.x(), m.nameRight.y(), m.nameRight.right(), m.nameRight.bottom()},
+        {m.scoreRight.x(), m.scoreRight.y(), m.scoreRight.right(), m.scoreRight.bottom()}};
+    // ... the marker above the ball (labels are drawn after it) ...
+    for (int x = shot.ballX - 2; x <= shot.ballX + 2; ++x) {
+        for (int y = 4; y <= 8; ++y) {
+            // Labels are drawn after the marker.
+            if (!inside(labels[0], x, y) && !inside(labels[1], x, y)) {
+                EXPECT_EQ(rgbOf(shot.screen, x, y), 0xFFFFFF) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(m.nameLeft.right() + 16, 220);
+    EXPECT_EQ(m.nameRight.x(), 480 + m.scoreRight.w() + 16);
+    for (const ScreenArea &a : labels) {
+        int text = 0;
+        for (int y = a.y1; y < a.y2; ++y) {
+            for (int x = a.x1; x < a.x2; ++x) {
+                text += rgbOf(shot.screen, x, y) != rgbOf(court, x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(text, 20) << "a label at " << a.x1 << " shows text";
+    }
+    // ... and the court everywhere else.
+    ScreenArea marker{shot.ballX - 2, 4, shot.ballX + 3, 9};
+    int courtPoints = 0, courtWrong = 0;
+    for (int y = 0; y < 600; y += 7) {
+        for (int x = 0; x < 800; x += 7) {
+            bool covered = inside(ballBox, x, y) || inside(leftBox, x, y) ||
+                           inside(rightBox, x, y) || inside(marker, x, y);
+            for (const ScreenArea &a : labels) {
+                covered = covered || inside(a, x, y);
+            }
+            if (covered) {
+                continue;
+            }
+            ++courtPoints;
+            courtWrong += rgbOf(shot.screen, x, y) != rgbOf(court, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(courtPoints, 8000);
+    EXPECT_EQ(courtWrong, 0);
+    destroy_bitmap(shot.screen);
+    destroy_bitmap(shot.canvas);
+}
+} // namespace
