@@ -6,6 +6,7 @@
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
 #include "match/Ball.h"
+#include "match/FrameRateBox.h"
 #include "match/GameData.h"
 #include "match/MatchDialog.h"
 #include "match/MatchTuning.h"
@@ -390,5 +391,132 @@ TEST_F(MatchScreen, AKeyboardPlayerWalksJumpsAndServesAndOnlyChangesReachTheScre
     EXPECT_EQ(courtWrong, 0);
     destroy_bitmap(shot.screen);
     destroy_bitmap(shot.canvas);
+}
+// Looks at the screen once while a dialog runs, then presses a key.
+class Glance : public Widget {
+public:
+    explicit Glance(const char *keys) : keys_(keys) {
+        shape(-100, -100, 0, 0, true);
+        disable();
+    }
+    void draw() override {}
+    void onIdle() override {
+        if (start_ == Clock::time_point()) {
+            start_ = Clock::now();
+        }
+        if (!seen && Clock::now() - start_ > std::chrono::milliseconds(400)) {
+            seen = xtest::grabScreen();
+            xtest::screenshot(testpaths::shots("frame-rate-box.png"));
+            xtest::xdoAsync(std::string("key ") + keys_, 100);
+        }
+    }
+    BITMAP *seen = nullptr;
+
+private:
+    const char *keys_;
+    Clock::time_point start_;
+};
+
+TEST_F(MatchScreen, TheFrameRateBoxShowsItsFixedFigureAndEnterClosesIt) {
+    ASSERT_TRUE(xtest::ensureWindowedMode());
+    clear_to_color(screen, makecol(10, 20, 30));
+    FrameRateBox box;
+    EXPECT_STREQ(box.text.text(), "Measured 100 FPS!");
+    Glance glance("Return");
+    box.add(glance);
+    auto start = Clock::now();
+    box.popup(nullptr);
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 10.0);
+    ASSERT_NE(glance.seen, nullptr);
+    // The raised panel covers the box (300, 285)-(500, 315), with text in
+    // its middle; around it the screen is as before.
+    int changed = 0, text = 0;
+    for (int y = 285; y < 315; ++y) {
+        for (int x = 300; x < 500; ++x) {
+            changed += rgbOf(glance.seen, x, y) != 0x0A141E ? 1 : 0;
+        }
+    }
+    for (int y = 295; y < 310; ++y) {
+        for (int x = 310; x < 490; ++x) {
+            text += rgbOf(glance.seen, x, y) != rgbOf(glance.seen, 305, 300) ? 1 : 0;
+        }
+    }
+    EXPECT_GE(changed, 200 * 30 - 4) << "all but the panel's rounded corners";
+    EXPECT_GT(text, 100) << "the line of text";
+    EXPECT_EQ(rgbOf(glance.seen, 299, 300), 0x0A141E);
+    EXPECT_EQ(rgbOf(glance.seen, 500, 300), 0x0A141E);
+    // Closed with Enter: the screen under the box is back.
+    BITMAP *after = xtest::grabScreen();
+    ASSERT_NE(after, nullptr);
+    // (Allegro's pointer sits at the middle of the screen: look beside it.)
+    for (int x : {302, 360, 460, 497}) {
+        EXPECT_EQ(rgbOf(after, x, 288), 0x0A141E) << x;
+        EXPECT_EQ(rgbOf(after, x, 312), 0x0A141E) << x;
+    }
+    destroy_bitmap(after);
+    destroy_bitmap(glance.seen);
+}
+// Decides the match from inside its loop, as the ball's notice would.
+class Decider : public Widget {
+public:
+    Decider(MatchDialog &m, Player &l, Player &r) : m_(m), l_(l), r_(r) {
+        shape(-100, -100, 0, 0, true);
+        disable();
+    }
+    void draw() override {}
+    void onTick() override {
+        if (++ticks_ == 25) {
+            l_.setScore(15);
+            r_.setScore(13);
+            std::string shot = testpaths::shots("match-game-over.png");
+            std::string cmd = "(sleep 0.6; import -window root '" + shot + "') >/dev/null 2>&1 &";
+            EXPECT_EQ(std::system(cmd.c_str()), 0);
+            xtest::xdoAsync("key ctrl+o", 1500);
+            m_.notify(ball, MSG_GAME_OVER, 0);
+            answered = true;
+        }
+    }
+    Ball *ball = nullptr;
+    bool answered = false;
+
+private:
+    MatchDialog &m_;
+    Player &l_;
+    Player &r_;
+    int ticks_ = 0;
+};
+
+TEST_F(MatchScreen, TheGameOverBoxClosesTheMatchAndTheStatisticsAreAddedOnce) {
+    ASSERT_TRUE(xtest::ensureWindowedMode());
+    Player left, right;
+    Skin *s = gui::currentSkin;
+    int reach = s->bitmap(blobFrames)->w / 2 + blobNetGap;
+    prepare(left, "Ada", leftBlobFrames, 0, courtWidth / 2 - reach);
+    prepare(right, "Bert", rightBlobFrames, courtWidth / 2 + reach, courtWidth);
+    left.setType(AI);
+    right.setType(AI);
+    left.gamesPlayed = 2;
+    Ball ball;
+    ball.setSkin(s);
+    ball.setFrameCount(ballFrameCount);
+    ball.setBitmapIndex(ballFrames);
+    ball.setLimits(-wallMargin, courtWidth + wallMargin, ballFloorY);
+    MatchDialog m(&left, &right, &ball);
+    Decider decider(m, left, right);
+    decider.ball = &ball;
+    m.add(decider);
+    auto start = Clock::now();
+    bool finished = m.run(0, 0);
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 15.0);
+    EXPECT_TRUE(decider.answered);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(left.gamesPlayed, 3);
+    EXPECT_EQ(right.gamesPlayed, 1);
+    EXPECT_EQ(left.gamesWon, 1);
+    EXPECT_EQ(right.gamesWon, 0);
+    EXPECT_EQ(left.pointsWon, 15);
+    EXPECT_EQ(left.pointsLost, 13);
+    EXPECT_EQ(right.pointsWon, 13);
+    EXPECT_EQ(right.pointsLost, 15);
 }
 } // namespace
