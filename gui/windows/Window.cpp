@@ -148,7 +148,9 @@ void Window::setMinSize(int width, int height) {
 void Window::setup(int x, int y, int w, int h, int key, int flags, const char *title) {
     Widget::setup(x, y, w, h, key, flags);
     setFlag(flags);
-    DialogCore::shape(x, y, w, h);
+    // The screen rectangle through the window's own shape: w and h are the
+    // client size.
+    Window::shape(x, y, w, h);
     setTitle(title);
 }
 
@@ -156,10 +158,12 @@ void Window::placeInClient(Widget &w, int x, int y) {
     w.place(x + borderLeft, y + borderTop + titleHeight);
 }
 
+// The widget lies in the window's coordinates, so the bounds are the inner
+// edges of the frame in those coordinates too.
 void Window::fitInClient(Widget &w, int x, int y, int width, int height) {
     placeInClient(w, x, y);
-    int maxRight = Widget::x() + Widget::w() - borderRight;
-    int maxBottom = Widget::y() + Widget::h() - borderBottom;
+    int maxRight = Widget::w() - borderRight;
+    int maxBottom = Widget::h() - borderBottom;
     width = std::min(width, maxRight - w.x());
     height = std::min(height, maxBottom - w.y());
     w.resize(width, height);

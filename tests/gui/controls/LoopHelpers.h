@@ -16,9 +16,13 @@
 #include "tests/support/XSession.h"
 
 #include <allegro.h>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace loop {
@@ -65,6 +69,32 @@ public:
     int ticks = 0;
 };
 
+// Fills its box with a colour; with `blink` the colour alternates between
+// two on every tick and the box is drawn again (a busy widget).
+class Fill : public Widget {
+public:
+    Fill(int x, int y, int w, int h, int colour, int other = -1) : colour_(colour), other_(other) {
+        shape(x, y, w, h, true);
+    }
+    void draw() override {
+        if (BITMAP *c = parentCanvas()) {
+            rectfill(c, x(), y(), right() - 1, bottom() - 1, odd_ ? other_ : colour_);
+            update(0, 1);
+        }
+    }
+    void onTick() override {
+        if (other_ >= 0) {
+            odd_ = !odd_;
+            redraw();
+        }
+    }
+
+private:
+    int colour_;
+    int other_;
+    bool odd_ = false;
+};
+
 // One run of a dialog's loop, pass by pass (the joystick wait is skipped).
 class LoopRun {
 public:
@@ -108,6 +138,33 @@ private:
     DialogState *s_;
 };
 
+// Ends the whole test program when one test runs far too long: a control
+// that waits for the mouse to leave or a button to be released would
+// otherwise hold the test for ever.
+class Watchdog {
+public:
+    static void arm(int seconds) {
+        int ticket = ++generation();
+        std::thread([ticket, seconds] {
+            for (int i = 0; i < seconds * 10; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (generation().load() != ticket) {
+                    return;
+                }
+            }
+            std::fprintf(stderr, "watchdog: a test ran longer than %d s\n", seconds);
+            _exit(3);
+        }).detach();
+    }
+    static void disarm() { ++generation(); }
+
+private:
+    static std::atomic<int> &generation() {
+        static std::atomic<int> g{0};
+        return g;
+    }
+};
+
 // Every test starts from the same toolkit state: an 800x600 window, the
 // built-in skin, no pointer drawn by the toolkit, the fake mouse far away.
 class XTest : public ::testing::Test {
@@ -132,11 +189,13 @@ protected:
         clear_keybuf();
         mouse.at(790, 590);
         clear_to_color(screen, makecol(0, 0, 0));
+        Watchdog::arm(120);
     }
 
     void TearDown() override {
         gui::focusFollowsMouse = true;
         clear_keybuf();
+        Watchdog::disarm();
     }
 
     probes::FakeMouse mouse;
