@@ -43,6 +43,8 @@ public:
         return *this;
     }
     bool done() const { return steps_.empty(); }
+    // Drop the steps not yet run (a safety step that was not needed).
+    void clear() { steps_.clear(); }
     void draw() override {}
     void onIdle() override {
         while (!steps_.empty() && Clock::now() >= steps_.front().due) {
