@@ -1,0 +1,336 @@
+// The player editor through the real loop, driven by real X keys and clicks:
+// what "&OK" and "&Cancel" (and the close icon) do to a new and to an
+// existing player, the type switch greying the key controls, the keys chosen
+// from the lists, the live preview, Escape not closing the window, and
+// "&Add" on a full player list.
+#include "app/GameConfig.h"
+#include "frontend/MainMenu.h"
+#include "frontend/PlayerDatabase.h"
+#include "frontend/PlayerEditor.h"
+#include "gui/controls/Wallpaper.h"
+#include "gui/core/Gui.h"
+#include "gui/core/Skin.h"
+#include "match/GameData.h"
+#include "match/Player.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/XSession.h"
+
+#include <aldumb.h>
+#include <allegro.h>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+// A real skin and the blob frames, in a windowed 800x600 mode at the X
+// screen's corner; the tests run in a scratch copy of the run directory.
+class Editor : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string dir = testpaths::freshRunDir("editor");
+        ASSERT_FALSE(dir.empty());
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        install_sound(DIGI_NONE, MIDI_NONE, nullptr);
+        dumb_register_stdfiles(); // the menu's music player opens its file
+        int depth = desktop_color_depth() ? desktop_color_depth() : 32;
+        ASSERT_EQ(installGui("skins/QNXAmiga.ini", depth, 800, 600, GFX_AUTODETECT_WINDOWED, false),
+                  GUI_OK);
+        std::string missing;
+        ASSERT_TRUE(gamedata::loadBlobFrames(gui::currentSkin, "jelly.dat", &missing)) << missing;
+        gamedata::loadFonts(gui::currentSkin, "font1.pcx", "font2.pcx");
+    }
+
+    void SetUp() override {
+        gui::resetMouseReaders();
+        clear_keybuf();
+        xtest::xdo("mousemove 790 590");
+    }
+
+    // The editor centred on the screen over an idle owner, as the player
+    // list shows it.
+    void centre(PlayerEditor &e) {
+        e.setParent(&owner);
+        e.place((SCREEN_W - e.Widget::w()) / 2, (SCREEN_H - e.Widget::h()) / 2);
+    }
+
+    // Screen coordinates of the middle of a widget of the editor, and of a
+    // point `dx` pixels from its left edge.
+    static int cx(PlayerEditor &e, Widget &w) { return e.Widget::x() + w.x() + w.w() / 2; }
+    static int cy(PlayerEditor &e, Widget &w) { return e.Widget::y() + w.y() + w.h() / 2; }
+    static int leftEdge(PlayerEditor &e, Widget &w, int dx) { return e.Widget::x() + w.x() + dx; }
+
+    Dialog owner{2};
+};
+
+Player *makeAnn() {
+    Player *p = new Player();
+    p->setName("Ann");
+    p->setType(AI);
+    p->setKeys(1, 4, 23, 19);
+    p->setColour(10, 20, 30);
+    p->gamesPlayed = 5;
+    p->gamesWon = 4;
+    p->pointsWon = 70;
+    p->pointsLost = 33;
+    return p;
+}
+
+void expectAnn(const Player &p) {
+    EXPECT_STREQ(p.name(), "Ann");
+    EXPECT_EQ(p.type(), AI);
+    EXPECT_EQ(p.keyLeft(), 1);
+    EXPECT_EQ(p.keyRight(), 4);
+    EXPECT_EQ(p.keyJump(), 23);
+    EXPECT_EQ(p.keyServe(), 19);
+    EXPECT_EQ(p.red(), 10);
+    EXPECT_EQ(p.green(), 20);
+    EXPECT_EQ(p.blue(), 30);
+    EXPECT_EQ(p.gamesPlayed, 5);
+    EXPECT_EQ(p.gamesWon, 4);
+    EXPECT_EQ(p.pointsWon, 70);
+    EXPECT_EQ(p.pointsLost, 33);
+}
+
+TEST_F(Editor, OkWithoutChangesMakesTheNewHumanPlayer) {
+    PlayerEditor e;
+    centre(e);
+    xtest::keyAsync("ctrl+o", 700);
+    Player *p = e.edit(nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->name(), "New player");
+    EXPECT_EQ(p->type(), HUMAN);
+    EXPECT_EQ(p->keyLeft(), 82);
+    EXPECT_EQ(p->keyRight(), 83);
+    EXPECT_EQ(p->keyJump(), 84);
+    EXPECT_EQ(p->keyServe(), 75);
+    EXPECT_EQ(p->red(), 255);
+    EXPECT_EQ(p->green(), 255);
+    EXPECT_EQ(p->blue(), 255);
+    EXPECT_EQ(p->gamesPlayed + p->gamesWon + p->pointsWon + p->pointsLost, 0);
+    delete p;
+}
+
+TEST_F(Editor, TypedNameChosenKeysAndColourAreStoredOnOk) {
+    PlayerEditor e;
+    centre(e);
+    int t = 600;
+    // The name: rub out "New player" and type another.
+    xtest::clickAsync(cx(e, e.nameField), cy(e, e.nameField), t);
+    xtest::keyAsync("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
+                    "BackSpace BackSpace BackSpace",
+                    t += 400);
+    xtest::xdoAsync("type --delay 60 'Zed'", t += 1200);
+    // Keys: open a list, go to its first name (KEY_A), down, and choose.
+    xtest::clickAsync(cx(e, e.leftKey), cy(e, e.leftKey), t += 800);
+    xtest::keyAsync("Home Down Down Return", t += 500); // KEY_C, code 3
+    xtest::clickAsync(cx(e, e.serveKey), cy(e, e.serveKey), t += 800);
+    xtest::keyAsync("Home Return", t += 500); // KEY_A, code 1
+    // The blue slider's first pixels mean its minimum.
+    xtest::clickAsync(leftEdge(e, e.blue, 2), cy(e, e.blue), t += 800);
+    xtest::clickAsync(cx(e, e.computer), cy(e, e.computer), t += 600);
+    xtest::clickAsync(cx(e, e.ok), cy(e, e.ok), t += 800);
+    Player *p = e.edit(nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->name(), "Zed");
+    EXPECT_EQ(p->type(), AI);
+    EXPECT_EQ(p->keyLeft(), 3);
+    EXPECT_EQ(p->keyRight(), 83);
+    EXPECT_EQ(p->keyJump(), 84);
+    EXPECT_EQ(p->keyServe(), 1);
+    EXPECT_EQ(p->red(), 255);
+    EXPECT_EQ(p->green(), 255);
+    EXPECT_EQ(p->blue(), 0);
+    EXPECT_STREQ(e.blueValue.text(), "0");
+    delete p;
+}
+
+TEST_F(Editor, CancelAfterChangingEveryControlLeavesThePlayerAsItWas) {
+    Player *ann = makeAnn();
+    PlayerEditor e;
+    centre(e);
+    int t = 600;
+    xtest::clickAsync(cx(e, e.nameField), cy(e, e.nameField), t);
+    xtest::xdoAsync("type --delay 60 'xyz'", t += 400);
+    xtest::clickAsync(cx(e, e.human), cy(e, e.human), t += 600);
+    xtest::clickAsync(cx(e, e.jumpKey), cy(e, e.jumpKey), t += 600);
+    xtest::keyAsync("Down Down Return", t += 500);
+    for (Slider *s : {&e.red, &e.green, &e.blue}) {
+        xtest::clickAsync(leftEdge(e, *s, s->w() - 2), cy(e, *s), t += 500);
+    }
+    xtest::clickAsync(cx(e, e.cancel), cy(e, e.cancel), t += 800);
+    EXPECT_EQ(e.edit(ann), nullptr);
+    // The controls did change before the answer ...
+    EXPECT_TRUE(e.human.isSelected());
+    EXPECT_EQ(e.red.value(), 255);
+    EXPECT_EQ(e.jumpKey.selection(), 24);
+    // ... but the player did not.
+    expectAnn(*ann);
+    delete ann;
+}
+
+TEST_F(Editor, TheCloseIconCountsAsCancelAndEscapeDoesNotClose) {
+    Player *ann = makeAnn();
+    {
+        PlayerEditor e;
+        centre(e);
+        xtest::keyAsync("Escape", 500);
+        xtest::keyAsync("ctrl+h", 900); // still open: the hotkey reaches it
+        xtest::clickAsync(e.Widget::x() + e.closeIcon.x() + e.closeIcon.w() / 2,
+                          e.Widget::y() + e.closeIcon.y() + e.closeIcon.h() / 2, 1500);
+        EXPECT_EQ(e.edit(ann), nullptr);
+        EXPECT_TRUE(e.human.isSelected());
+        expectAnn(*ann);
+    }
+    {
+        PlayerEditor e;
+        centre(e);
+        xtest::keyAsync("Escape", 500);
+        xtest::keyAsync("ctrl+o", 1000);
+        EXPECT_EQ(e.edit(ann), ann);
+        expectAnn(*ann); // nothing was changed, and OK keeps it so
+    }
+    delete ann;
+}
+
+TEST_F(Editor, TheTypeSwitchGreysTheKeyControlsAndFreesSettings) {
+    Player *ann = makeAnn();
+    PlayerEditor e;
+    centre(e);
+    Widget *keys[] = {&e.keysBox, &e.leftLabel, &e.rightLabel, &e.jumpLabel, &e.serveLabel,
+                      &e.leftKey, &e.rightKey,  &e.jumpKey,    &e.serveKey};
+    BITMAP *a = nullptr; // with "AI" chosen
+    BITMAP *b = nullptr; // with "Human" chosen
+    bool openedRight = false;
+    bool aiRight = false;
+    // Opened for a computer player: "Settings" is usable, the keys too.
+    std::thread watcher([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        openedRight = !e.settings.isDisabled() && !e.leftKey.isDisabled();
+        xtest::key("ctrl+h");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        b = xtest::grabScreen();
+        xtest::key("ctrl+a");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        a = xtest::grabScreen();
+        xtest::screenshot(testpaths::shots("editor-ai.png"));
+        aiRight = e.settings.isDisabled() == false;
+        for (Widget *w : keys) {
+            aiRight = aiRight && w->isDisabled();
+        }
+        xtest::key("ctrl+c");
+    });
+    EXPECT_EQ(e.edit(ann), nullptr);
+    watcher.join();
+    EXPECT_TRUE(openedRight);
+    EXPECT_TRUE(aiRight);
+    // The key labels are drawn in the disabled look: the two pictures differ
+    // over the keys box and agree over the name box.
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    auto differs = [&](Widget &w) {
+        int n = 0;
+        for (int y = w.y(); y < w.bottom(); ++y) {
+            for (int x = w.x(); x < w.right(); ++x) {
+                int sx = e.Widget::x() + x;
+                int sy = e.Widget::y() + y;
+                n += getpixel(a, sx, sy) != getpixel(b, sx, sy);
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(differs(e.leftLabel), 10);
+    EXPECT_GT(differs(e.leftKey), 10);
+    EXPECT_EQ(differs(e.nameLabel), 0);
+    destroy_bitmap(a);
+    destroy_bitmap(b);
+    delete ann;
+}
+
+TEST_F(Editor, TheRedSliderAtZeroTakesTheRedOutOfThePreviewAtOnce) {
+    PlayerEditor e;
+    centre(e);
+    BITMAP *shot = nullptr;
+    std::thread watcher([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        xtest::click(leftEdge(e, e.red, 2), cy(e, e.red));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        shot = xtest::grabScreen();
+        xtest::key("ctrl+c");
+    });
+    EXPECT_EQ(e.edit(nullptr), nullptr);
+    watcher.join();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_STREQ(e.redValue.text(), "0");
+    // On the screen: the blob in the preview has no red, and is not black.
+    int blob = 0;
+    for (int y = e.preview.y(); y < e.preview.bottom(); ++y) {
+        for (int x = e.preview.x(); x < e.preview.right(); ++x) {
+            int r, g, b;
+            xtest::pixelRGB(shot, e.Widget::x() + x, e.Widget::y() + y, r, g, b);
+            BITMAP *frame = gui::currentSkin->bitmap(52);
+            int c = getpixel(frame, x - e.preview.x(), y - e.preview.y());
+            if (c == bitmap_mask_color(frame)) {
+                continue;
+            }
+            ++blob;
+            EXPECT_EQ(getr(c), 0);
+            EXPECT_LE(r, 8) << x << "," << y;
+            EXPECT_GT(g + b, 0);
+        }
+    }
+    EXPECT_GT(blob, 2000);
+    destroy_bitmap(shot);
+}
+
+// "&Add" on a list that already holds 255 players says so and adds none.
+TEST_F(Editor, AddOnAFullPlayerListShowsANoticeAndAddsNothing) {
+    std::string dir = testpaths::scratchDir("full");
+    GameConfig config((dir + "/Jelly.cfg").c_str());
+    PlayerDatabase db((dir + "/Jelly.plr").c_str());
+    Player p;
+    p.setName("Clone");
+    for (int i = 0; i < PlayerDatabase::maxPlayers; ++i) {
+        db.addCopy(&p);
+    }
+    MainMenu menu(&config, &db);
+    BITMAP *before = nullptr;
+    BITMAP *during = nullptr;
+    std::thread watcher([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        before = xtest::grabScreen();
+        xtest::key("ctrl+a");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        during = xtest::grabScreen();
+        xtest::screenshot(testpaths::shots("menu-list-full.png"));
+        xtest::key("ctrl+o");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        xtest::key("ctrl+x");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        xtest::key("ctrl+o");
+    });
+    EXPECT_EQ(menu.choose(), LEAVE);
+    watcher.join();
+    EXPECT_EQ(db.count(), PlayerDatabase::maxPlayers);
+    EXPECT_EQ(menu.playersPanel.list.count(), PlayerDatabase::maxPlayers);
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(during, nullptr);
+    // A small notice covers the middle of the screen; the editor, which
+    // would reach up to the options panel, did not open.
+    auto changedAround = [&](int x0, int y0, int r) {
+        int n = 0;
+        for (int y = y0 - r; y <= y0 + r; ++y) {
+            for (int x = x0 - r; x <= x0 + r; ++x) {
+                n += getpixel(before, x, y) != getpixel(during, x, y);
+            }
+        }
+        return n;
+    };
+    EXPECT_GT(changedAround(400, 300, 10), 100);
+    EXPECT_EQ(changedAround(230, 140, 10), 0);
+    EXPECT_EQ(changedAround(560, 460, 10), 0);
+    destroy_bitmap(before);
+    destroy_bitmap(during);
+}
+} // namespace
