@@ -13,8 +13,13 @@ const char *kTitle = "Jelly-Jumper";
 
 std::string game() { return testpaths::run("jelly-jumper"); }
 
-// Leaves the game from its first screen.
-void leaveGame() { xtest::key("Escape"); }
+// Leaves the game from the main menu: "E&xit" (its middle on the 800x600
+// screen), then "&OK" to "Really exit?" by its hotkey.
+void leaveGame() {
+    xtest::click(148, 571);
+    usleep(500 * 1000);
+    xtest::key("ctrl+o");
+}
 
 bool exists(const std::string &path) {
     struct stat st;
