@@ -4,6 +4,7 @@
 // maximise and close, refused moves and resizes, resizing by an edge), and
 // the dialog beneath never painting over a window.
 #include "gui/controls/Button.h"
+#include "gui/core/Timer.h"
 #include "gui/windows/Window.h"
 #include "tests/gui/controls/LoopHelpers.h"
 
@@ -401,6 +402,126 @@ TEST_F(ModelessLoop, ARollUpWindowRollsUpWhenItLosesTheFocusAndDownWhenItGetsIt)
     script.then(200, [&] { over = rect(*win); }).then(20, [&] { mouse.at(700, 500); });
     run.passUntil([&] { return script.done(); }, 5000);
     EXPECT_EQ(over, (std::vector<int>{200, 100, 248, 146}));
+}
+
+TEST_F(ModelessLoop, EachZoneHasItsCursorAndHoveringAnEdgeShowsIt) {
+    // Five distinct cursor pictures in the skin.
+    const int slots[] = {MOUSE_NORMAL, MOUSE_SIZE_HORIZONTAL, MOUSE_SIZE_VERTICAL,
+                         MOUSE_SIZE_DIAGONAL1, MOUSE_SIZE_DIAGONAL2};
+    for (int i = 0; i < 5; ++i) {
+        BITMAP *b = create_bitmap(8 + i, 8);
+        clear_to_color(b, makecol(40 * i, 0, 0));
+        skin_->setCursor(slots[i], b, true, 0, 0);
+        destroy_bitmap(b);
+    }
+    auto image = [this](int slot) { return skin_->cursor(slot).image; };
+    struct Case {
+        int zone, slot;
+    } cases[] = {{ZONE_LEFT, MOUSE_SIZE_HORIZONTAL},
+                 {ZONE_RIGHT, MOUSE_SIZE_HORIZONTAL},
+                 {ZONE_TOP, MOUSE_SIZE_VERTICAL},
+                 {ZONE_BOTTOM, MOUSE_SIZE_VERTICAL},
+                 {ZONE_TOP_LEFT, MOUSE_SIZE_DIAGONAL1},
+                 {ZONE_BOTTOM_RIGHT, MOUSE_SIZE_DIAGONAL1},
+                 {ZONE_TOP_RIGHT, MOUSE_SIZE_DIAGONAL2},
+                 {ZONE_BOTTOM_LEFT, MOUSE_SIZE_DIAGONAL2},
+                 {ZONE_TITLE, MOUSE_NORMAL},
+                 {ZONE_CLIENT, MOUSE_NORMAL},
+                 {ZONE_NONE, MOUSE_NORMAL}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.zone);
+        win->setZoneCursor(ZONE_LEFT == c.zone ? ZONE_TOP : ZONE_LEFT);
+        win->setZoneCursor(c.zone);
+        EXPECT_EQ(mouse_sprite, image(c.slot));
+    }
+    win->setZoneCursor(ZONE_LEFT);
+    win->setZoneCursor(11); // above the zones: nothing changes
+    EXPECT_EQ(mouse_sprite, image(MOUSE_SIZE_HORIZONTAL));
+
+    win->setFlag(W_RESIZABLE);
+    LoopRun run(*parent);
+    run.passes(3);
+    parent->addWindow(*win, 200, 100, 240, 120);
+    BITMAP *onEdge = nullptr, *inside = nullptr;
+    script.then(50, [&] { mouse.at(200 + 247, 100 + 70); })
+        .then(150, [&] { onEdge = mouse_sprite; })
+        .then(20, [&] { mouse.at(300, 200); })
+        .then(150, [&] { inside = mouse_sprite; })
+        .then(20, [&] { mouse.at(790, 590); });
+    run.passUntil([&] { return script.done(); }, 5000);
+    EXPECT_EQ(onEdge, image(MOUSE_SIZE_HORIZONTAL));
+    EXPECT_EQ(inside, image(MOUSE_NORMAL));
+    EXPECT_EQ(mouse_sprite, image(MOUSE_NORMAL)); // put back on leaving
+    for (int slot : slots) {
+        skin_->setCursor(slot, nullptr, false, 0, 0);
+    }
+    set_mouse_sprite(nullptr);
+}
+
+TEST_F(ModelessLoop, TheHoveredWindowComesToTheTopAndTheOtherTurnsInactive) {
+    Window other("Other", 1);
+    LoopRun run(*parent);
+    run.passes(3);
+    parent->addWindow(*win, 100, 100, 240, 120);  // 100..348 x 100..246
+    parent->addWindow(other, 250, 150, 240, 120); // 250..498 x 150..296, on top
+    ASSERT_EQ(parent->overlay(0), &other);
+    struct Seen {
+        Dialog *top = nullptr;
+        bool winActive = false, otherActive = true;
+        int overlapTitle = -1;
+    } first, second;
+    auto look = [&](Seen &s) {
+        s.top = parent->overlay(0);
+        s.winActive = win->frame.isSelected();
+        s.otherActive = other.frame.isSelected();
+    };
+    script.then(50, [&] { mouse.at(150, 200); })
+        .then(200,
+              [&] {
+                  look(first);
+                  first.overlapTitle = px(300, 100 + 12); // win's title where `other` lay
+              })
+        .then(20, [&] { mouse.at(450, 250); })
+        .then(200, [&] { look(second); })
+        .then(20, [&] { mouse.at(790, 590); });
+    run.passUntil([&] { return script.done(); }, 5000);
+    EXPECT_EQ(first.top, win.get());
+    EXPECT_TRUE(first.winActive);
+    EXPECT_FALSE(first.otherActive);
+    EXPECT_EQ(first.overlapTitle, skin_->select); // drawn over the other window
+    EXPECT_EQ(second.top, &other);
+    EXPECT_FALSE(second.winActive);
+    EXPECT_TRUE(second.otherActive);
+    EXPECT_TRUE(win->hasOverlay(&other)); // win now lies beneath `other`
+    EXPECT_FALSE(other.hasOverlay(win.get()));
+    parent->removeWindow(other);
+}
+
+TEST_F(ModelessLoop, TimersOfTheDialogBeneathRunWhileTheWindowHasTheMouse) {
+    probes::Probe timed(-500, -500, 0, 0);
+    parent->add(timed);
+    LoopRun run(*parent);
+    run.passes(3);
+    parent->addWindow(*win, 200, 100, 240, 120);
+    int slot = Timer::install(10);
+    ASSERT_GE(slot, 0);
+    int before = 0, during = -1, ticksDuring = -1, ticksBefore = 0;
+    script.then(50, [&] { mouse.at(300, 200); })
+        .then(50,
+              [&] {
+                  before = timed.count(MSG_TIMER);
+                  ticksBefore = ticks.ticks;
+              })
+        .then(300,
+              [&] {
+                  during = timed.count(MSG_TIMER) - before;
+                  ticksDuring = ticks.ticks - ticksBefore;
+              })
+        .then(20, [&] { mouse.at(790, 590); });
+    run.passUntil([&] { return script.done(); }, 5000);
+    Timer::remove(slot);
+    EXPECT_GE(during, 10);     // 300 ms at 10 ms a tick, relayed by the frame
+    EXPECT_GE(ticksDuring, 8); // and its ticks
 }
 
 } // namespace
