@@ -8,7 +8,8 @@
 //    repaint (canvas work) and the copy to the screen, in microseconds and as
 //    a share of the 20 ms tick;
 //  - the pixels copied to the screen per tick, against the 480,000 of a full
-//    redraw, and the rectangles per tick.
+//    redraw, and the rectangles per tick;
+//  - the pixels that really change in a tick, the floor of any copying.
 // Ticks are called directly, one after another: nothing waits for the timer.
 // A decided match starts again at once.
 //
@@ -151,6 +152,29 @@ void printPart(const char *name, double micros, long ticks, double clockCost, in
                 us / (TICK_MS * 1000.0) * 100.0);
 }
 
+// The floor for any copying scheme: how many canvas pixels really change
+// in a tick (compared with the canvas before the tick).
+void changedPixels(BenchMatch &m, int ticks) {
+    BITMAP *before = create_bitmap_ex(bitmap_color_depth(m.canvas), m.canvas->w, m.canvas->h);
+    long long changed = 0;
+    for (int i = 0; i < ticks; ++i) {
+        blit(m.canvas, before, 0, 0, 0, 0, m.canvas->w, m.canvas->h);
+        m.onTick();
+        m.flush();
+        restartIfDecided(m);
+        for (int y = 0; y < before->h; ++y) {
+            for (int x = 0; x < before->w; ++x) {
+                changed += getpixel(before, x, y) != getpixel(m.canvas, x, y) ? 1 : 0;
+            }
+        }
+    }
+    destroy_bitmap(before);
+    double perTick = static_cast<double>(changed) / ticks;
+    std::printf("pixels that really change on the canvas: %.0f per tick = %.2f %% of the screen "
+                "(over %d ticks; no copying scheme can copy fewer)\n",
+                perTick, perTick / SCREEN_PIXELS * 100.0, ticks);
+}
+
 void drawnTicks(BenchMatch &m, Player &l, Player &r, Ball &b, long ticks) {
     DialogState *s = m.startPlayer(-1);
     m.redrawAll();
@@ -177,6 +201,9 @@ void drawnTicks(BenchMatch &m, Player &l, Player &r, Ball &b, long ticks) {
                 "(480,000); %.2f rectangles per tick\n",
                 pixels, pixels / SCREEN_PIXELS * 100.0,
                 static_cast<double>(m.rectsCopied()) / ticks);
+    if (!RUNNING_ON_VALGRIND) {
+        changedPixels(m, 2000);
+    }
     m.shutdownPlayer(s);
 }
 } // namespace
