@@ -5,6 +5,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/XSession.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -68,23 +69,22 @@ long fileSize(const std::string &path) {
     return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
 }
 
-double recentSpread(const std::string &audioFile, long bytes) {
+namespace {
+// Silence is one value repeated, whichever way the samples are signed: read
+// them unsigned and look at how far they spread.
+double spreadOfRange(const std::string &audioFile, long from, long to) {
     std::ifstream in(audioFile, std::ios::binary);
-    long size = fileSize(audioFile);
-    if (!in || size < 4) {
+    from &= ~3L; // whole stereo frames of 16-bit samples
+    if (!in || to - from < 4) {
         return -1;
     }
-    long from = size > bytes ? size - bytes : 0;
-    from &= ~3L; // whole stereo frames of 16-bit samples
     in.seekg(from);
-    std::vector<unsigned char> data(static_cast<size_t>(size - from));
+    std::vector<unsigned char> data(static_cast<size_t>(to - from));
     in.read(reinterpret_cast<char *>(data.data()), static_cast<std::streamsize>(data.size()));
     size_t n = static_cast<size_t>(in.gcount()) / 2;
     if (n == 0) {
         return -1;
     }
-    // Silence is one value repeated, whichever way the samples are signed;
-    // read them unsigned and look at how far they spread.
     double sum = 0, squares = 0;
     for (size_t i = 0; i < n; ++i) {
         double v = data[2 * i] | (data[2 * i + 1] << 8);
@@ -93,5 +93,15 @@ double recentSpread(const std::string &audioFile, long bytes) {
     }
     double mean = sum / n;
     return std::sqrt(std::max(0.0, squares / n - mean * mean));
+}
+} // namespace
+
+double recentSpread(const std::string &audioFile, long bytes) {
+    long size = fileSize(audioFile);
+    return spreadOfRange(audioFile, size > bytes ? size - bytes : 0, size);
+}
+
+double spreadSince(const std::string &audioFile, long offset) {
+    return spreadOfRange(audioFile, offset, fileSize(audioFile));
 }
 } // namespace game

@@ -77,6 +77,8 @@ std::string audioHome(const std::string &dir, const std::string &audioFile);
 // The spread (standard deviation) of the 16-bit samples among the last
 // `bytes` bytes written to the file: about 0 for silence.
 double recentSpread(const std::string &audioFile, long bytes);
+// The spread of the samples written since the file had `offset` bytes.
+double spreadSince(const std::string &audioFile, long offset);
 // The file's size now (-1 when missing).
 long fileSize(const std::string &path);
 } // namespace game

@@ -8,7 +8,9 @@
 
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 using namespace game;
@@ -59,9 +61,12 @@ bool showsCourt() {
 
 class Game : public ::testing::Test {
 protected:
-    void start() {
+    void SetUp() override {
         dir = testpaths::freshRunDir("e2e");
         ASSERT_FALSE(dir.empty());
+    }
+    // Start the game in the run directory (add files to it before).
+    void start() {
         home = testpaths::scratchDir("e2e-home");
         audio = home + "/audio.raw";
         ASSERT_TRUE(program.start(testpaths::run("jelly-jumper"), dir, audioHome(home, audio),
@@ -185,5 +190,144 @@ TEST_F(Game, FromStartToExitWithTwoNewPlayersAPractiseMatchAndNewVolumes) {
     EXPECT_EQ(get_config_int("SOUND", "music_volume", -1), 75);
     EXPECT_EQ(get_config_int("GRAPHICS", "fullscreen", -1), 1);
     EXPECT_STREQ(get_config_string("GRAPHICS", "skin", ""), "skins/QNXAmiga.ini");
+}
+// The skin list's entries in the order the game finds them.
+std::vector<std::string> skinsInSearchOrder(const std::string &runDir) {
+    std::vector<std::string> names;
+    al_ffblk found;
+    if (al_findfirst((runDir + "/skins/*.ini").c_str(), &found, FA_ARCH) == 0) {
+        do {
+            std::string n = found.name;
+            names.push_back(n.substr(0, n.find('.')));
+        } while (al_findnext(&found) == 0);
+        al_findclose(&found);
+    }
+    return names;
+}
+
+// Whether the game's titled window is on the screen: in a window it is; in
+// a full-screen mode Allegro shows an untitled full-screen window instead.
+bool windowShown() {
+    return xtest::xdo(std::string("search --onlyvisible --name ") + kTitle);
+}
+
+// The colour of the raised panel around the menu (inside its edge).
+int panelColour() {
+    BITMAP *s = xtest::grabScreen();
+    if (!s) {
+        return -1;
+    }
+    int c = getpixel(s, 300, 303);
+    destroy_bitmap(s);
+    return c;
+}
+
+TEST_F(Game, AppliedGraphicsSettingsComeBackInTheNewModeAndRefusedOnesFallBack) {
+    // A skin whose datafile is missing: the toolkit refuses to set it up.
+    ASSERT_TRUE(testpaths::writeFile(dir + "/skins/Broken.ini", "[Skin]\nmain_data = Gone.dat\n"));
+    std::vector<std::string> skins = skinsInSearchOrder(dir);
+    auto position = [&](const std::string &name) {
+        return static_cast<int>(std::find(skins.begin(), skins.end(), name) - skins.begin());
+    };
+    ASSERT_LT(position("Meadow"), static_cast<int>(skins.size()));
+    ASSERT_LT(position("Broken"), static_cast<int>(skins.size()));
+    start();
+    EXPECT_FALSE(windowShown()) << "the first mode is full screen";
+    int qnxPanel = panelColour();
+
+    // Windowed, with the other skin.
+    click(fullscreenBox);
+    chooseKey(skinList, position("Meadow"));
+    shot("graphics-chosen.png");
+    click(applyChanges);
+    pause(2500);
+    EXPECT_TRUE(windowShown()) << "the menu did not come back in a window";
+    EXPECT_NE(panelColour(), qnxPanel) << "the new skin is not shown";
+    EXPECT_FALSE(showsCourt());
+    shot("graphics-applied.png");
+    // Saved as soon as the new mode stood.
+    set_config_file((dir + "/Jelly.cfg").c_str());
+    EXPECT_EQ(get_config_int("GRAPHICS", "fullscreen", -1), 0);
+    EXPECT_STREQ(get_config_string("GRAPHICS", "skin", ""), "skins/Meadow.ini");
+    int meadowPanel = panelColour();
+
+    // Settings that cannot be set up: back to the saved ones.
+    click(fullscreenBox);
+    chooseKey(skinList, position("Broken"));
+    click(applyChanges);
+    pause(2500);
+    EXPECT_TRUE(program.running()) << log();
+    EXPECT_TRUE(windowShown()) << "the saved windowed mode did not come back";
+    EXPECT_EQ(panelColour(), meadowPanel) << "the saved skin did not come back";
+    shot("graphics-refused.png");
+    set_config_file((dir + "/Jelly.cfg").c_str());
+    EXPECT_EQ(get_config_int("GRAPHICS", "fullscreen", -1), 0);
+    EXPECT_STREQ(get_config_string("GRAPHICS", "skin", ""), "skins/Meadow.ini");
+
+    click(exitButton);
+    pause(600);
+    xtest::key("ctrl+o");
+    ASSERT_EQ(program.wait(10000), 0) << log();
+    set_config_file((dir + "/Jelly.cfg").c_str());
+    EXPECT_EQ(get_config_int("GRAPHICS", "fullscreen", -1), 0);
+    EXPECT_STREQ(get_config_string("GRAPHICS", "skin", ""), "skins/Meadow.ini");
+}
+
+TEST_F(Game, TheSoundAndMusicSwitchesSilenceAtOnceAndInTheMatch) {
+    ASSERT_TRUE(testpaths::writeFile(
+        dir + "/Jelly.plr", "JJPL" + bytes({2}) + record("Ann", {1, 4, 23, 19, 0, 0, 255, 255}) +
+                                record("Bo", {10, 12, 9, 11, 0, 255, 255, 0})));
+    start();
+    EXPECT_GT(recentSpread(audio, 44100), 200) << "the menu music is not playing";
+
+    // A button's sound is heard while "Sound" is ticked (music off, so only
+    // the button is heard) ...
+    click(musicSwitch);
+    pause(1000);
+    EXPECT_LT(recentSpread(audio, 44100), 2) << "the music went on";
+    long mark = fileSize(audio);
+    click(deleteButton); // asks "Are you sure?"
+    pause(800);
+    EXPECT_GT(spreadSince(audio, mark), 20) << "no button sound";
+    xtest::key("ctrl+c"); // "No"
+    pause(600);
+    // ... and not once it is unticked.
+    click(soundSwitch);
+    pause(800);
+    mark = fileSize(audio);
+    click(deleteButton);
+    pause(800);
+    EXPECT_LT(spreadSince(audio, mark), 2) << "a button was heard with the sound off";
+    xtest::key("ctrl+c");
+    pause(600);
+
+    // The match keeps both silent.
+    click(practise);
+    pause(1500);
+    ASSERT_TRUE(showsCourt());
+    mark = fileSize(audio);
+    hold("w", 300); // a jump has its sound
+    pause(1200);
+    EXPECT_LT(spreadSince(audio, mark), 2) << "the match was heard";
+    hold("Escape", 300);
+    pause(500);
+    xtest::key("ctrl+o");
+    pause(1500);
+    ASSERT_FALSE(showsCourt());
+
+    // Ticked again, the music comes back at once.
+    click(musicSwitch);
+    pause(1000);
+    EXPECT_GT(recentSpread(audio, 44100), 200) << "the music did not come back";
+    click(exitButton);
+    pause(600);
+    xtest::key("ctrl+o");
+    ASSERT_EQ(program.wait(10000), 0) << log();
+    // The switches are not stored.
+    std::string cfg = testpaths::readFile(dir + "/Jelly.cfg");
+    EXPECT_EQ(cfg.find("Sound ="), std::string::npos);
+    set_config_file((dir + "/Jelly.cfg").c_str());
+    EXPECT_EQ(get_config_int("SOUND", "sound_volume", -1), 200);
+    EXPECT_EQ(get_config_int("SOUND", "music_volume", -1), 200);
 }
 } // namespace
