@@ -505,6 +505,30 @@ TEST_F(Loop, ButtonsSendPressAndReleaseInOrderToTheEntryUnderTheMouse) {
     EXPECT_FALSE(p.flags() & D_GOTMOUSE);
 }
 
+TEST_F(Loop, AReleaseBesideEveryWidgetStillLetsTheNextPressThrough) {
+    NoteDialog d(2);
+    Probe p(10, 10, 20, 20);
+    d.add(p);
+    mouse.at(15, 15);
+    LoopRun run(d);
+    run.pass();
+    probes::FakeMouse::b() = 1;
+    run.pass();
+    mouse.at(300, 300); // dragged off the widget and released over nothing
+    run.pass();
+    probes::FakeMouse::b() = 0;
+    run.passFor(60);
+    mouse.at(15, 15);
+    run.pass();
+    p.clearLog();
+    probes::FakeMouse::b() = 1;
+    run.pass();
+    probes::FakeMouse::b() = 0;
+    run.passFor(60);
+    EXPECT_EQ(p.count(MSG_LPRESS), 1);
+    EXPECT_EQ(p.count(MSG_LRELEASE), 1);
+}
+
 TEST_F(Loop, TheWheelGoesToTheEntryUnderTheMouse) {
     NoteDialog d(2);
     Probe p(10, 10, 20, 20);
