@@ -515,7 +515,7 @@ TEST_F(Loop, AReleaseBesideEveryWidgetStillLetsTheNextPressThrough) {
     probes::FakeMouse::b() = 1;
     run.pass();
     mouse.at(300, 300); // dragged off the widget and released over nothing
-    run.pass();
+    run.passFor(60);
     probes::FakeMouse::b() = 0;
     run.passFor(60);
     mouse.at(15, 15);
