@@ -70,7 +70,8 @@ void IconButton::setBitmap(BITMAP *b) {
 }
 
 void IconButton::loadBitmap(const char *file) {
-    if (!file || !exists(file)) {
+    // Read-only, hidden, system and archived files count as there.
+    if (!file || !file_exists(file, FA_RDONLY | FA_HIDDEN | FA_SYSTEM | FA_ARCH, nullptr)) {
         return;
     }
     dropOwned();

@@ -500,6 +500,11 @@ TEST_F(IconDraw, FacesFromSkinSlotsFilesAndNothing) {
     EXPECT_FALSE(loaded.ownsBitmap());
     EXPECT_EQ(loaded.w(), 0);
     EXPECT_EQ(loaded.h(), 0);
+    std::string hidden = dir + "/.hidden.bmp"; // a hidden file is there too
+    ASSERT_EQ(save_bitmap(hidden.c_str(), face_, nullptr), 0);
+    loaded.loadBitmap(hidden.c_str());
+    EXPECT_TRUE(loaded.ownsBitmap());
+    EXPECT_EQ(loaded.h(), 10);
     loaded.setBitmapIndex(ICONMAX);
     EXPECT_EQ(loaded.face(), skin().bitmap(ICONMAX));
 }
