@@ -137,13 +137,16 @@ TEST_F(Game, FromStartToExitWithTwoNewPlayersAPractiseMatchAndNewVolumes) {
     pause(1500);
     ASSERT_TRUE(showsCourt()) << "no match started";
     shot("match-start.png");
+    // Ann serves from where she stands (inside her serve zone), then walks
+    // towards the net and jumps; Bo walks towards the net.
+    hold("s", 150);
+    pause(100);
+    shot("match.png");
     hold("d", 400);
     hold("w", 250);
-    hold("s", 150);
-    hold("k", 150);
     hold("j", 300);
-    pause(700);
-    shot("match.png");
+    pause(300);
+    shot("match-play.png");
     // Escape asks; "Cancel" goes on with the match.
     hold("Escape", 300);
     pause(500);
