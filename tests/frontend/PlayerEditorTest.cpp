@@ -18,6 +18,7 @@
 #include <aldumb.h>
 #include <allegro.h>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -61,6 +62,37 @@ protected:
     static int cy(PlayerEditor &e, Widget &w) { return e.Widget::y() + w.y() + w.h() / 2; }
     static int leftEdge(PlayerEditor &e, Widget &w, int dx) { return e.Widget::x() + w.x() + dx; }
 
+    // Run e.edit(p) while a second thread acts on the open window with real
+    // input (`steps` must close it); answers what edit answered. A window
+    // the steps left open is cancelled, so a failing test cannot hang.
+    Player *editWhile(PlayerEditor &e, Player *p, const std::function<void()> &steps) {
+        std::thread actor([&] {
+            for (int i = 0; i < 250 && !e.isOpen(); ++i) {
+                pause(20);
+            }
+            pause(300);
+            steps();
+            for (int i = 0; i < 150 && e.isOpen(); ++i) {
+                pause(20);
+            }
+            if (e.isOpen()) {
+                xtest::key("ctrl+c");
+            }
+        });
+        Player *answer = e.edit(p);
+        actor.join();
+        return answer;
+    }
+    static void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    void clickOn(PlayerEditor &e, Widget &w) {
+        xtest::click(cx(e, w), cy(e, w));
+        pause(250);
+    }
+    void keys(const std::string &k) {
+        xtest::key(k);
+        pause(250);
+    }
+
     Dialog owner{2};
 };
 
@@ -96,8 +128,7 @@ void expectAnn(const Player &p) {
 TEST_F(Editor, OkWithoutChangesMakesTheNewHumanPlayer) {
     PlayerEditor e;
     centre(e);
-    xtest::keyAsync("ctrl+o", 700);
-    Player *p = e.edit(nullptr);
+    Player *p = editWhile(e, nullptr, [&] { keys("ctrl+o"); });
     ASSERT_NE(p, nullptr);
     EXPECT_STREQ(p->name(), "New player");
     EXPECT_EQ(p->type(), HUMAN);
@@ -115,23 +146,22 @@ TEST_F(Editor, OkWithoutChangesMakesTheNewHumanPlayer) {
 TEST_F(Editor, TypedNameChosenKeysAndColourAreStoredOnOk) {
     PlayerEditor e;
     centre(e);
-    int t = 600;
-    // The name: rub out "New player" and type another.
-    xtest::clickAsync(cx(e, e.nameField), cy(e, e.nameField), t);
-    xtest::keyAsync("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
-                    "BackSpace BackSpace BackSpace",
-                    t += 400);
-    xtest::xdoAsync("type --delay 60 'Zed'", t += 1200);
-    // Keys: open a list, go to its first name (KEY_A), down, and choose.
-    xtest::clickAsync(cx(e, e.leftKey), cy(e, e.leftKey), t += 800);
-    xtest::keyAsync("Home Down Down Return", t += 500); // KEY_C, code 3
-    xtest::clickAsync(cx(e, e.serveKey), cy(e, e.serveKey), t += 800);
-    xtest::keyAsync("Home Return", t += 500); // KEY_A, code 1
-    // The blue slider's first pixels mean its minimum.
-    xtest::clickAsync(leftEdge(e, e.blue, 2), cy(e, e.blue), t += 800);
-    xtest::clickAsync(cx(e, e.computer), cy(e, e.computer), t += 600);
-    xtest::clickAsync(cx(e, e.ok), cy(e, e.ok), t += 800);
-    Player *p = e.edit(nullptr);
+    Player *p = editWhile(e, nullptr, [&] {
+        // The name: rub out "New player" and type another.
+        clickOn(e, e.nameField);
+        keys("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
+             "BackSpace BackSpace BackSpace");
+        xtest::type("Zed");
+        // Keys: open a list, go to its first name (KEY_A), down, and choose.
+        clickOn(e, e.leftKey);
+        keys("Home Down Down Return"); // KEY_C, code 3
+        clickOn(e, e.serveKey);
+        keys("Home Return"); // KEY_A, code 1
+        // The blue slider's first pixels mean its minimum.
+        xtest::click(leftEdge(e, e.blue, 2), cy(e, e.blue));
+        clickOn(e, e.computer);
+        clickOn(e, e.ok);
+    });
     ASSERT_NE(p, nullptr);
     EXPECT_STREQ(p->name(), "Zed");
     EXPECT_EQ(p->type(), AI);
@@ -150,17 +180,18 @@ TEST_F(Editor, CancelAfterChangingEveryControlLeavesThePlayerAsItWas) {
     Player *ann = makeAnn();
     PlayerEditor e;
     centre(e);
-    int t = 600;
-    xtest::clickAsync(cx(e, e.nameField), cy(e, e.nameField), t);
-    xtest::xdoAsync("type --delay 60 'xyz'", t += 400);
-    xtest::clickAsync(cx(e, e.human), cy(e, e.human), t += 600);
-    xtest::clickAsync(cx(e, e.jumpKey), cy(e, e.jumpKey), t += 600);
-    xtest::keyAsync("Down Down Return", t += 500);
-    for (Slider *s : {&e.red, &e.green, &e.blue}) {
-        xtest::clickAsync(leftEdge(e, *s, s->w() - 2), cy(e, *s), t += 500);
-    }
-    xtest::clickAsync(cx(e, e.cancel), cy(e, e.cancel), t += 800);
-    EXPECT_EQ(e.edit(ann), nullptr);
+    Player *answer = editWhile(e, ann, [&] {
+        clickOn(e, e.nameField);
+        xtest::type("xyz");
+        clickOn(e, e.human);
+        clickOn(e, e.jumpKey);
+        keys("Down Down Return");
+        for (Slider *s : {&e.red, &e.green, &e.blue}) {
+            xtest::click(leftEdge(e, *s, s->w() - 2), cy(e, *s));
+        }
+        clickOn(e, e.cancel);
+    });
+    EXPECT_EQ(answer, nullptr);
     // The controls did change before the answer ...
     EXPECT_TRUE(e.human.isSelected());
     EXPECT_EQ(e.red.value(), 255);
@@ -175,20 +206,25 @@ TEST_F(Editor, TheCloseIconCountsAsCancelAndEscapeDoesNotClose) {
     {
         PlayerEditor e;
         centre(e);
-        xtest::keyAsync("Escape", 500);
-        xtest::keyAsync("ctrl+h", 900); // still open: the hotkey reaches it
-        xtest::clickAsync(e.Widget::x() + e.closeIcon.x() + e.closeIcon.w() / 2,
-                          e.Widget::y() + e.closeIcon.y() + e.closeIcon.h() / 2, 1500);
-        EXPECT_EQ(e.edit(ann), nullptr);
+        Player *answer = editWhile(e, ann, [&] {
+            keys("Escape");
+            keys("ctrl+h"); // still open: the hotkey reaches it
+            xtest::click(e.Widget::x() + e.closeIcon.x() + e.closeIcon.w() / 2,
+                         e.Widget::y() + e.closeIcon.y() + e.closeIcon.h() / 2);
+        });
+        EXPECT_EQ(answer, nullptr);
         EXPECT_TRUE(e.human.isSelected());
         expectAnn(*ann);
     }
     {
         PlayerEditor e;
         centre(e);
-        xtest::keyAsync("Escape", 500);
-        xtest::keyAsync("ctrl+o", 1000);
-        EXPECT_EQ(e.edit(ann), ann);
+        Player *answer = editWhile(e, ann, [&] {
+            keys("Escape");
+            pause(300);
+            keys("ctrl+o");
+        });
+        EXPECT_EQ(answer, ann);
         expectAnn(*ann); // nothing was changed, and OK keeps it so
     }
     delete ann;
@@ -198,31 +234,29 @@ TEST_F(Editor, TheTypeSwitchGreysTheKeyControlsAndFreesSettings) {
     Player *ann = makeAnn();
     PlayerEditor e;
     centre(e);
-    Widget *keys[] = {&e.keysBox, &e.leftLabel, &e.rightLabel, &e.jumpLabel, &e.serveLabel,
-                      &e.leftKey, &e.rightKey,  &e.jumpKey,    &e.serveKey};
+    Widget *keyControls[] = {&e.keysBox, &e.leftLabel, &e.rightLabel, &e.jumpLabel, &e.serveLabel,
+                             &e.leftKey, &e.rightKey,  &e.jumpKey,    &e.serveKey};
     BITMAP *a = nullptr; // with "AI" chosen
     BITMAP *b = nullptr; // with "Human" chosen
     bool openedRight = false;
     bool aiRight = false;
     // Opened for a computer player: "Settings" is usable, the keys too.
-    std::thread watcher([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    Player *answer = editWhile(e, ann, [&] {
         openedRight = !e.settings.isDisabled() && !e.leftKey.isDisabled();
-        xtest::key("ctrl+h");
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        keys("ctrl+h");
+        pause(200);
         b = xtest::grabScreen();
-        xtest::key("ctrl+a");
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        keys("ctrl+a");
+        pause(200);
         a = xtest::grabScreen();
         xtest::screenshot(testpaths::shots("editor-ai.png"));
         aiRight = e.settings.isDisabled() == false;
-        for (Widget *w : keys) {
+        for (Widget *w : keyControls) {
             aiRight = aiRight && w->isDisabled();
         }
-        xtest::key("ctrl+c");
+        keys("ctrl+c");
     });
-    EXPECT_EQ(e.edit(ann), nullptr);
-    watcher.join();
+    EXPECT_EQ(answer, nullptr);
     EXPECT_TRUE(openedRight);
     EXPECT_TRUE(aiRight);
     // The key labels are drawn in the disabled look: the two pictures differ
@@ -252,15 +286,13 @@ TEST_F(Editor, TheRedSliderAtZeroTakesTheRedOutOfThePreviewAtOnce) {
     PlayerEditor e;
     centre(e);
     BITMAP *shot = nullptr;
-    std::thread watcher([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    Player *answer = editWhile(e, nullptr, [&] {
         xtest::click(leftEdge(e, e.red, 2), cy(e, e.red));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pause(300);
         shot = xtest::grabScreen();
-        xtest::key("ctrl+c");
+        keys("ctrl+c");
     });
-    EXPECT_EQ(e.edit(nullptr), nullptr);
-    watcher.join();
+    EXPECT_EQ(answer, nullptr);
     ASSERT_NE(shot, nullptr);
     EXPECT_STREQ(e.redValue.text(), "0");
     // On the screen: the blob in the preview has no red, and is not black.
@@ -298,7 +330,10 @@ TEST_F(Editor, AddOnAFullPlayerListShowsANoticeAndAddsNothing) {
     BITMAP *before = nullptr;
     BITMAP *during = nullptr;
     std::thread watcher([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        for (int i = 0; i < 250 && !menu.state(); ++i) {
+            pause(20);
+        }
+        pause(800);
         before = xtest::grabScreen();
         xtest::key("ctrl+a");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
