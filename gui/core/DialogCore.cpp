@@ -627,16 +627,18 @@ bool DialogCore::endPass(DialogState *s) {
 }
 
 // Step 2: press and release messages for every button that changed, left,
-// middle, right, to the entry under the mouse. A change over no entry is
-// remembered too: otherwise a button released beside every widget would
-// still count as held, and the next press on a widget would send no press.
+// middle, right, to the entry under the mouse. Over no entry a release is
+// remembered (otherwise a button released beside every widget would still
+// count as held, and the next press on a widget would send no press), while
+// a press stays pending: the pointer may have just arrived on a widget that
+// the mouse pass of this pass has yet to find, and it gets the press next.
 void DialogCore::buttonPass(DialogState *s, int buttons) {
     if (buttons == s->mouseB) {
         return;
     }
     s->res |= offerFocus(entries, s->mouseObj, &s->focusObj, false);
     if (s->mouseObj < 0 || s->mouseObj >= count) {
-        s->mouseB = buttons;
+        s->mouseB &= buttons;
         tickPoll();
         return;
     }
