@@ -497,6 +497,9 @@ DialogState *DialogCore::startPlayer(int focus) {
     s->mouseOZ = gui::readMouseZ();
     s->mouseB = gui::readMouseB();
     s->entries = entries;
+    // An Escape held since before this run (the key that opened a question,
+    // say) repeats while it is held; those repeats must not answer.
+    escapeStillHeld_ = ::key[KEY_ESC] != 0;
 
     if (installCount == 0) {
         installCallbacks();
@@ -583,6 +586,9 @@ int DialogCore::shutdownPlayer(DialogState *s) {
 bool DialogCore::updatePlayer(DialogState *s) {
     if (!s || (s->res & D_CLOSE)) {
         return false;
+    }
+    if (escapeStillHeld_ && !::key[KEY_ESC]) {
+        escapeStillHeld_ = false;
     }
     int buttons = gui::readMouseB();
     buttonPass(s, buttons);
@@ -834,7 +840,7 @@ bool DialogCore::keyPass(DialogState *s, int ascii, int scan) {
         send(s, f, MSG_KEY, combo);
         return true;
     }
-    if (ascii == 27 && escapeCloses) {
+    if (ascii == 27 && escapeCloses && !escapeStillHeld_) {
         s->res |= D_CLOSE;
         s->obj = -1;
         return true;

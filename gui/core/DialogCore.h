@@ -157,6 +157,9 @@ private:
 
     // States of this dialog's running loops, innermost first.
     List runStates_;
+    // The Escape key has been held without a break since the run started:
+    // its auto-repeats do not close the dialog.
+    bool escapeStillHeld_ = false;
     // Arrays replaced by a bigger one; freed with the dialog, because a
     // message in flight may still point into them.
     List retired_;

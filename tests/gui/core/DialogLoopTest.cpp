@@ -218,6 +218,37 @@ TEST_F(Loop, TabAndShiftTabMoveTheFocusRound) {
     EXPECT_TRUE(b.hasFocus());
 }
 
+// Real X key events: the Escape that was already held when the dialog
+// opened keeps repeating, and none of its repeats close the dialog; a new
+// press after its release does.
+TEST_F(Loop, AnEscapeHeldFromBeforeTheDialogOpenedDoesNotCloseIt) {
+    NoteDialog d(2);
+    Probe p(0, 0, 5, 5);
+    d.add(p);
+    mouse.at(700, 500);
+    ASSERT_TRUE(xtest::xdo("keydown Escape"));
+    for (int i = 0; i < 100 && !key[KEY_ESC]; ++i) {
+        rest(10);
+    }
+    ASSERT_TRUE(key[KEY_ESC]);
+    LoopRun run(d);
+    bool closed = false;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (!closed && std::chrono::steady_clock::now() < end) {
+        closed = !run.pass();
+    }
+    EXPECT_FALSE(closed) << "a repeat of the held Escape closed the dialog";
+    ASSERT_TRUE(xtest::xdo("keyup Escape"));
+    run.passFor(200);
+    xtest::key("Escape");
+    closed = false;
+    end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+    while (!closed && std::chrono::steady_clock::now() < end) {
+        closed = !run.pass();
+    }
+    EXPECT_TRUE(closed) << "a new Escape press after the release closes the dialog";
+}
+
 TEST_F(Loop, EscapeClosesOnlyWhenAllowedAndKeepsThePreviousResult) {
     NoteDialog d(2);
     Probe p(0, 0, 5, 5);
