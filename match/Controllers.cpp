@@ -1,6 +1,7 @@
 // Controllers: keyboard, random and the computer opponent's slot.
 #include "match/Controllers.h"
 
+#include "match/AiController.h"
 #include "match/Observations.h"
 #include "match/Player.h"
 
@@ -50,5 +51,7 @@ void random(Player &p) {
     p.wantServe = coinFlip();
 }
 
-void computer(Player &, const Observations &) {}
+void computer(Player &p, const Observations &o) {
+    ai::AiController::play(p, o);
+}
 } // namespace controllers

@@ -17,9 +17,8 @@ void keyboard(Player &p);
 // RANDOM: each input, in the order left, right, jump, serve, set on about
 // half of the ticks, one rand() call each.
 void random(Player &p);
-// AI (and any other type): the computer opponent. It is told the
-// observations and may set the inputs; for now it sets none, so a computer
-// player keeps the inputs of its reset (all off).
+// AI (and any other type): the computer opponent (ai::AiController). It is
+// told the observations and sets the four inputs.
 void computer(Player &p, const Observations &o);
 
 // The Allegro 4.4 key of a code stored in the player file, -1 for none.

@@ -1,0 +1,65 @@
+// AiBlobShape: what the computer opponent believes the blob and the ball
+// look like, pixel row by pixel row, and the contact it expects between them.
+//
+// The court decides a touch pixel by pixel: the ball's frame is laid over the
+// blob's frame (the two centres compared directly, without their half sizes)
+// and the lowest ball pixel over a blob pixel, the leftmost of its row, is
+// the contact. The opponent cannot read those pixels; it rebuilds the two
+// silhouettes from the shapes the content draws (a jelly dome over a flat
+// foot in ten wobble frames, a round ball) and runs the same search on them.
+//
+// Everything here is in the opponent's own frame, where its net lies to the
+// right. For the right player that frame is the court mirrored, and the
+// court's scan, which always runs from the screen's left, then runs from the
+// net side and the overlay shifts by the two frames' odd widths: the
+// `Handedness` says which of the two the opponent is.
+#pragma once
+
+namespace ai {
+// Which player the opponent is, seen from its own frame: on the left the
+// court's pixel scan runs from its back; on the right from the net.
+enum class Handedness { LEFT, RIGHT };
+
+// Where the ball touched, in the ball frame's own pixels (of the own frame).
+struct Contact {
+    int cx = 0;
+    int cy = 0;
+};
+
+class AiBlobShape {
+public:
+    // The silhouettes of all blob frames and of the ball.
+    AiBlobShape();
+    AiBlobShape(const AiBlobShape &) = delete;
+    AiBlobShape &operator=(const AiBlobShape &) = delete;
+
+    // The one shared model (built on first use).
+    static const AiBlobShape &instance();
+
+    // The contact of a ball whose frame lies at (offX, offY) relative to the
+    // blob's centre (ball x - blob x, ball y - blob y, own frame) with blob
+    // frame `frame` (0..9): true and the contact point when some ball pixel
+    // lies over a blob pixel.
+    bool contact(int offX, int offY, int frame, Handedness h, Contact &c) const;
+
+    // Whether blob frame `frame` covers pixel (k, l) of its picture (tests).
+    bool blobCovers(int frame, int k, int l) const;
+    // Whether the ball's frame covers pixel (i, j).
+    bool ballCovers(int i, int j) const;
+
+private:
+    struct Span {
+        int lo = 1;
+        int hi = 0; // lo > hi: an empty row
+    };
+    void buildBlobFrame(int frame);
+    void buildBall();
+
+    static constexpr int BLOB_W = 75;
+    static constexpr int BLOB_H = 116;
+    static constexpr int BALL = 56;
+    static constexpr int FRAMES = 10;
+    Span blob_[FRAMES][BLOB_H];
+    Span ball_[BALL];
+};
+} // namespace ai
