@@ -159,8 +159,8 @@ constexpr int serveDistance = 206;
 // Serve requests are pressed this many ticks in the zone before the blob
 // concludes that the other side serves.
 constexpr int serveTries = 8;
-// When the ball has lain still this long (ticks) after the blob found that
+// When the ball has lain still this long (ticks, 10 s) after the blob found that
 // the other side serves and nobody has served, it tries again: its picture
 // of the last rally may have been wrong.
-constexpr int serveRetryTicks = 150;
+constexpr int serveRetryTicks = 500;
 } // namespace AiTuning
