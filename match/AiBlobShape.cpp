@@ -44,22 +44,30 @@ struct FrameShape {
     }
 };
 // A pixel belongs to a figure when at least half of a 4 x 4 grid of points
-// spread over it lies inside the shape, as the content paints it.
-template <class Inside> bool covered(int k, int l, const Inside &inside) {
+// spread over it lies inside the shape, as the content paints it. The grid
+// is looked at only near the outline: a pixel whose centre lies well inside
+// or well outside is decided by its centre (`depth` measures how far inside
+// a point is, positive inside, in pixels).
+template <class Depth> bool covered(int k, int l, const Depth &depth) {
     constexpr int GRID = 4;
+    constexpr double CLEAR = 1.5; // pixels: further than this from the outline
+    double centre = depth(k + 0.5, l + 0.5);
+    if (centre > CLEAR || centre < -CLEAR) {
+        return centre > 0.0;
+    }
     int hits = 0;
     for (int j = 0; j < GRID; ++j) {
         for (int i = 0; i < GRID; ++i) {
-            hits += inside(k + (i + 0.5) / GRID, l + (j + 0.5) / GRID) ? 1 : 0;
+            hits += depth(k + (i + 0.5) / GRID, l + (j + 0.5) / GRID) >= 0.0 ? 1 : 0;
         }
     }
     return hits * 2 >= GRID * GRID;
 }
 
 // Rows of a convex figure are single runs of pixels.
-template <class Inside> void fillSpan(int l, int width, const Inside &inside, int &lo, int &hi) {
+template <class Depth> void fillSpan(int l, int width, const Depth &depth, int &lo, int &hi) {
     for (int k = 0; k < width; ++k) {
-        if (covered(k, l, inside)) {
+        if (covered(k, l, depth)) {
             lo = lo > hi ? k : lo;
             hi = k;
         }
@@ -81,20 +89,23 @@ const AiBlobShape &AiBlobShape::instance() {
 
 void AiBlobShape::buildBlobFrame(int frame) {
     FrameShape s(frame);
-    auto inside = [&s](double x, double y) { return s.distance(x, y) <= 1.0; };
+    // The silhouette's distance measure is 1 on the outline; scaled by the
+    // frame's half width it is near enough to pixels for telling the inside
+    // from the outline.
+    auto depth = [&s](double x, double y) { return (1.0 - s.distance(x, y)) * s.halfWidth; };
     for (int l = 0; l < BLOB_H; ++l) {
-        fillSpan(l, BLOB_W, inside, blob_[frame][l].lo, blob_[frame][l].hi);
+        fillSpan(l, BLOB_W, depth, blob_[frame][l].lo, blob_[frame][l].hi);
     }
 }
 
 void AiBlobShape::buildBall() {
     const double c = BALL / 2.0;
     const double r = AiTuning::ballRadius;
-    auto inside = [c, r](double x, double y) {
-        return (x - c) * (x - c) + (y - c) * (y - c) <= r * r;
+    auto depth = [c, r](double x, double y) {
+        return r - std::sqrt((x - c) * (x - c) + (y - c) * (y - c));
     };
     for (int j = 0; j < BALL; ++j) {
-        fillSpan(j, BALL, inside, ball_[j].lo, ball_[j].hi);
+        fillSpan(j, BALL, depth, ball_[j].lo, ball_[j].hi);
     }
 }
 

@@ -370,18 +370,35 @@ std::size_t AiPlanner::bestOf(const std::vector<AiPlan> &plans, double &score,
     return bestIndex;
 }
 
+// The ticks in which the ball passes within a touch of a blob standing at
+// x: [first, last], or first > last when it never does.
+void AiPlanner::passesOver(int x, int &first, int &last) const {
+    first = 1;
+    last = 0;
+    for (int t = 0; t < static_cast<int>(mids_.size()); ++t) {
+        const BallState &b = mids_[t].ball;
+        if (b.live && b.y >= highestReach && std::abs(b.x - x) <= REACH_X + WALK) {
+            first = first > last ? t : first;
+            last = t;
+        }
+    }
+}
+
 AiPlan AiPlanner::best(const PlanSituation &s, std::vector<AiPlan> *tried) {
     followFlight(s.ball);
     std::vector<int> targets;
     collectTargets(s, targets);
     std::vector<AiPlan> plans;
-    int lastTick = static_cast<int>(mids_.size());
     for (int x : targets) {
         AiPlan p;
         p.targetX = x;
         plans.push_back(p);
+        // Jumps that can meet the ball over this place: started at most a
+        // rise before it arrives, and no later than it leaves.
+        int first, last;
+        passesOver(x, first, last);
         for (int hold : jumpHolds) {
-            for (int at = 0; at < lastTick; at += jumpAtStep) {
+            for (int at = std::max(0, first - jumpLead); at <= last; at += jumpAtStep) {
                 AiPlan j = p;
                 j.jump = true;
                 j.jumpAt = at;

@@ -89,6 +89,7 @@ private:
     double worth(const PlanSituation &s, const AiPlan &p, const Outcome &o) const;
     void judgeAll(const PlanSituation &s, std::vector<AiPlan> &plans);
     void collectTargets(const PlanSituation &s, std::vector<int> &targets) const;
+    void passesOver(int x, int &first, int &last) const;
     void robustScores(const std::vector<AiPlan> &plans, std::vector<double> &robust) const;
     // The index of the best plan by robust worth (`keep`, the plan being
     // followed, is favoured by the switching margin) and that worth.

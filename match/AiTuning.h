@@ -60,9 +60,10 @@ constexpr int outcomeHorizon = 160;
 // Candidate places to stand: every walking step (6 pixels) within this many
 // steps of where the blob is.
 constexpr int maxSteps = 60;
-// Candidate jump starts: every tick up to this many before the predicted
-// contact (a full jump rises for 12 ticks).
-constexpr int jumpLead = 16;
+// Candidate jump starts: from this many ticks before the ball comes within
+// a touch of the place (a full jump rises for about 25 ticks) until it has
+// passed.
+constexpr int jumpLead = 30;
 // Jump starts are tried every this many ticks in the wide search (the
 // refinement then tries every tick around the best).
 constexpr int jumpAtStep = 2;
