@@ -1,7 +1,7 @@
 // CheckBox: the indicator look and the press.
 #include "gui/controls/CheckBox.h"
 
-#include "gui/controls/InputTuning.h"
+#include "gui/controls/ControlsTuning.h"
 #include "gui/core/Dialog.h"
 #include "gui/core/Draw.h"
 #include "gui/core/Gui.h"
@@ -66,11 +66,11 @@ void CheckBox::paint(BITMAP *element) {
     bool ticked = isSelected();
     const char *caption = text_ ? text_ : "";
     int fh = f->height();
-    int d = std::max(fh + InputTuning::indicatorFontExtra, InputTuning::minIndicatorSize);
+    int d = std::max(fh + ControlsTuning::indicatorFontExtra, ControlsTuning::minIndicatorSize);
     int cy = (2 * y() + h()) / 2;
-    int m = x() + d + InputTuning::indicatorGap;
+    int m = x() + d + ControlsTuning::indicatorGap;
     int tw = hotkeyTextLength(caption, f);
-    int width = d + tw + InputTuning::checkWidthExtra;
+    int width = d + tw + ControlsTuning::checkWidthExtra;
     if (w() != width) {
         setWidth(width);
     }
@@ -79,10 +79,10 @@ void CheckBox::paint(BITMAP *element) {
     }
     int fw = element->w / INDICATOR_COLUMNS;
     int frameH = element->h / INDICATOR_ROWS;
-    masked_blit(element, canvas, ticked ? fw : 0, state * frameH, x() + InputTuning::indicatorLeft,
-                cy - d / 2, fw, frameH);
-    int x1 = m - InputTuning::captionPadLeft;
-    int x2 = m + tw + InputTuning::captionPadRight;
+    masked_blit(element, canvas, ticked ? fw : 0, state * frameH,
+                x() + ControlsTuning::indicatorLeft, cy - d / 2, fw, frameH);
+    int x1 = m - ControlsTuning::captionPadLeft;
+    int x2 = m + tw + ControlsTuning::captionPadRight;
     rectfill(canvas, x1, y(), x2, y() + h() - 1, backColor_);
     drawHotkeyText(canvas, f, caption, m, cy - fh / 2, fontColor(state), shadowColor(state),
                    backColor_, false);

@@ -11,7 +11,7 @@
 // would pass either, it is moved up so that its bottom lies on that edge.
 #include "gui/controls/ComboBox.h"
 
-#include "gui/controls/InputTuning.h"
+#include "gui/controls/ControlsTuning.h"
 #include "gui/core/Dialog.h"
 #include "gui/core/Draw.h"
 #include "gui/core/Gui.h"
@@ -137,7 +137,7 @@ void ComboBox::open() {
     savedY_ = y();
     savedHeight_ = h();
     savedRowHeight_ = rowHeight_;
-    setHeight(dropRows_ * rowHeight_ + InputTuning::dropExtraHeight);
+    setHeight(dropRows_ * rowHeight_ + ControlsTuning::dropExtraHeight);
     setRowHeight(skin_->listRowHeight);
     setSelection(selection());
     // The bottom of the screen, in canvas coordinates, and of the canvas.
@@ -204,7 +204,7 @@ void ComboBox::drawCollapsed() {
     if (text && f) {
         // A long text stops at the arrow button instead of running over it.
         set_clip_rect(canvas, x(), y(), x() + w() - bw - 1, y() + h() - 1);
-        drawHotkeyText(canvas, f, text, x() + InputTuning::comboTextIndent,
+        drawHotkeyText(canvas, f, text, x() + ControlsTuning::comboTextIndent,
                        y() + (h() - f->height()) / 2, fontColor(textState), shadowColor(textState),
                        backColor_, false);
         set_clip_rect(canvas, 0, 0, canvas->w - 1, canvas->h - 1);

@@ -12,7 +12,7 @@
 // box: the character that crosses the right limit is cut at the box's edge.
 #include "gui/controls/EditBox.h"
 
-#include "gui/controls/InputTuning.h"
+#include "gui/controls/ControlsTuning.h"
 #include "gui/core/Dialog.h"
 #include "gui/core/Draw.h"
 #include "gui/core/Gui.h"
@@ -82,7 +82,7 @@ bool EditBox::hasSelection() const {
 }
 
 void EditBox::copyIn(const char *text, int limit) {
-    int size = maxLength_ * InputTuning::bytesPerChar + InputTuning::bufferSpare;
+    int size = maxLength_ * ControlsTuning::bytesPerChar + ControlsTuning::bufferSpare;
     ustrzncpy(buffer_, size, text, limit);
     cursor_ = length();
 }
@@ -90,10 +90,10 @@ void EditBox::copyIn(const char *text, int limit) {
 void EditBox::setBuffer(const char *text, int maxLength) {
     if (maxLength < 0) {
         // An empty text gives no length to go by either.
-        maxLength = (text && text[0]) ? ustrlen(text) : InputTuning::defaultEditLength;
+        maxLength = (text && text[0]) ? ustrlen(text) : ControlsTuning::defaultEditLength;
     }
-    maxLength = std::min(maxLength, InputTuning::maxEditLength);
-    int size = maxLength * InputTuning::bytesPerChar + InputTuning::bufferSpare;
+    maxLength = std::min(maxLength, ControlsTuning::maxEditLength);
+    int size = maxLength * ControlsTuning::bytesPerChar + ControlsTuning::bufferSpare;
     char *fresh = new (std::nothrow) char[size];
     if (!fresh) {
         outOfMemory();
@@ -125,13 +125,13 @@ void EditBox::setup(int x, int y, int w, int h, int key, int flags, const char *
 }
 
 void EditBox::setNumber(int value, int digits) {
-    char printed[InputTuning::editNumberBytes];
+    char printed[ControlsTuning::editNumberBytes];
     std::snprintf(printed, sizeof printed, "%0*d", digits, value);
     setText(printed, ustrlen(printed));
 }
 
 void EditBox::setNumber(double value, int width, int decimals) {
-    char printed[InputTuning::editNumberBytes];
+    char printed[ControlsTuning::editNumberBytes];
     std::snprintf(printed, sizeof printed, "%0*.*f", width, decimals, value);
     setText(printed, ustrlen(printed));
 }
@@ -171,7 +171,7 @@ int EditBox::charWidth(int i) {
 int EditBox::firstVisible() {
     int len = length();
     int from = std::clamp(cursor_, 0, len);
-    int room = w() - InputTuning::editRightMargin - InputTuning::editTextX;
+    int room = w() - ControlsTuning::editRightMargin - ControlsTuning::editTextX;
     // The characters before the cursor that still fit before the limit.
     int width = 0;
     while (from > 0) {
@@ -216,9 +216,9 @@ int EditBox::drawText(int from, int mode, int *overflow, BITMAP *target) {
     }
     bool focused = hasFocus();
     int state = isDisabled() ? STATE_DISABLED : focused ? STATE_FOCUSED : STATE_NORMAL;
-    int tx = InputTuning::editTextX;
+    int tx = ControlsTuning::editTextX;
     int ty = h() / 2 - f->height() / 2 + 1;
-    int limit = w() - InputTuning::editRightMargin;
+    int limit = w() - ControlsTuning::editRightMargin;
     bool drawing = mode == 1 && target;
     int cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
     if (drawing) {
@@ -291,7 +291,7 @@ int EditBox::charIndexAtPointer() {
         limit += skin_->cursor(MOUSE_TEXTSELECT).focusX;
     }
     int len = length();
-    int pos = x() + InputTuning::editPointerStart;
+    int pos = x() + ControlsTuning::editPointerStart;
     for (int i = mappingStart(); i < len; ++i) {
         pos += charWidth(i);
         if (pos > limit) {

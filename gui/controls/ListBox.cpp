@@ -7,7 +7,7 @@
 // that reaches the rows list is bounded first.
 #include "gui/controls/ListBox.h"
 
-#include "gui/controls/InputTuning.h"
+#include "gui/controls/ControlsTuning.h"
 #include "gui/core/Dialog.h"
 #include "gui/core/Draw.h"
 #include "gui/core/Gui.h"
@@ -41,9 +41,9 @@ char *copyText(const char *text) {
 } // namespace
 
 ListBox::ListBox()
-    : rowHeight_(InputTuning::defaultRowHeight), borderLeft_(InputTuning::defaultBorder),
-      borderRight_(InputTuning::defaultBorder), borderTop_(InputTuning::defaultBorder),
-      borderBottom_(InputTuning::defaultBorder), scroller_(0, 0, 0) {
+    : rowHeight_(ControlsTuning::defaultRowHeight), borderLeft_(ControlsTuning::defaultBorder),
+      borderRight_(ControlsTuning::defaultBorder), borderTop_(ControlsTuning::defaultBorder),
+      borderBottom_(ControlsTuning::defaultBorder), scroller_(0, 0, 0) {
     setFocusable(true);
     ListBox::setSkin(nullptr);
 }
@@ -300,7 +300,7 @@ int ListBox::drawRow(int index, BITMAP *rowBmp, BITMAP *target, int yy) {
     const char *text = itemText(index);
     Font *f = font(state);
     if (text && f) {
-        drawHotkeyText(target, f, text, borderLeft_ + InputTuning::rowTextIndent,
+        drawHotkeyText(target, f, text, borderLeft_ + ControlsTuning::rowTextIndent,
                        yy + (rowHeight_ - f->height()) / 2, fontColor(state), shadowColor(state),
                        backColor_, false);
     }

@@ -20,7 +20,7 @@
 // their count.
 #include "gui/controls/Menu.h"
 
-#include "gui/controls/InputTuning.h"
+#include "gui/controls/ControlsTuning.h"
 #include "gui/core/Dialog.h"
 #include "gui/core/Draw.h"
 #include "gui/core/Gui.h"
@@ -227,7 +227,7 @@ int Menu::fontHeight() {
 }
 
 int Menu::entryHeight() {
-    int ih = itemHeight_ == -1 ? fontHeight() + InputTuning::entryHeightExtra : itemHeight_;
+    int ih = itemHeight_ == -1 ? fontHeight() + ControlsTuning::entryHeightExtra : itemHeight_;
     return std::max(1, ih);
 }
 
@@ -243,8 +243,8 @@ void Menu::layoutMenu(MenuLayout &m, MenuItem *items, MenuLayout *parent, int ba
     m.w = 2;
     m.h = 2;
     if (bar) {
-        m.h = itemHeight_ == -1 ? fontHeight() + InputTuning::barFontExtra
-                                : itemHeight_ + InputTuning::barExtraHeight;
+        m.h = itemHeight_ == -1 ? fontHeight() + ControlsTuning::barFontExtra
+                                : itemHeight_ + ControlsTuning::barExtraHeight;
     }
     m.sel = -1;
     m.ret = -1;
@@ -256,20 +256,20 @@ void Menu::layoutMenu(MenuLayout &m, MenuItem *items, MenuLayout *parent, int ba
         arrow = arrow || (e->child && !bar);
         int c = isSeparator(*e) ? 0 : hotkeyTextLength(labelOf(e->text).c_str(), f);
         if (bar) {
-            m.w += c + InputTuning::barEntryPadding;
+            m.w += c + ControlsTuning::barEntryPadding;
         } else {
             m.h += ih;
-            m.w = std::max(m.w, c + InputTuning::popupLabelPadding);
+            m.w = std::max(m.w, c + ControlsTuning::popupLabelPadding);
         }
         if (const char *shortcut = shortcutOf(e->text)) {
             extra = std::max(extra, hotkeyTextLength(shortcut, f));
         }
     }
     if (extra > 0) {
-        m.w += extra + InputTuning::shortcutGap;
+        m.w += extra + ControlsTuning::shortcutGap;
     }
     if (arrow) {
-        m.w += InputTuning::subMenuArrowRoom;
+        m.w += ControlsTuning::subMenuArrowRoom;
     }
     m.w = std::max(m.w, minW);
     m.h = std::max(m.h, minH);
@@ -288,7 +288,7 @@ void Menu::itemPos(const MenuLayout &m, int i, int *x, int *y, int *w, int *h) {
     auto widthOf = [&](int k) {
         const MenuItem &e = m.items[k];
         int c = isSeparator(e) ? 0 : hotkeyTextLength(labelOf(e.text).c_str(), f);
-        return c + InputTuning::barEntryPadding;
+        return c + ControlsTuning::barEntryPadding;
     };
     *x = m.x + 1;
     for (int k = 0; k < i; ++k) {
@@ -393,13 +393,13 @@ void Menu::drawItem(MenuLayout &m, int i) {
     }
     int fh = fontHeight();
     int ty = itemHeight_ == -1 ? ey : ey + (itemHeight_ - fh) / 2 - 1;
-    int lx = ex + (m.bar ? InputTuning::barLabelX : InputTuning::popupLabelX);
+    int lx = ex + (m.bar ? ControlsTuning::barLabelX : ControlsTuning::popupLabelX);
     drawHotkeyText(canvas, f, labelOf(e.text).c_str(), lx, ty + 1, fontColor(colourState),
                    shadowColor(colourState), backColor_, false);
     if (const char *shortcut = shortcutOf(e.text)) {
         int sw = hotkeyTextLength(shortcut, f);
-        drawHotkeyText(canvas, f, shortcut, ex + ew - sw - InputTuning::shortcutRightMargin, ty + 1,
-                       fontColor(colourState), shadowColor(colourState), backColor_, false);
+        drawHotkeyText(canvas, f, shortcut, ex + ew - sw - ControlsTuning::shortcutRightMargin,
+                       ty + 1, fontColor(colourState), shadowColor(colourState), backColor_, false);
     }
 }
 

@@ -11,7 +11,7 @@
 // "no change".
 #include "gui/controls/ScrollBar.h"
 
-#include "gui/controls/InputTuning.h"
+#include "gui/controls/ControlsTuning.h"
 #include "gui/core/Dialog.h"
 #include "gui/core/Draw.h"
 #include "gui/core/Gui.h"
@@ -47,7 +47,7 @@ bool leftButtonDown() {
 }
 
 void arrowRepeatPause() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(InputTuning::arrowRepeatMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(ControlsTuning::arrowRepeatMs));
 }
 } // namespace
 
@@ -72,7 +72,8 @@ void ScrollBar::setSkin(Skin *s) {
 
 void ScrollBar::setRange(int max) {
     max_ = std::max(0, max);
-    gripPercent_ = InputTuning::gripPercentNumerator / (max_ + InputTuning::gripPercentOffset);
+    gripPercent_ =
+        ControlsTuning::gripPercentNumerator / (max_ + ControlsTuning::gripPercentOffset);
     if (max_ != 0) {
         enable();
     } else {
@@ -118,7 +119,7 @@ int ScrollBar::thickness() {
 }
 
 int ScrollBar::gripLength(int track) const {
-    return std::max(track * gripPercent_ / 100, InputTuning::minGripLength);
+    return std::max(track * gripPercent_ / 100, ControlsTuning::minGripLength);
 }
 
 int ScrollBar::gripOffset(int track, int grip) const {
@@ -207,7 +208,7 @@ void ScrollBar::drawVertical(BITMAP *canvas) {
             gs = buttonDown() ? STATE_SELECTED : STATE_FOCUSED;
         }
         drawTiledMasked(grip, canvas, 0, gs, x(), gy, aw, g, 1, STATE_FRAMES, grip->w, thickY_);
-        if (g >= ah * InputTuning::gripMarkThirds / 3) {
+        if (g >= ah * ControlsTuning::gripMarkThirds / 3) {
             masked_blit(arrows, canvas, gs * aw, ROW_VMARK * ah, x(), gy + (g - ah) / 2, aw, ah);
         }
     }
@@ -247,7 +248,7 @@ void ScrollBar::drawHorizontal(BITMAP *canvas) {
         }
         drawTiledMasked(grip, canvas, 0, gs, gx, y(), g, ah, 1, STATE_FRAMES, thickX_,
                         grip->h / STATE_FRAMES);
-        if (g >= aw * InputTuning::gripMarkThirds / 3) {
+        if (g >= aw * ControlsTuning::gripMarkThirds / 3) {
             masked_blit(arrows, canvas, gs * aw, ROW_HMARK * ah, gx + (g - aw) / 2, y(), aw, ah);
         }
     }

@@ -6,7 +6,7 @@
 // range or a track no longer than the grip.
 #include "gui/controls/Slider.h"
 
-#include "gui/controls/InputTuning.h"
+#include "gui/controls/ControlsTuning.h"
 #include "gui/core/Dialog.h"
 #include "gui/core/Draw.h"
 #include "gui/core/Gui.h"
@@ -227,7 +227,7 @@ void Slider::onLeftPress() {
 
 bool Slider::onChar(int c) {
     int r = max_ - min_;
-    int page = r / InputTuning::sliderPageDivisor;
+    int page = r / ControlsTuning::sliderPageDivisor;
     long long v = value_;
     switch (c >> 8) {
     case KEY_RIGHT:
