@@ -3,18 +3,18 @@
 // flash, and ticks that keep coming while a button is held or flashing.
 #include "gui/controls/Button.h"
 #include "gui/controls/ToggleButton.h"
-#include "tests/gui/controls/LoopHelpers.h"
+#include "tests/gui/LoopKit.h"
 
 #include <chrono>
 
-using loop::LoopRun;
-using loop::Script;
-using loop::TickCounter;
-using probes::NoteDialog;
+using kit::LoopRun;
+using kit::NoteDialog;
+using kit::Script;
+using kit::TickCounter;
 
 namespace {
 
-class ButtonLoop : public loop::XTest {};
+class ButtonLoop : public kit::ScreenTest {};
 
 // The button under test lies at (100, 100) with size 80 x 30.
 constexpr int BX = 100, BY = 100, BW = 80, BH = 30;
@@ -38,7 +38,7 @@ const Release RELEASES[] = {
 
 // Presses on the button's middle, moves to the release point while held and
 // releases there; reports whether the button looked pressed while held.
-bool pressAndRelease(NoteDialog &d, Script &script, probes::FakeMouse &mouse, Widget &b,
+bool pressAndRelease(NoteDialog &d, Script &script, kit::FakeMouse &mouse, Widget &b,
                      const Release &r) {
     bool heldLooksPressed = false;
     mouse.at(BX + 40, BY + 15);
@@ -65,7 +65,7 @@ TEST_F(ButtonLoop, APushButtonActivatesOnceOnlyWhenReleasedInsideEdgesIncluded) 
         bool held = pressAndRelease(d, script, mouse, b, r);
         EXPECT_TRUE(held);
         EXPECT_FALSE(b.isSelected());
-        EXPECT_EQ(loop::noteCount(d, &b, MSG_ACTIVATE), r.inside ? 1 : 0);
+        EXPECT_EQ(kit::noteCount(d, b, MSG_ACTIVATE), r.inside ? 1 : 0);
     }
 }
 
@@ -82,7 +82,7 @@ TEST_F(ButtonLoop, AToggleButtonKeepsItsNewStateOnlyWhenReleasedInside) {
             bool held = pressAndRelease(d, script, mouse, b, r);
             EXPECT_EQ(held, !startOn); // the press shows the other state at once
             EXPECT_EQ(b.isSelected(), r.inside ? !startOn : startOn);
-            EXPECT_EQ(loop::noteCount(d, &b, MSG_ACTIVATE), r.inside ? 1 : 0);
+            EXPECT_EQ(kit::noteCount(d, b, MSG_ACTIVATE), r.inside ? 1 : 0);
         }
     }
 }
@@ -111,7 +111,7 @@ TEST_F(ButtonLoop, TheDialogKeepsTickingWhileAButtonIsHeld) {
     run.passUntil([&] { return script.done(); });
     // 400 ms at 50 ticks a second is 20 ticks; allow for a slow machine.
     EXPECT_GE(during, 10);
-    EXPECT_EQ(loop::noteCount(d, &b, MSG_ACTIVATE), 1);
+    EXPECT_EQ(kit::noteCount(d, b, MSG_ACTIVATE), 1);
 }
 
 TEST_F(ButtonLoop, AnExitButtonClosesItsDialogAfterTheNotificationWithItselfAsResult) {
@@ -136,7 +136,7 @@ TEST_F(ButtonLoop, AnExitButtonClosesItsDialogAfterTheNotificationWithItselfAsRe
         LoopRun run(d, 0);
         run.passes(3);
         if (byKey) {
-            loop::key(KEY_X, 24);
+            kit::press(KEY_X, 24);
         } else {
             mouse.at(BX + 5, BY + 5);
             script.then(20, [&] { mouse.b() = 1; }).then(100, [&] { mouse.b() = 0; });
@@ -161,15 +161,15 @@ TEST_F(ButtonLoop, AHotkeyFlashesThePushButtonEmptiesTheKeyBufferAndActivatesOnc
     };
     LoopRun run(d);
     run.passes(3);
-    loop::key(KEY_P, 16);
-    loop::key(KEY_P, 16); // typed during the flash: thrown away with the buffer
+    kit::press(KEY_P, 16);
+    kit::press(KEY_P, 16); // typed during the flash: thrown away with the buffer
     auto start = std::chrono::steady_clock::now();
     run.pass();
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                   std::chrono::steady_clock::now() - start)
                   .count();
     run.passes(5);
-    EXPECT_EQ(loop::noteCount(d, &b, MSG_ACTIVATE), 1);
+    EXPECT_EQ(kit::noteCount(d, b, MSG_ACTIVATE), 1);
     EXPECT_FALSE(selectedWhenNotified);
     EXPECT_FALSE(b.isSelected());
     EXPECT_FALSE(keypressed());
@@ -189,7 +189,7 @@ TEST_F(ButtonLoop, TicksThatFallDueDuringTheFlashAreDeliveredAfterItNoneLost) {
     run.passFor(100);
     int delivered = ticks.ticks;
     int timerBefore = gui::guiTimer.load() - gui::pendingTicks.load();
-    loop::key(KEY_P, 16);
+    kit::press(KEY_P, 16);
     run.pass();
     EXPECT_GE(gui::pendingTicks.load(), 4); // piled up during the flash
     run.passUntil([] { return gui::pendingTicks.load() == 0; });
@@ -204,13 +204,13 @@ TEST_F(ButtonLoop, AToggleHotkeyFlipsTheStateEachTime) {
     d.add(t);
     LoopRun run(d);
     run.passes(3);
-    loop::key(KEY_T, 20);
+    kit::press(KEY_T, 20);
     run.passes(2);
     EXPECT_TRUE(t.isSelected());
-    loop::key(KEY_T, 20);
+    kit::press(KEY_T, 20);
     run.passes(2);
     EXPECT_FALSE(t.isSelected());
-    EXPECT_EQ(loop::noteCount(d, &t, MSG_ACTIVATE), 2);
+    EXPECT_EQ(kit::noteCount(d, t, MSG_ACTIVATE), 2);
 }
 
 TEST_F(ButtonLoop, EnterActivatesTheFocusedButtonAndADisabledOneIgnoresEverything) {
@@ -225,16 +225,16 @@ TEST_F(ButtonLoop, EnterActivatesTheFocusedButtonAndADisabledOneIgnoresEverythin
     mouse.at(15, 15);
     LoopRun run(d, 0);
     run.passes(3);
-    loop::key(KEY_ENTER, 13);
+    kit::press(KEY_ENTER, 13);
     run.passes(2);
-    loop::key(KEY_D, 4);
+    kit::press(KEY_D, 4);
     run.passes(2);
     mouse.at(BX + 5, BY + 5);
     script.then(20, [&] { mouse.b() = 1; }).then(100, [&] { mouse.b() = 0; });
     run.passUntil([&] { return script.done(); });
     run.passFor(50);
-    EXPECT_EQ(loop::noteCount(d, &focused, MSG_ACTIVATE), 1);
-    EXPECT_EQ(loop::noteCount(d, &disabled, MSG_ACTIVATE), 0);
+    EXPECT_EQ(kit::noteCount(d, focused, MSG_ACTIVATE), 1);
+    EXPECT_EQ(kit::noteCount(d, disabled, MSG_ACTIVATE), 0);
 }
 
 } // namespace

@@ -8,17 +8,17 @@
 #include "gui/core/Draw.h"
 #include "gui/windows/Font.h"
 #include "gui/windows/TrueType.h"
-#include "tests/gui/controls/ControlDriver.h"
+#include "tests/gui/LoopKit.h"
 
 #include <algorithm>
 
-using drive::ControlTest;
-using drive::LoopRun;
-using drive::notes;
-using drive::press;
-using drive::Scheduler;
-using probes::FakeMouse;
-using probes::NoteDialog;
+using kit::ControlTest;
+using kit::FakeMouse;
+using kit::LoopRun;
+using kit::NoteDialog;
+using kit::notes;
+using kit::press;
+using kit::Script;
 
 namespace {
 
@@ -69,7 +69,7 @@ TEST_F(CheckBoxTest, ATransparentBackgroundBecomesTheFaceColourUntilTheNextSkin)
 TEST_F(CheckBoxTest, ClicksInsideToggleAndReleasesOutsideDoNot) {
     NoteDialog d(3);
     CheckBox box("Box");
-    Scheduler s;
+    Script s;
     d.add(box, 100, 100, 100, 20);
     d.add(s);
     LoopRun run(d);
@@ -160,7 +160,7 @@ public:
 
     NoteDialog d;
     RadioButton r[4];
-    Scheduler s;
+    Script s;
 };
 
 TEST_F(RadioButtonTest, AClickChoosesOneMemberOfItsGroup) {

@@ -14,6 +14,7 @@
 #include "gui/core/Skin.h"
 #include "gui/windows/Font.h"
 #include "gui/windows/Window.h"
+#include "tests/gui/LoopKit.h"
 #include "tests/support/TestPaths.h"
 
 #include <allegro.h>
@@ -25,69 +26,14 @@ namespace {
 
 constexpr int CW = 200, CH = 120;
 
-// A dialog with a canvas that collects rectangles, without a loop.
-class Canvas : public ::testing::Test {
+// A dialog with a canvas that collects rectangles, without a loop; the
+// canvas starts in a colour no skin element uses, so it shows what was not
+// painted.
+class Canvas : public kit::CanvasTest {
 protected:
-    void SetUp() override {
-        before_ = gui::currentSkin;
-        skin_ = std::make_unique<Skin>();
-        gui::currentSkin = skin_.get();
-        dialog_ = std::make_unique<Dialog>(8);
-        dialog_->shape(0, 0, CW, CH, true);
-        dialog_->canvas = create_bitmap(CW, CH);
-        dialog_->active = 1;
-        expected_ = create_bitmap(CW, CH);
-        reset();
-    }
+    Canvas() : kit::CanvasTest(CW, CH, 8, marker()) {}
 
-    void TearDown() override {
-        dialog_->discardRects();
-        dialog_->active = 0;
-        dialog_.reset();
-        destroy_bitmap(expected_);
-        skin_.reset();
-        gui::currentSkin = before_;
-    }
-
-    void reset() {
-        dialog_->discardRects();
-        clear_to_color(dialog_->canvas, marker());
-        clear_to_color(expected_, marker());
-    }
-
-    // A colour no skin element uses: shows what was not painted.
     static int marker() { return makecol(1, 2, 3); }
-
-    BITMAP *canvas() { return dialog_->canvas; }
-    Dialog &dialog() { return *dialog_; }
-    Skin &skin() { return *skin_; }
-
-    std::string difference() {
-        for (int y = 0; y < CH; ++y) {
-            for (int x = 0; x < CW; ++x) {
-                if (getpixel(canvas(), x, y) != getpixel(expected_, x, y)) {
-                    return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) +
-                           ")";
-                }
-            }
-        }
-        return "";
-    }
-
-    std::vector<int> lastRect() {
-        if (dialog_->rects.isEmpty()) {
-            return {};
-        }
-        auto *r = static_cast<DirtyRect *>(dialog_->rects.itemAt(dialog_->rects.count() - 1));
-        return {r->x1, r->y1, r->x2, r->y2};
-    }
-
-    BITMAP *expected_ = nullptr;
-
-private:
-    Skin *before_ = nullptr;
-    std::unique_ptr<Skin> skin_;
-    std::unique_ptr<Dialog> dialog_;
 };
 
 // --- Buttons ----------------------------------------------------------------

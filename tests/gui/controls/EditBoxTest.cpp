@@ -6,18 +6,18 @@
 
 #include "gui/windows/Font.h"
 #include "gui/windows/TrueType.h"
-#include "tests/gui/controls/ControlDriver.h"
+#include "tests/gui/LoopKit.h"
 
 #include <string>
 
-using drive::ControlTest;
-using drive::LoopRun;
-using drive::notes;
-using drive::press;
-using drive::Scheduler;
-using drive::ShiftHeld;
-using probes::FakeMouse;
-using probes::NoteDialog;
+using kit::ControlTest;
+using kit::FakeMouse;
+using kit::LoopRun;
+using kit::NoteDialog;
+using kit::notes;
+using kit::press;
+using kit::Script;
+using kit::ShiftHeld;
 
 namespace {
 
@@ -208,7 +208,7 @@ int overChar(const EditBox &box, int i) {
 TEST_F(EditBoxTest, DraggingSelectsFromTheAnchorToThePointer) {
     NoteDialog d(3);
     EditBox box("0123456789", 20);
-    Scheduler s;
+    Script s;
     d.add(box, 100, 100, 300, 24);
     d.add(s);
     LoopRun run(d);
@@ -252,7 +252,7 @@ TEST_F(EditBoxTest, DraggingSelectsFromTheAnchorToThePointer) {
 TEST_F(EditBoxTest, ADoubleClickSelectsEverything) {
     NoteDialog d(3);
     EditBox box("double", 20);
-    Scheduler s;
+    Script s;
     d.add(box, 100, 100, 300, 24);
     d.add(s);
     LoopRun run(d);

@@ -5,20 +5,20 @@
 #include "gui/controls/DirtyRect.h"
 #include "gui/controls/ListBox.h"
 #include "gui/controls/ScrollBar.h"
-#include "tests/gui/controls/ControlDriver.h"
+#include "tests/gui/LoopKit.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <string>
 
-using drive::ControlTest;
-using drive::LoopRun;
-using drive::notes;
-using drive::press;
-using drive::Scheduler;
-using probes::FakeMouse;
-using probes::NoteDialog;
+using kit::ControlTest;
+using kit::FakeMouse;
+using kit::LoopRun;
+using kit::NoteDialog;
+using kit::notes;
+using kit::press;
+using kit::Script;
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST_F(ScrollBarTest, PressesOnTheTrackAndArrowsMoveTheValue) {
     for (const auto &c : cases) {
         NoteDialog d(3);
         ScrollBar bar(50, c.start, 0);
-        Scheduler s;
+        Script s;
         d.add(bar, 100, 100, 16, 200);
         d.add(s);
         LoopRun run(d);
@@ -119,7 +119,7 @@ TEST_F(ScrollBarTest, PressesOnTheTrackAndArrowsMoveTheValue) {
 TEST_F(ScrollBarTest, HoldingAnArrowRepeatsAndDraggingPastTheEndsIsIgnored) {
     NoteDialog d(3);
     ScrollBar bar(50, 25, 0);
-    Scheduler s;
+    Script s;
     d.add(bar, 100, 100, 16, 200);
     d.add(s);
     LoopRun run(d);
@@ -149,7 +149,7 @@ TEST_F(ScrollBarTest, HoldingAnArrowRepeatsAndDraggingPastTheEndsIsIgnored) {
 TEST_F(ScrollBarTest, AHorizontalBarFollowsThePointerAlongX) {
     NoteDialog d(3);
     ScrollBar bar(10, 0, 1);
-    Scheduler s;
+    Script s;
     d.add(bar, 100, 100, 300, 50);
     d.add(s);
     LoopRun run(d);
@@ -222,7 +222,7 @@ TEST_F(ListBoxTest, KeysMoveTheSelectionAndHomeEndBringItIntoView) {
 TEST_F(ListBoxTest, AnEmptyListIgnoresClicksAndKeys) {
     NoteDialog d(3);
     ListBox list;
-    Scheduler s;
+    Script s;
     d.add(list, 50, 50, 200, heightFor(5));
     d.add(s);
     LoopRun run(d, 0);
@@ -297,7 +297,7 @@ TEST_F(ListBoxTest, SelectedRowLooksDifferentWithAndWithoutTheFocus) {
 TEST_F(ListBoxTest, MouseSelectsDoubleClickAndEnterActivate) {
     NoteDialog d(3);
     ListBox list;
-    Scheduler s;
+    Script s;
     fill(list, 10);
     d.add(list, 50, 50, 200, heightFor(5));
     d.add(s);
@@ -328,7 +328,7 @@ TEST_F(ListBoxTest, MouseSelectsDoubleClickAndEnterActivate) {
 TEST_F(ListBoxTest, TheSelectionFollowsThePointerWhileTheButtonIsHeld) {
     NoteDialog d(3);
     ListBox list;
-    Scheduler s;
+    Script s;
     fill(list, 10);
     d.add(list, 50, 50, 200, heightFor(5));
     d.add(s);
@@ -350,7 +350,7 @@ TEST_F(ListBoxTest, TheSelectionFollowsThePointerWhileTheButtonIsHeld) {
 TEST_F(ListBoxTest, DraggingTheBarScrollsTheRows) {
     NoteDialog d(3);
     ListBox list;
-    Scheduler s;
+    Script s;
     fill(list, 20);
     d.add(list, 50, 50, 200, heightFor(5));
     d.add(s);
@@ -445,7 +445,7 @@ TEST_F(ListBoxTest, RowsLongerThanAnyBufferStayInsideTheList) {
 TEST_F(ComboBoxTest, OpensOverTheWidgetsBelowAndCollapsesWhenThePointerLeaves) {
     NoteDialog d(3);
     ComboBox combo(4);
-    Scheduler s;
+    Script s;
     fill(combo, 10);
     d.add(combo, 100, 100, 200, KEEP);
     d.add(s);
@@ -494,7 +494,7 @@ TEST_F(ComboBoxTest, OpensOverTheWidgetsBelowAndCollapsesWhenThePointerLeaves) {
 TEST_F(ComboBoxTest, OpeningNearTheBottomEndsAtTheScreenEdgeAndReturns) {
     NoteDialog d(3);
     ComboBox combo(6);
-    Scheduler s;
+    Script s;
     fill(combo, 10);
     d.add(combo, 100, 575, 200, KEEP);
     d.add(s);
@@ -514,7 +514,7 @@ TEST_F(ComboBoxTest, KeysWhileCollapsedGoToTheDialog) {
     NoteDialog d(4);
     ComboBox combo(4);
     ListBox other;
-    probes::Probe owner(600, 10, 5, 5);
+    kit::Probe owner(600, 10, 5, 5);
     owner.setKey('q');
     fill(combo, 10);
     fill(other, 3);
@@ -545,7 +545,7 @@ TEST_F(ComboBoxTest, KeysWhileCollapsedGoToTheDialog) {
 TEST_F(ComboBoxTest, EnterInTheOpenListActivatesAndCollapses) {
     NoteDialog d(3);
     ComboBox combo(4);
-    Scheduler s;
+    Script s;
     fill(combo, 10);
     d.add(combo, 100, 100, 200, KEEP);
     d.add(s);
@@ -570,7 +570,7 @@ TEST_F(ComboBoxTest, EnterInTheOpenListActivatesAndCollapses) {
 TEST_F(ComboBoxTest, ASelectionOfMinusOneShowsNoTextAndEmptyListsOpen) {
     NoteDialog d(3);
     ComboBox combo(4);
-    Scheduler s;
+    Script s;
     d.add(combo, 100, 100, 200, KEEP);
     d.add(s);
     LoopRun run(d);
@@ -621,7 +621,7 @@ TEST_F(ComboBoxTest, ASlideDownOpeningCollapsesWithAWipeUpwards) {
         skin.hlistAnimationType = type;
         NoteDialog d(3);
         ComboBox combo(4);
-        Scheduler s;
+        Script s;
         fill(combo, 5);
         d.add(combo, 100, 100, 200, KEEP);
         d.add(s);

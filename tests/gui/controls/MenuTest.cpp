@@ -7,18 +7,18 @@
 #include "gui/controls/Menu.h"
 
 #include "gui/core/Draw.h"
-#include "tests/gui/controls/ControlDriver.h"
+#include "tests/gui/LoopKit.h"
 
 #include <algorithm>
 #include <string>
 
-using drive::ControlTest;
-using drive::LoopRun;
-using drive::notes;
-using drive::press;
-using drive::Scheduler;
-using probes::FakeMouse;
-using probes::NoteDialog;
+using kit::ControlTest;
+using kit::FakeMouse;
+using kit::LoopRun;
+using kit::NoteDialog;
+using kit::notes;
+using kit::press;
+using kit::Script;
 
 namespace {
 
@@ -68,7 +68,7 @@ public:
     }
     std::vector<int> chosen() {
         std::vector<int> ids;
-        for (const probes::Note &n : d.notes) {
+        for (const kit::Note &n : d.notes) {
             if (n.sender == &menu && n.msg >= 1000) {
                 ids.push_back(n.msg);
             }
@@ -89,7 +89,7 @@ public:
     Entries e;
     NoteDialog d;
     Menu menu;
-    Scheduler s;
+    Script s;
 };
 
 using Keys = std::vector<std::pair<int, int>>;
@@ -335,7 +335,7 @@ TEST_F(MenuTest, APopUpIsKeptOnTheScreenAndItsPixelsComeBack) {
     Entries e;
     NoteDialog d(3);
     Menu menu(e.edit);
-    Scheduler s;
+    Script s;
     d.add(menu, 1, 1, 100, 18);
     d.add(s);
     LoopRun run(d);
@@ -378,7 +378,7 @@ TEST_F(MenuTest, AnEntryWiderThanTheScreenIsLaidOutAndClosed) {
     items.add("Short", 2);
     NoteDialog d(3);
     Menu menu(items);
-    Scheduler s;
+    Script s;
     d.add(menu, 1, 1, 100, 18);
     d.add(s);
     LoopRun run(d);
@@ -402,7 +402,7 @@ TEST_F(MenuTest, EntriesThatAreAllSeparatorsCannotBeNavigated) {
     for (MenuItems *items : {&lines, &empty}) {
         NoteDialog d(3);
         Menu menu(*items);
-        Scheduler s;
+        Script s;
         d.add(menu, 1, 1, 100, 18);
         d.add(s);
         LoopRun run(d);

@@ -4,15 +4,15 @@
 #include "gui/controls/ProgressBar.h"
 #include "gui/controls/Slider.h"
 
-#include "tests/gui/controls/ControlDriver.h"
+#include "tests/gui/LoopKit.h"
 
-using drive::ControlTest;
-using drive::LoopRun;
-using drive::notes;
-using drive::press;
-using drive::Scheduler;
-using probes::FakeMouse;
-using probes::NoteDialog;
+using kit::ControlTest;
+using kit::FakeMouse;
+using kit::LoopRun;
+using kit::NoteDialog;
+using kit::notes;
+using kit::press;
+using kit::Script;
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST_F(SliderTest, KeysStepAndPageByATenthOfTheRange) {
 TEST_F(SliderTest, ADragFollowsThePointerAndIgnoresTheOutside) {
     NoteDialog d(3);
     Slider slider(0, 100, 50, 1);
-    Scheduler s;
+    Script s;
     d.add(slider, 100, 100, 210, 30);
     d.add(s);
     LoopRun run(d);
@@ -124,7 +124,7 @@ TEST_F(SliderTest, ADragFollowsThePointerAndIgnoresTheOutside) {
 TEST_F(SliderTest, AVerticalDragHasItsMinimumAtTheTop) {
     NoteDialog d(3);
     Slider slider(0, 10, 5, 0);
-    Scheduler s;
+    Script s;
     d.add(slider, 100, 100, 30, 200);
     d.add(s);
     LoopRun run(d);
@@ -156,7 +156,7 @@ TEST_F(SliderTest, TheCrossSizeFollowsTheLargerBitmapAfterEveryDraw) {
 TEST_F(SliderTest, AnEmptyRangeDrawsAndBehaves) {
     NoteDialog d(4);
     Slider flat(7, 7, 7, 1), upright(3, 3, 9, 0);
-    Scheduler s;
+    Script s;
     d.add(flat, 100, 100, 200, 20);
     d.add(upright, 400, 100, 30, 200);
     d.add(s);

@@ -8,6 +8,7 @@
 #include "gui/core/Panel.h"
 #include "gui/core/Skin.h"
 #include "gui/windows/Font.h"
+#include "tests/gui/LoopKit.h"
 #include "tests/support/TestPaths.h"
 
 #include <allegro.h>
@@ -18,70 +19,10 @@
 
 namespace {
 
-// A running-looking dialog (canvas, collecting rectangles) without a loop.
-class Canvas : public ::testing::Test {
+// A running-looking dialog of 200 x 100 on a transparent canvas.
+class Canvas : public kit::CanvasTest {
 protected:
-    void SetUp() override {
-        before_ = gui::currentSkin;
-        skin_ = std::make_unique<Skin>();
-        gui::currentSkin = skin_.get();
-        dialog_ = std::make_unique<Dialog>(6);
-        dialog_->shape(0, 0, 200, 100, true);
-        dialog_->canvas = create_bitmap(200, 100);
-        clear_to_color(dialog_->canvas, bitmap_mask_color(dialog_->canvas));
-        dialog_->active = 1;
-        expected_ = create_bitmap(200, 100);
-        clear_to_color(expected_, bitmap_mask_color(expected_));
-    }
-
-    void TearDown() override {
-        dialog_->discardRects();
-        dialog_->active = 0;
-        dialog_.reset();
-        destroy_bitmap(expected_);
-        skin_.reset();
-        gui::currentSkin = before_;
-    }
-
-    // Empty canvas, expected picture and pending rectangles again.
-    void reset() {
-        dialog_->discardRects();
-        clear_to_color(dialog_->canvas, bitmap_mask_color(dialog_->canvas));
-        clear_to_color(expected_, bitmap_mask_color(expected_));
-    }
-
-    BITMAP *canvas() { return dialog_->canvas; }
-    Dialog &dialog() { return *dialog_; }
-    Skin &skin() { return *skin_; }
-
-    // Where canvas and expected picture differ: "" when they match.
-    std::string difference() {
-        for (int y = 0; y < 100; ++y) {
-            for (int x = 0; x < 200; ++x) {
-                if (getpixel(canvas(), x, y) != getpixel(expected_, x, y)) {
-                    return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) +
-                           ")";
-                }
-            }
-        }
-        return "";
-    }
-
-    // The one pending rectangle as x1, y1, x2, y2.
-    std::vector<int> onlyRect() {
-        if (dialog_->rects.count() != 1) {
-            return {};
-        }
-        auto *r = static_cast<DirtyRect *>(dialog_->rects.itemAt(0));
-        return {r->x1, r->y1, r->x2, r->y2};
-    }
-
-    BITMAP *expected_ = nullptr;
-
-private:
-    Skin *before_ = nullptr;
-    std::unique_ptr<Skin> skin_;
-    std::unique_ptr<Dialog> dialog_;
+    Canvas() : kit::CanvasTest(200, 100, 6) {}
 };
 
 using LabelDraw = Canvas;

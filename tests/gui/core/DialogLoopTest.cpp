@@ -7,7 +7,7 @@
 #include "gui/core/Panel.h"
 #include "gui/core/Skin.h"
 #include "gui/core/Timer.h"
-#include "tests/gui/core/CoreProbes.h"
+#include "tests/gui/LoopKit.h"
 #include "tests/support/XSession.h"
 
 #include <allegro.h>
@@ -16,87 +16,15 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-using probes::FakeMouse;
-using probes::NoteDialog;
-using probes::Probe;
+using kit::FakeMouse;
+using kit::LoopRun;
+using kit::NoteDialog;
+using kit::press;
+using kit::Probe;
 
 namespace {
 
-class Loop : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(xtest::ensureWindowedMode());
-        if (!gui::currentSkin) {
-            gui::currentSkin = new Skin();
-        }
-    }
-
-    void SetUp() override {
-        gui::mouseShown = false;
-        show_mouse(nullptr);
-        gui::guiTickPeriod = 20;
-        gui::pendingTicks = 0;
-        gui::switchedIn = 0;
-        gui::focusFollowsMouse = true;
-        clear_keybuf();
-    }
-
-    void TearDown() override {
-        gui::guiTickPeriod = 20;
-        gui::focusFollowsMouse = true;
-    }
-
-    FakeMouse mouse;
-};
-
-// One run of a dialog's loop, pass by pass (the joystick wait is skipped).
-class LoopRun {
-public:
-    explicit LoopRun(Dialog &d, int focus = -1) : d_(d), s_(d.startPlayer(focus)) { s_->joyOn = 0; }
-    ~LoopRun() {
-        if (s_) {
-            d_.shutdownPlayer(s_);
-        }
-    }
-    LoopRun(const LoopRun &) = delete;
-    LoopRun &operator=(const LoopRun &) = delete;
-
-    bool pass() { return d_.updatePlayer(s_); }
-    void passes(int n) {
-        for (int i = 0; i < n; ++i) {
-            pass();
-        }
-    }
-    // Passes until `done` or the time runs out; whether `done` came true.
-    bool passUntil(const std::function<bool()> &done, int ms = 2000) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
-            pass();
-            if (done()) {
-                return true;
-            }
-        }
-        return false;
-    }
-    // Passes for a while, whatever happens.
-    void passFor(int ms) {
-        passUntil([] { return false; }, ms);
-    }
-    int end() {
-        int r = d_.shutdownPlayer(s_);
-        s_ = nullptr;
-        return r;
-    }
-    DialogState *state() { return s_; }
-
-private:
-    Dialog &d_;
-    DialogState *s_;
-};
-
-void press(int scan, int ascii) {
-    simulate_keypress((scan << 8) | ascii);
-}
+using Loop = kit::LoopTest;
 
 // --- Keys -------------------------------------------------------------------
 
@@ -332,7 +260,7 @@ TEST_F(Loop, TimerTicksCountedWhileBlockedArriveTogether) {
     p.clearLog();
     d.tickPoll();
     EXPECT_GE(p.count(MSG_TIMER), counted);
-    for (const probes::Call &c : p.calls) {
+    for (const kit::Call &c : p.calls) {
         if (c.msg == MSG_TIMER) {
             EXPECT_EQ(c.arg, slot);
         }
@@ -441,10 +369,10 @@ TEST_F(Loop, TickPollInsideAHandlerKeepsTicksAndTimersGoing) {
             return;
         }
         int start = watcher.count(MSG_TICK);
-        while (probes::FakeMouse::b() & 1) {
+        while (FakeMouse::b() & 1) {
             d.tickPoll();
             if (watcher.count(MSG_TICK) - start >= 10) {
-                probes::FakeMouse::b() = 0;
+                FakeMouse::b() = 0;
             }
         }
         ticksInside = watcher.count(MSG_TICK) - start;
@@ -452,7 +380,7 @@ TEST_F(Loop, TickPollInsideAHandlerKeepsTicksAndTimersGoing) {
     mouse.at(10, 10);
     LoopRun run(d);
     run.pass();
-    probes::FakeMouse::b() = 1;
+    FakeMouse::b() = 1;
     run.pass();
     EXPECT_EQ(ticksInside, 10);
     EXPECT_EQ(presser.count(MSG_LPRESS), 1);
@@ -517,12 +445,12 @@ TEST_F(Loop, ButtonsSendPressAndReleaseInOrderToTheEntryUnderTheMouse) {
     run.pass();
     EXPECT_TRUE(p.flags() & D_GOTMOUSE);
     p.clearLog();
-    probes::FakeMouse::b() = 1 | 2 | 4;
+    FakeMouse::b() = 1 | 2 | 4;
     run.pass();
-    probes::FakeMouse::b() = 0;
+    FakeMouse::b() = 0;
     run.passFor(300);
     std::vector<int> presses;
-    for (const probes::Call &c : p.calls) {
+    for (const kit::Call &c : p.calls) {
         if (c.msg >= MSG_LPRESS && c.msg <= MSG_RRELEASE) {
             presses.push_back(c.msg);
         }
@@ -543,18 +471,18 @@ TEST_F(Loop, AReleaseBesideEveryWidgetStillLetsTheNextPressThrough) {
     mouse.at(15, 15);
     LoopRun run(d);
     run.pass();
-    probes::FakeMouse::b() = 1;
+    FakeMouse::b() = 1;
     run.pass();
     mouse.at(300, 300); // dragged off the widget and released over nothing
     run.passFor(60);
-    probes::FakeMouse::b() = 0;
+    FakeMouse::b() = 0;
     run.passFor(60);
     mouse.at(15, 15);
     run.pass();
     p.clearLog();
-    probes::FakeMouse::b() = 1;
+    FakeMouse::b() = 1;
     run.pass();
-    probes::FakeMouse::b() = 0;
+    FakeMouse::b() = 0;
     run.passFor(60);
     EXPECT_EQ(p.count(MSG_LPRESS), 1);
     EXPECT_EQ(p.count(MSG_LRELEASE), 1);
@@ -567,12 +495,12 @@ TEST_F(Loop, TheWheelGoesToTheEntryUnderTheMouse) {
     mouse.at(15, 15);
     LoopRun run(d);
     run.pass();
-    probes::FakeMouse::z() = 3;
+    FakeMouse::z() = 3;
     run.pass();
-    probes::FakeMouse::z() = 1;
+    FakeMouse::z() = 1;
     run.pass();
     std::vector<int> deltas;
-    for (const probes::Call &c : p.calls) {
+    for (const kit::Call &c : p.calls) {
         if (c.msg == MSG_WHEEL) {
             deltas.push_back(c.arg);
         }
@@ -586,16 +514,16 @@ bool doubleClicked(int shift, int pauseMs, Probe &p, Dialog &d) {
     LoopRun run(d);
     run.passFor(60);
     p.clearLog();
-    probes::FakeMouse::b() = 1;
+    FakeMouse::b() = 1;
     run.pass();
     EXPECT_EQ(p.count(MSG_CLICK), 1);
     run.passFor(60);
-    probes::FakeMouse::b() = 0;
+    FakeMouse::b() = 0;
     run.passFor(pauseMs);
-    probes::FakeMouse::x() += shift;
-    probes::FakeMouse::b() = 1;
+    FakeMouse::x() += shift;
+    FakeMouse::b() = 1;
     run.passFor(100);
-    probes::FakeMouse::b() = 0;
+    FakeMouse::b() = 0;
     run.passFor(60);
     return p.count(MSG_DCLICK) > 0;
 }

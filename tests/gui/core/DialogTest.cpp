@@ -3,16 +3,16 @@
 #include "gui/core/Dialog.h"
 
 #include "gui/core/Gui.h"
-#include "tests/gui/core/CoreProbes.h"
+#include "tests/gui/LoopKit.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
-using probes::FakeMouse;
-using probes::NoteDialog;
-using probes::Probe;
+using kit::FakeMouse;
+using kit::NoteDialog;
+using kit::Probe;
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include "gui/core/Dialog.h"
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
-#include "tests/gui/core/CoreProbes.h"
+#include "tests/gui/LoopKit.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-using probes::Call;
-using probes::NoteDialog;
-using probes::Probe;
+using kit::Call;
+using kit::NoteDialog;
+using kit::Probe;
 
 namespace {
 

@@ -6,22 +6,22 @@
 
 #include "gui/core/Draw.h"
 #include "gui/windows/Font.h"
-#include "tests/gui/controls/LoopHelpers.h"
+#include "tests/gui/LoopKit.h"
 
 #include <string>
 
-using loop::Fill;
-using loop::LoopRun;
-using loop::Script;
-using loop::TickCounter;
-using probes::NoteDialog;
+using kit::Fill;
+using kit::LoopRun;
+using kit::NoteDialog;
+using kit::Script;
+using kit::TickCounter;
 
 namespace {
 
-class MessageBoxLoop : public loop::XTest {
+class MessageBoxLoop : public kit::ScreenTest {
 public:
     void SetUp() override {
-        loop::XTest::SetUp();
+        kit::ScreenTest::SetUp();
         parent = std::make_unique<NoteDialog>(6);
         bg = std::make_unique<Fill>(0, 0, 800, 600, makecol(30, 60, 90));
         parent->add(*bg);
@@ -33,18 +33,14 @@ public:
     void TearDown() override {
         run.reset();
         parent.reset();
-        loop::XTest::TearDown();
+        kit::ScreenTest::TearDown();
     }
 
     // A key after the box has come up.
     void keyLater(int scan, int ascii, int ms = 200) {
-        script.then(ms, [scan, ascii] { loop::key(scan, ascii); });
+        script.then(ms, [scan, ascii] { kit::press(scan, ascii); });
     }
-    void clickLater(int x, int y, int ms = 200) {
-        script.then(ms, [this, x, y] { mouse.at(x, y); })
-            .then(40, [this] { mouse.b() = 1; })
-            .then(120, [this] { mouse.b() = 0; });
-    }
+    void clickLater(int x, int y, int ms = 200) { script.click(x, y, ms); }
     static std::vector<int> rect(const Widget &w) { return {w.x(), w.y(), w.w(), w.h()}; }
 
     std::unique_ptr<NoteDialog> parent;
@@ -163,7 +159,7 @@ TEST_F(MessageBoxLoop, KeysButtonsAndTheCloseIconGiveTheAnswers) {
         box.place((800 - w - 8) / 2, (600 - h - 26) / 2);
         box.resizeClient(w, h);
         c.act(*this, box);
-        script.then(1500, [] { loop::key(KEY_ESC, 27); }); // never left open
+        script.then(1500, [] { kit::press(KEY_ESC, 27); }); // never left open
         EXPECT_EQ(box.ask("Are you sure?", parent.get(), "Question"), c.answer);
         script.clear();
         clear_keybuf();
@@ -180,7 +176,7 @@ TEST_F(MessageBoxLoop, TheDialogBeneathTicksWhileTheBoxWaitsAndIsRepaintedAfter)
                   during = ticks.ticks - before;
                   boxPixel = getpixel(screen, 400, 300);
               })
-        .then(10, [] { loop::key(KEY_ESC, 27); });
+        .then(10, [] { kit::press(KEY_ESC, 27); });
     box.ask("Are you sure?", parent.get(), "Ticking");
     EXPECT_GE(during, 10);
     EXPECT_NE(boxPixel, makecol(30, 60, 90)); // the box was on the screen

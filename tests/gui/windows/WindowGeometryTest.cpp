@@ -5,7 +5,7 @@
 
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
-#include "tests/gui/core/CoreProbes.h"
+#include "tests/gui/LoopKit.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -18,9 +18,7 @@ namespace {
 class WindowGeometry : public ::testing::Test {
 protected:
     void SetUp() override {
-        before_ = gui::currentSkin;
-        skin_ = std::make_unique<Skin>();
-        gui::currentSkin = skin_.get();
+        skin_ = std::make_unique<kit::FreshSkin>();
         parent_ = std::make_unique<Dialog>(4);
         parent_->shape(0, 0, 640, 480, true);
         window_ = std::make_unique<Window>("Test", 4);
@@ -29,7 +27,6 @@ protected:
         window_.reset();
         parent_.reset();
         skin_.reset();
-        gui::currentSkin = before_;
     }
 
     // An outer-sized window at (100, 50), 200 x 150, in the parent.
@@ -46,13 +43,12 @@ protected:
         return {w.Widget::x(), w.Widget::y(), w.Widget::w(), w.Widget::h()};
     }
 
-    probes::FakeMouse mouse;
+    kit::FakeMouse mouse;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Dialog> parent_;
 
 private:
-    Skin *before_ = nullptr;
-    std::unique_ptr<Skin> skin_;
+    std::unique_ptr<kit::FreshSkin> skin_;
 };
 
 TEST_F(WindowGeometry, ANewWindowIsClosableNotResizableWithItsIconsDisabled) {
@@ -148,7 +144,7 @@ TEST_F(WindowGeometry, HitTestZonesFollowTheTableWithSixteenPixelCorners) {
 
 TEST_F(WindowGeometry, ClientPlacementCountsFromTheFrame) {
     Window &w = outer();
-    probes::Probe a, b, c;
+    kit::Probe a, b, c;
     w.placeInClient(a, 10, 5);
     EXPECT_EQ(rect(a)[0], 14);
     EXPECT_EQ(rect(a)[1], 27);

@@ -6,15 +6,15 @@
 #include "gui/controls/Button.h"
 #include "gui/core/Timer.h"
 #include "gui/windows/Window.h"
-#include "tests/gui/controls/LoopHelpers.h"
+#include "tests/gui/LoopKit.h"
 
 #include <functional>
 
-using loop::Fill;
-using loop::LoopRun;
-using loop::Script;
-using loop::TickCounter;
-using probes::NoteDialog;
+using kit::Fill;
+using kit::LoopRun;
+using kit::NoteDialog;
+using kit::Script;
+using kit::TickCounter;
 
 namespace {
 
@@ -24,10 +24,10 @@ int background() {
 
 // A running full-screen dialog with a plain background, a script and a tick
 // counter; pop-ups and windows go over it.
-class WindowLoop : public loop::XTest {
+class WindowLoop : public kit::ScreenTest {
 protected:
     void SetUp() override {
-        loop::XTest::SetUp();
+        kit::ScreenTest::SetUp();
         skin_ = gui::currentSkin;
         parent = std::make_unique<NoteDialog>(10);
         bg = std::make_unique<Fill>(0, 0, 800, 600, background());
@@ -37,15 +37,12 @@ protected:
     }
     void TearDown() override {
         parent.reset();
-        loop::XTest::TearDown();
+        kit::ScreenTest::TearDown();
     }
 
     // Press the left button at (x, y), hold, release: the script steps.
     Script &clickAt(int x, int y, int afterMs = 60) {
-        return script.then(afterMs, [this, x, y] { mouse.at(x, y); })
-            .then(40, [this] { mouse.b() = 1; })
-            .then(120, [this] { mouse.b() = 0; })
-            .then(80, [] {});
+        return script.click(x, y, afterMs).then(80, [] {});
     }
     // Press at (x, y), move by (dx, dy) in `steps` steps, then run `held`
     // while still pressed, release.
@@ -119,9 +116,9 @@ TEST_F(WindowLoop, EscapeAnswersNullEvenAfterAnEarlierAnswerAndTheCloseIconAnswe
     ok.setup(0, 0, 60, 20, 0, D_EXIT, "OK");
     w.addInClient(ok, 10, 10, 60, 20);
     w.setParent(parent.get());
-    script.then(150, [] { loop::key(KEY_ENTER, 13); });
+    script.then(150, [] { kit::press(KEY_ENTER, 13); });
     EXPECT_EQ(w.popupAt(&ok, 200, 150, 160, 80), &ok);
-    script.then(150, [] { loop::key(KEY_ESC, 27); });
+    script.then(150, [] { kit::press(KEY_ESC, 27); });
     EXPECT_EQ(w.popupAt(&ok, 200, 150, 160, 80), nullptr);
     // The close icon sits 22 pixels in from the right edge (168 wide), 6 down.
     clickAt(200 + 168 - 22 + 7, 150 + 6 + 7, 150);
@@ -138,7 +135,7 @@ TEST_F(WindowLoop, DraggingThePopupTitleMovesItWholeAndRepaintsWhatItUncovered) 
         oldArea = px(120, 120);
         newTitle = px(180 + 60, 150 + 19);
     });
-    script.then(100, [] { loop::key(KEY_ESC, 27); });
+    script.then(100, [] { kit::press(KEY_ESC, 27); });
     w.popupAt(nullptr, 100, 100, 160, 80);
     EXPECT_EQ(rect(w), (std::vector<int>{180, 150, 168, 106}));
     EXPECT_EQ(oldArea, background());
@@ -187,7 +184,7 @@ TEST_F(WindowLoop, AnOutlineDragShowsOnlyTheOutlineAndRestoresTheScreenExactly) 
                   seen.firstRestored = same;
               })
         .then(20, [&] { mouse.b() = 0; })
-        .then(150, [] { loop::key(KEY_ESC, 27); });
+        .then(150, [] { kit::press(KEY_ESC, 27); });
     w.popupAt(nullptr, 100, 100, 160, 80);
     EXPECT_EQ(seen.corner, skin_->fontface);
     EXPECT_EQ(seen.edge, skin_->fontface);
@@ -214,7 +211,7 @@ TEST_F(WindowLoop, ABusyDialogBeneathNeverPaintsOverAPopup) {
             busyOutside += isBusy(px(160, 160)) ? 1 : 0;
         });
     }
-    script.then(20, [] { loop::key(KEY_ESC, 27); });
+    script.then(20, [] { kit::press(KEY_ESC, 27); });
     w.popupAt(nullptr, 200, 180, 200, 100);
     EXPECT_EQ(busyInside, 0);
     EXPECT_EQ(busyOutside, 12);
@@ -498,7 +495,7 @@ TEST_F(ModelessLoop, TheHoveredWindowComesToTheTopAndTheOtherTurnsInactive) {
 }
 
 TEST_F(ModelessLoop, TimersOfTheDialogBeneathRunWhileTheWindowHasTheMouse) {
-    probes::Probe timed(-500, -500, 0, 0);
+    kit::Probe timed(-500, -500, 0, 0);
     parent->add(timed);
     LoopRun run(*parent);
     run.passes(3);

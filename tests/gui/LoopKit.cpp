@@ -1,0 +1,320 @@
+// The toolkit tests' shared kit: the parts that are more than a line.
+#include "tests/gui/LoopKit.h"
+
+#include "gui/controls/DirtyRect.h"
+#include "tests/support/XSession.h"
+
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
+
+namespace kit {
+
+// --- Watching ----------------------------------------------------------------
+
+int NoteDialog::noteCount(int msg) const {
+    return static_cast<int>(
+        std::count_if(notes.begin(), notes.end(), [msg](const Note &n) { return n.msg == msg; }));
+}
+
+void NoteDialog::notify(Widget *w, int msg, int arg) {
+    notes.push_back(Note{w, msg, arg});
+    if (hook) {
+        hook(w, msg, arg);
+    }
+    Dialog::notify(w, msg, arg);
+}
+
+std::vector<int> notes(const NoteDialog &d, const Widget &from, int msg) {
+    std::vector<int> args;
+    for (const Note &n : d.notes) {
+        if (n.sender == &from && n.msg == msg) {
+            args.push_back(n.arg);
+        }
+    }
+    return args;
+}
+
+int noteCount(const NoteDialog &d, const Widget &from, int msg) {
+    return static_cast<int>(notes(d, from, msg).size());
+}
+
+Fill::Fill(int x, int y, int w, int h, int colour, int other) : colour_(colour), other_(other) {
+    shape(x, y, w, h, true);
+}
+
+void Fill::draw() {
+    if (BITMAP *c = parentCanvas()) {
+        rectfill(c, x(), y(), right() - 1, bottom() - 1, odd_ ? other_ : colour_);
+        update(0, 1);
+    }
+}
+
+void Fill::onTick() {
+    if (other_ >= 0) {
+        odd_ = !odd_;
+        redraw();
+    }
+}
+
+// --- Driving -----------------------------------------------------------------
+
+namespace {
+int readX() {
+    return FakeMouse::x();
+}
+int readY() {
+    return FakeMouse::y();
+}
+int readZ() {
+    return FakeMouse::z();
+}
+int readB() {
+    return FakeMouse::b();
+}
+} // namespace
+
+std::atomic<int> &FakeMouse::x() {
+    static std::atomic<int> v{0};
+    return v;
+}
+
+std::atomic<int> &FakeMouse::y() {
+    static std::atomic<int> v{0};
+    return v;
+}
+
+std::atomic<int> &FakeMouse::z() {
+    static std::atomic<int> v{0};
+    return v;
+}
+
+std::atomic<int> &FakeMouse::b() {
+    static std::atomic<int> v{0};
+    return v;
+}
+
+FakeMouse::FakeMouse() {
+    x() = y() = z() = b() = 0;
+    gui::readMouseX = readX;
+    gui::readMouseY = readY;
+    gui::readMouseZ = readZ;
+    gui::readMouseB = readB;
+}
+
+FakeMouse::~FakeMouse() {
+    gui::resetMouseReaders();
+}
+
+void press(int scan, int ascii) {
+    simulate_keypress((scan << 8) | ascii);
+}
+
+Script &Script::then(int ms, std::function<void()> step) {
+    Clock::time_point base = steps_.empty() ? Clock::now() : steps_.back().due;
+    steps_.push_back(Step{base + std::chrono::milliseconds(ms), std::move(step)});
+    return *this;
+}
+
+Script &Script::click(int x, int y, int afterMs) {
+    return then(afterMs,
+                [x, y] {
+                    FakeMouse::x() = x;
+                    FakeMouse::y() = y;
+                })
+        .then(40, [] { FakeMouse::b() = 1; })
+        .then(120, [] { FakeMouse::b() = 0; });
+}
+
+void Script::onIdle() {
+    while (!steps_.empty() && Clock::now() >= steps_.front().due) {
+        std::function<void()> step = std::move(steps_.front().step);
+        steps_.erase(steps_.begin());
+        step();
+    }
+}
+
+LoopRun::LoopRun(Dialog &d, int focus) : d_(d), s_(d.startPlayer(focus)) {
+    if (s_) {
+        s_->joyOn = 0;
+    }
+}
+
+LoopRun::~LoopRun() {
+    if (s_) {
+        d_.shutdownPlayer(s_);
+    }
+}
+
+bool LoopRun::pass() {
+    return s_ && d_.updatePlayer(s_);
+}
+
+void LoopRun::passes(int n) {
+    for (int i = 0; i < n; ++i) {
+        pass();
+    }
+}
+
+bool LoopRun::passUntil(const std::function<bool()> &done, int ms) {
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end) {
+        pass();
+        if (done()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void LoopRun::passFor(int ms) {
+    passUntil([] { return false; }, ms);
+}
+
+int LoopRun::end() {
+    int r = d_.shutdownPlayer(s_);
+    s_ = nullptr;
+    return r;
+}
+
+namespace {
+std::atomic<int> &watchdogGeneration() {
+    static std::atomic<int> g{0};
+    return g;
+}
+} // namespace
+
+void Watchdog::arm(int seconds) {
+    int ticket = ++watchdogGeneration();
+    std::thread([ticket, seconds] {
+        for (int i = 0; i < seconds * 10; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (watchdogGeneration().load() != ticket) {
+                return;
+            }
+        }
+        std::fprintf(stderr, "watchdog: a test ran longer than %d s\n", seconds);
+        _exit(3);
+    }).detach();
+}
+
+void Watchdog::disarm() {
+    ++watchdogGeneration();
+}
+
+// --- Fixtures ----------------------------------------------------------------
+
+void LoopTest::SetUpTestSuite() {
+    ASSERT_TRUE(xtest::ensureWindowedMode());
+    if (!gui::currentSkin) {
+        gui::currentSkin = new Skin();
+    }
+}
+
+void LoopTest::SetUp() {
+    gui::mouseShown = false;
+    show_mouse(nullptr);
+    gui::guiTickPeriod = 20;
+    gui::pendingTicks = 0;
+    gui::switchedIn = 0;
+    gui::focusFollowsMouse = true;
+    key_shifts = 0;
+    clear_keybuf();
+}
+
+void LoopTest::TearDown() {
+    gui::guiTickPeriod = 20;
+    gui::focusFollowsMouse = true;
+    key_shifts = 0;
+    clear_keybuf();
+}
+
+void ControlTest::SetUp() {
+    LoopTest::SetUp();
+    mouse.at(790, 590);
+}
+
+void ControlTest::click(Script &s, int x, int y, int holdMs) {
+    mouse.at(x, y);
+    s.then(0, [] { FakeMouse::b() = 1; });
+    s.then(holdMs, [] { FakeMouse::b() = 0; });
+}
+
+void ScreenTest::SetUp() {
+    ControlTest::SetUp();
+    gui::fullDrag = true;
+    gui::fullResize = true;
+    gui::currentSkin->dottedRect = 0;
+    clear_to_color(screen, makecol(0, 0, 0));
+    Watchdog::arm(120);
+}
+
+void ScreenTest::TearDown() {
+    ControlTest::TearDown();
+    Watchdog::disarm();
+}
+
+FreshSkin::FreshSkin() : before_(gui::currentSkin) {
+    gui::currentSkin = &skin_;
+}
+
+FreshSkin::~FreshSkin() {
+    gui::currentSkin = before_;
+}
+
+CanvasTest::CanvasTest(int w, int h, int capacity, int background)
+    : w_(w), h_(h), capacity_(capacity), background_(background) {}
+
+void CanvasTest::SetUp() {
+    fresh_ = std::make_unique<FreshSkin>();
+    dialog_ = std::make_unique<Dialog>(capacity_);
+    dialog_->shape(0, 0, w_, h_, true);
+    dialog_->canvas = create_bitmap(w_, h_);
+    dialog_->active = 1;
+    expected_ = create_bitmap(w_, h_);
+    reset();
+}
+
+void CanvasTest::TearDown() {
+    dialog_->discardRects();
+    dialog_->active = 0;
+    dialog_.reset();
+    destroy_bitmap(expected_);
+    fresh_.reset();
+}
+
+void CanvasTest::reset() {
+    dialog_->discardRects();
+    int fill = background_ == -1 ? bitmap_mask_color(canvas()) : background_;
+    clear_to_color(canvas(), fill);
+    clear_to_color(expected_, fill);
+}
+
+std::string CanvasTest::difference() {
+    for (int y = 0; y < h_; ++y) {
+        for (int x = 0; x < w_; ++x) {
+            if (getpixel(canvas(), x, y) != getpixel(expected_, x, y)) {
+                return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        }
+    }
+    return "";
+}
+
+namespace {
+std::vector<int> corners(void *item) {
+    auto *r = static_cast<DirtyRect *>(item);
+    return {r->x1, r->y1, r->x2, r->y2};
+}
+} // namespace
+
+std::vector<int> CanvasTest::onlyRect() {
+    return dialog_->rects.count() == 1 ? corners(dialog_->rects.itemAt(0)) : std::vector<int>{};
+}
+
+std::vector<int> CanvasTest::lastRect() {
+    int n = dialog_->rects.count();
+    return n > 0 ? corners(dialog_->rects.itemAt(n - 1)) : std::vector<int>{};
+}
+
+} // namespace kit

@@ -1,0 +1,386 @@
+// The toolkit tests' shared kit: what every test of widgets, dialogs,
+// controls and windows needs to watch them and to drive them through the
+// real message loop.
+//
+// Watching: a Probe widget logs every handler call, a NoteDialog logs every
+// notification. Driving: the toolkit reads the mouse through replaceable
+// readers, so a FakeMouse stands in for it; keys go into Allegro's keyboard
+// buffer (press). A LoopRun runs a dialog's loop pass by pass. Controls and
+// windows that track a held button run loops of their own inside a pass, so
+// input cannot simply be set between passes: a Script added to the dialog
+// acts from inside those loops instead, running its queued steps from the
+// idle messages every tickPoll sends (a window relays its idle messages to
+// the dialog beneath, so a script there keeps acting while a window runs).
+//
+// Fixtures: LoopTest (a window, the built-in skin, a quiet toolkit), its
+// ControlTest (the pointer parked in a corner) and ScreenTest (a black screen
+// and a watchdog, for buttons and windows); CanvasTest draws into a dialog's
+// canvas without any loop.
+#pragma once
+
+#include "gui/core/Dialog.h"
+#include "gui/core/Gui.h"
+#include "gui/core/Skin.h"
+#include "gui/core/Widget.h"
+
+#include <allegro.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+using Clock = std::chrono::steady_clock;
+
+// --- Watching ----------------------------------------------------------------
+
+// One handler call: the message code and its argument.
+struct Call {
+    int msg;
+    int arg;
+    bool operator==(const Call &o) const { return msg == o.msg && arg == o.arg; }
+};
+
+// A widget that logs each handler call (and then does what the base does).
+class Probe : public Widget {
+public:
+    explicit Probe(int x = 0, int y = 0, int w = 10, int h = 10) { shape(x, y, w, h, true); }
+
+    std::vector<Call> calls;
+    int draws = 0;
+    bool usesChars = false;            // onChar answers true
+    bool usesXChars = false;           // onXChar answers true
+    bool wants = false;                // wantsFocus answers true
+    std::function<void(int msg)> hook; // runs inside every handler
+
+    int count(int msg) const {
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                              [msg](const Call &c) { return c.msg == msg; }));
+    }
+    void clearLog() {
+        calls.clear();
+        draws = 0;
+    }
+
+    void onStart() override {
+        logged(MSG_START, 0, [&] { Widget::onStart(); });
+    }
+    void onEnd() override {
+        logged(MSG_END, 0, [&] { Widget::onEnd(); });
+    }
+    void draw() override {
+        ++draws;
+        logged(MSG_DRAW, 0, [&] { Widget::draw(); });
+    }
+    void onClick() override {
+        logged(MSG_CLICK, 0, [&] { Widget::onClick(); });
+    }
+    void onDoubleClick() override {
+        logged(MSG_DCLICK, 0, [&] { Widget::onDoubleClick(); });
+    }
+    void onKey() override {
+        logged(MSG_KEY, 0, [&] { Widget::onKey(); });
+    }
+    bool onChar(int c) override {
+        logged(MSG_CHAR, c, [&] { Widget::onChar(c); });
+        return usesChars;
+    }
+    bool onUChar(int c) override {
+        logged(MSG_UCHAR, c, [&] { Widget::onUChar(c); });
+        return false;
+    }
+    bool onXChar(int c) override {
+        logged(MSG_XCHAR, c, [&] { Widget::onXChar(c); });
+        return usesXChars;
+    }
+    bool wantsFocus() override { return wants; }
+    void onGotFocus() override {
+        logged(MSG_GOTFOCUS, 0, [&] { Widget::onGotFocus(); });
+    }
+    void onLostFocus() override {
+        logged(MSG_LOSTFOCUS, 0, [&] { Widget::onLostFocus(); });
+    }
+    void onMouseEnter() override {
+        logged(MSG_GOTMOUSE, 0, [&] { Widget::onMouseEnter(); });
+    }
+    void onMouseLeave() override {
+        logged(MSG_LOSTMOUSE, 0, [&] { Widget::onMouseLeave(); });
+    }
+    void onIdle() override {
+        logged(MSG_IDLE, 0, [&] { Widget::onIdle(); });
+    }
+    void onRadio(int g) override {
+        logged(MSG_RADIO, g, [&] { Widget::onRadio(g); });
+    }
+    void onWheel(int d) override {
+        logged(MSG_WHEEL, d, [&] { Widget::onWheel(d); });
+    }
+    void onLeftPress() override {
+        logged(MSG_LPRESS, 0, [&] { Widget::onLeftPress(); });
+    }
+    void onMiddlePress() override {
+        logged(MSG_MPRESS, 0, [&] { Widget::onMiddlePress(); });
+    }
+    void onRightPress() override {
+        logged(MSG_RPRESS, 0, [&] { Widget::onRightPress(); });
+    }
+    void onLeftRelease() override {
+        logged(MSG_LRELEASE, 0, [&] { Widget::onLeftRelease(); });
+    }
+    void onMiddleRelease() override {
+        logged(MSG_MRELEASE, 0, [&] { Widget::onMiddleRelease(); });
+    }
+    void onRightRelease() override {
+        logged(MSG_RRELEASE, 0, [&] { Widget::onRightRelease(); });
+    }
+    void onTimer(int s) override {
+        logged(MSG_TIMER, s, [&] { Widget::onTimer(s); });
+    }
+    void onTick() override {
+        logged(MSG_TICK, 0, [&] { Widget::onTick(); });
+    }
+    void onMessage(int m) override {
+        logged(m, -1, [&] { Widget::onMessage(m); });
+    }
+    void setSkin(Skin *s) override {
+        logged(MSG_SKIN, 0, [&] { Widget::setSkin(s); });
+    }
+
+private:
+    template <class F> void logged(int msg, int arg, F base) {
+        calls.push_back(Call{msg, arg});
+        base();
+        if (hook) {
+            hook(msg);
+        }
+    }
+};
+
+// One notification received by a dialog.
+struct Note {
+    Widget *sender;
+    int msg;
+    int arg;
+};
+
+// A dialog that logs its notifications, then passes them on as the base does.
+class NoteDialog : public Dialog {
+public:
+    explicit NoteDialog(int n) : Dialog(n) {}
+    std::vector<Note> notes;
+    std::function<void(Widget *, int, int)> hook;
+
+    // The notifications of one kind, from any sender.
+    int noteCount(int msg) const;
+    void notify(Widget *w, int msg, int arg) override;
+};
+
+// The arguments of the notifications of one kind from one sender, in order,
+// and how many there were.
+std::vector<int> notes(const NoteDialog &d, const Widget &from, int msg);
+int noteCount(const NoteDialog &d, const Widget &from, int msg);
+
+// Counts the GUI ticks it receives; invisible, draws nothing.
+class TickCounter : public Widget {
+public:
+    TickCounter() { shape(-1000, -1000, 0, 0, true); }
+    void draw() override {}
+    void onTick() override { ++ticks; }
+    int ticks = 0;
+};
+
+// Fills its box with a colour; with `other` the colour alternates between
+// the two on every tick and the box is drawn again (a busy widget).
+class Fill : public Widget {
+public:
+    Fill(int x, int y, int w, int h, int colour, int other = -1);
+    void draw() override;
+    void onTick() override;
+
+private:
+    int colour_;
+    int other_;
+    bool odd_ = false;
+};
+
+// --- Driving -----------------------------------------------------------------
+
+// A stand-in mouse read through the toolkit's mouse readers; the readers go
+// back to Allegro's mouse when it dies.
+struct FakeMouse {
+    static std::atomic<int> &x();
+    static std::atomic<int> &y();
+    static std::atomic<int> &z();
+    static std::atomic<int> &b();
+
+    FakeMouse();
+    ~FakeMouse();
+    FakeMouse(const FakeMouse &) = delete;
+    FakeMouse &operator=(const FakeMouse &) = delete;
+
+    void at(int ax, int ay) {
+        x() = ax;
+        y() = ay;
+    }
+};
+
+// A key into Allegro's keyboard buffer, as the keyboard driver puts it there.
+void press(int scan, int ascii = 0);
+
+// Shift held as far as the controls can tell (the keyboard state's flag).
+class ShiftHeld {
+public:
+    ShiftHeld() { key_shifts |= KB_SHIFT_FLAG; }
+    ~ShiftHeld() { key_shifts &= ~KB_SHIFT_FLAG; }
+    ShiftHeld(const ShiftHeld &) = delete;
+    ShiftHeld &operator=(const ShiftHeld &) = delete;
+};
+
+// Runs queued steps at their time from idle messages; invisible, never
+// focused, never under the mouse.
+class Script : public Widget {
+public:
+    Script() { shape(-1000, -1000, 0, 0, true); }
+
+    // Run `step` `ms` milliseconds after the previous step (after now when
+    // nothing is queued).
+    Script &then(int ms, std::function<void()> step);
+    // Move the stand-in mouse to (x, y) `afterMs` after the previous step,
+    // press the left button 40 ms later and release it 120 ms after that.
+    Script &click(int x, int y, int afterMs);
+    bool done() const { return steps_.empty(); }
+    // Drop the steps not yet run (a safety step that was not needed).
+    void clear() { steps_.clear(); }
+    void draw() override {}
+    void onIdle() override;
+
+private:
+    struct Step {
+        Clock::time_point due;
+        std::function<void()> step;
+    };
+    std::vector<Step> steps_;
+};
+
+// One run of a dialog's loop, pass by pass (the joystick wait is skipped).
+class LoopRun {
+public:
+    explicit LoopRun(Dialog &d, int focus = -1);
+    ~LoopRun();
+    LoopRun(const LoopRun &) = delete;
+    LoopRun &operator=(const LoopRun &) = delete;
+
+    // One pass; false once the dialog has closed.
+    bool pass();
+    void passes(int n);
+    // Passes until `done` or the time runs out; whether `done` came true.
+    bool passUntil(const std::function<bool()> &done, int ms = 3000);
+    // Passes for a while, whatever happens.
+    void passFor(int ms);
+    // Shut the run down now; the dialog's result.
+    int end();
+    DialogState *state() { return s_; }
+
+private:
+    Dialog &d_;
+    DialogState *s_;
+};
+
+// Ends the whole test program when one test runs far too long: a control
+// that waits for the mouse to leave or a button to be released would
+// otherwise hold the test for ever.
+class Watchdog {
+public:
+    static void arm(int seconds);
+    static void disarm();
+};
+
+// --- Fixtures ----------------------------------------------------------------
+
+// An 800x600 window and the built-in skin; every test starts from the same
+// quiet toolkit: no pointer drawn by the toolkit, a GUI tick of 20 ms with
+// nothing pending, focus following the mouse, an empty and unshifted
+// keyboard, and the stand-in mouse at (0, 0).
+class LoopTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    FakeMouse mouse;
+};
+
+// Controls: the stand-in mouse starts far away in the bottom-right corner.
+class ControlTest : public LoopTest {
+protected:
+    void SetUp() override;
+
+    // Put the pointer on (x, y) now, press the left button at s's next idle
+    // message and release it `holdMs` later (from inside whatever loop holds
+    // the pass then).
+    void click(Script &s, int x, int y, int holdMs = 60);
+};
+
+// Buttons and windows, which are watched on the screen itself: the screen
+// starts black, windows are dragged and resized whole, the skin draws no
+// dotted focus rectangles, and a watchdog ends a test that hangs.
+class ScreenTest : public ControlTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// While it lives, a fresh built-in skin is the current skin.
+class FreshSkin {
+public:
+    FreshSkin();
+    ~FreshSkin();
+    FreshSkin(const FreshSkin &) = delete;
+    FreshSkin &operator=(const FreshSkin &) = delete;
+
+    Skin &skin() { return skin_; }
+
+private:
+    Skin *before_;
+    Skin skin_;
+};
+
+// A dialog that looks running (a canvas, collecting rectangles) without a
+// loop, on a fresh built-in skin, and a picture of what the canvas should
+// show. Both start filled with `background` (the canvas's transparent colour
+// when -1).
+class CanvasTest : public ::testing::Test {
+protected:
+    CanvasTest(int w, int h, int capacity, int background = -1);
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Canvas and expected picture back to the background, nothing pending.
+    void reset();
+
+    BITMAP *canvas() { return dialog_->canvas; }
+    Dialog &dialog() { return *dialog_; }
+    Skin &skin() { return fresh_->skin(); }
+
+    // Where canvas and expected picture differ: "" when they match.
+    std::string difference();
+    // The one pending rectangle, and the last one, as x1, y1, x2, y2 (empty
+    // when there is not exactly one, or none).
+    std::vector<int> onlyRect();
+    std::vector<int> lastRect();
+
+    BITMAP *expected_ = nullptr;
+
+private:
+    int w_, h_, capacity_, background_;
+    std::unique_ptr<FreshSkin> fresh_;
+    std::unique_ptr<Dialog> dialog_;
+};
+
+} // namespace kit
