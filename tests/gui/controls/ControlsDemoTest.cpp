@@ -2,6 +2,7 @@
 // events through xdotool, screenshots of the dialog, of an open message box
 // and of a window being dragged (in JJ_SHOT_DIR), and the program's own
 // report of every action on its standard output.
+#include "tests/gui/ShotKit.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/XSession.h"
 
@@ -9,13 +10,12 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
+
+using shots::pause;
+using shots::pixel;
+using shots::Rgb;
 
 namespace {
-
-void sleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 class ControlsDemo : public ::testing::Test {
 protected:
@@ -25,7 +25,7 @@ protected:
             demo_.start(testpaths::binary("examples/controls_demo"), testpaths::run(), "", log_));
         ASSERT_TRUE(demo_.waitForWindow("Panelux controls"));
         ASSERT_TRUE(waitFor("ready"));
-        sleepMs(500);
+        pause(500);
     }
 
     // Whether the program printed `line` (anywhere after `from` lines).
@@ -37,30 +37,24 @@ protected:
                 seen_ = out.find(text + "\n", seen_) + text.size() + 1;
                 return true;
             }
-            sleepMs(50);
+            pause(50);
         }
         return false;
-    }
-
-    static int pixel(BITMAP *b, int x, int y) {
-        int r, g, bl;
-        xtest::pixelRGB(b, x, y, r, g, bl);
-        return (r << 16) | (g << 8) | bl;
     }
 
     // Press at (x, y), move to (tx, ty) in steps while held; the button
     // stays down.
     void pressAndMove(int x, int y, int tx, int ty) {
         xtest::xdo("mousemove " + std::to_string(x) + " " + std::to_string(y));
-        sleepMs(100);
+        pause(100);
         xtest::xdo("mousedown 1");
-        sleepMs(150);
+        pause(150);
         for (int i = 1; i <= 6; ++i) {
             xtest::xdo("mousemove " + std::to_string(x + (tx - x) * i / 6) + " " +
                        std::to_string(y + (ty - y) * i / 6));
-            sleepMs(80);
+            pause(80);
         }
-        sleepMs(200);
+        pause(200);
     }
 
     xtest::Program demo_;
@@ -87,7 +81,7 @@ TEST_F(ControlsDemo, RealClicksAndKeysDriveButtonsMessageBoxesAndAWindow) {
 
     // A message box of each mode.
     xtest::click(115, 285);
-    sleepMs(600);
+    pause(600);
     BITMAP *boxOpen = xtest::grabScreen();
     ASSERT_NE(boxOpen, nullptr);
     xtest::screenshot(testpaths::shots("controls-demo-message-box.png"));
@@ -96,11 +90,11 @@ TEST_F(ControlsDemo, RealClicksAndKeysDriveButtonsMessageBoxesAndAWindow) {
     xtest::key("ctrl+o");
     EXPECT_TRUE(waitFor("answer yes"));
     xtest::click(285, 285);
-    sleepMs(500);
+    pause(500);
     xtest::key("ctrl+c");
     EXPECT_TRUE(waitFor("answer no"));
     xtest::click(115, 330);
-    sleepMs(500);
+    pause(500);
     xtest::key("Return");
     EXPECT_TRUE(waitFor("answer yes"));
 
@@ -108,17 +102,17 @@ TEST_F(ControlsDemo, RealClicksAndKeysDriveButtonsMessageBoxesAndAWindow) {
     xtest::click(495, 285);
     EXPECT_TRUE(waitFor("window shown"));
     xtest::xdo("mousemove 600 400");
-    sleepMs(400);
+    pause(400);
     BITMAP *shown = xtest::grabScreen();
     ASSERT_NE(shown, nullptr);
     // The active title bar, 200 pixels in from the window's left edge (clear
     // of the caption, the icons and the pointer).
-    int title = pixel(shown, 640, 338);
+    Rgb title = pixel(shown, 640, 338);
     EXPECT_NE(title, pixel(start, 640, 338));
     pressAndMove(600, 338, 300, 138);
     xtest::screenshot(testpaths::shots("controls-demo-window-drag.png"));
     xtest::xdo("mouseup 1");
-    sleepMs(400);
+    pause(400);
     BITMAP *moved = xtest::grabScreen();
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(pixel(moved, 340, 138), title);                    // the title came along
@@ -126,14 +120,14 @@ TEST_F(ControlsDemo, RealClicksAndKeysDriveButtonsMessageBoxesAndAWindow) {
 
     // Rolled up and down with its minimise icon (now at 140 + 308 - 56).
     xtest::click(140 + 308 - 56 + 7, 130 + 6 + 7);
-    sleepMs(400);
+    pause(400);
     BITMAP *rolled = xtest::grabScreen();
     ASSERT_NE(rolled, nullptr);
     // The client area is gone: the separator line of the dialog shows at y 225.
     EXPECT_NE(pixel(rolled, 300, 225), pixel(moved, 300, 225));
     EXPECT_EQ(pixel(rolled, 300, 225), pixel(start, 300, 225));
     xtest::click(140 + 308 - 56 + 7, 130 + 6 + 7);
-    sleepMs(400);
+    pause(400);
     BITMAP *unrolled = xtest::grabScreen();
     ASSERT_NE(unrolled, nullptr);
     EXPECT_EQ(pixel(unrolled, 300, 225), pixel(moved, 300, 225));
@@ -151,7 +145,7 @@ TEST_F(ControlsDemo, RealClicksAndKeysDriveButtonsMessageBoxesAndAWindow) {
 
 TEST_F(ControlsDemo, EscapeLeavesTheDemo) {
     xtest::xdo("mousemove 790 590");
-    sleepMs(200);
+    pause(200);
     xtest::key("Escape");
     EXPECT_EQ(demo_.wait(5000), 0);
 }

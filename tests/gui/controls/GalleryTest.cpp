@@ -6,52 +6,21 @@
 // screenshots in the screenshot folder: the gallery, an open drop-down list,
 // a selection in an edit box, an open sub-menu.
 #include "gui/core/Skin.h"
+#include "tests/gui/ShotKit.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/XSession.h"
 
 #include <allegro.h>
-#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
+
+using shots::countColour;
+using shots::differing;
+using shots::pause;
+using shots::Rgb;
+using shots::rgbOf;
 
 namespace {
-
-void pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb &o) const { return r == o.r && g == o.g && b == o.b; }
-};
-
-Rgb pixel(BITMAP *shot, int x, int y) {
-    Rgb c;
-    xtest::pixelRGB(shot, x, y, c.r, c.g, c.b);
-    return c;
-}
-
-int countColour(BITMAP *shot, int x1, int y1, int x2, int y2, const Rgb &c) {
-    int n = 0;
-    for (int y = y1; y < y2; ++y) {
-        for (int x = x1; x < x2; ++x) {
-            n += pixel(shot, x, y) == c;
-        }
-    }
-    return n;
-}
-
-// How many pixels of the area differ between two pictures.
-int differing(BITMAP *a, BITMAP *b, int x1, int y1, int x2, int y2) {
-    int n = 0;
-    for (int y = y1; y < y2; ++y) {
-        for (int x = x1; x < x2; ++x) {
-            n += !(pixel(a, x, y) == pixel(b, x, y));
-        }
-    }
-    return n;
-}
 
 // Whether the program printed `line` (as a whole line) within the time.
 bool printed(const std::string &log, const std::string &line, int ms = 3000) {
@@ -153,10 +122,6 @@ void useTheGallery(const std::string &workDir, const std::string &name, Rgb sele
     for (BITMAP *b : {start, open, closed, selected, before, submenu, after}) {
         destroy_bitmap(b);
     }
-}
-
-Rgb rgbOf(int c) {
-    return Rgb{getr32(c), getg32(c), getb32(c)};
 }
 
 TEST(ControlsGallery, WithTheDefaultSkin) {

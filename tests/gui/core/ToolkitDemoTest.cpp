@@ -1,73 +1,31 @@
 // The toolkit demo as a person sees it: started as its own program under
 // this test's X server, driven with real keys, checked on screenshots.
 #include "gui/core/Skin.h"
+#include "tests/gui/ShotKit.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/XSession.h"
 
 #include <allegro.h>
-#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
+
+using shots::countColour;
+using shots::differing;
+using shots::pause;
+using shots::pixel;
+using shots::Rgb;
+using shots::rgbOf;
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb &o) const { return r == o.r && g == o.g && b == o.b; }
-};
-
-std::ostream &operator<<(std::ostream &os, const Rgb &c) {
-    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
-// A colour of the built-in skin (made in this process's 32-bit depth).
-Rgb colourOf(int c) {
-    return Rgb{getr32(c), getg32(c), getb32(c)};
-}
-
-Rgb pixel(BITMAP *shot, int x, int y) {
-    Rgb c;
-    xtest::pixelRGB(shot, x, y, c.r, c.g, c.b);
-    return c;
-}
-
-// How many pixels of the area have the colour.
-int countColour(BITMAP *shot, int x1, int y1, int x2, int y2, const Rgb &c) {
-    int n = 0;
-    for (int y = y1; y < y2; ++y) {
-        for (int x = x1; x < x2; ++x) {
-            if (pixel(shot, x, y) == c) {
-                ++n;
-            }
-        }
-    }
-    return n;
-}
-
-bool sameArea(BITMAP *a, BITMAP *b, int x1, int y1, int x2, int y2) {
-    for (int y = y1; y < y2; ++y) {
-        for (int x = x1; x < x2; ++x) {
-            if (!(pixel(a, x, y) == pixel(b, x, y))) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-void pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 TEST(ToolkitDemo, ShowsLabelsPicturesPanelsAndATimerAndLeavesOnEscape) {
     set_color_depth(32);
     Skin builtIn; // the demo runs on the built-in skin: its colours
-    Rgb back = colourOf(builtIn.back);
-    Rgb face = colourOf(builtIn.face);
-    Rgb sunken = colourOf(builtIn.sunken);
-    Rgb text = colourOf(builtIn.fontColor[GROUP_TEXT][STATE_NORMAL]);
-    Rgb disabledText = colourOf(builtIn.fontColor[GROUP_TEXT][STATE_DISABLED]);
+    Rgb back = rgbOf(builtIn.back);
+    Rgb face = rgbOf(builtIn.face);
+    Rgb sunken = rgbOf(builtIn.sunken);
+    Rgb text = rgbOf(builtIn.fontColor[GROUP_TEXT][STATE_NORMAL]);
+    Rgb disabledText = rgbOf(builtIn.fontColor[GROUP_TEXT][STATE_DISABLED]);
 
     xtest::Program demo;
     ASSERT_TRUE(
@@ -101,8 +59,8 @@ TEST(ToolkitDemo, ShowsLabelsPicturesPanelsAndATimerAndLeavesOnEscape) {
     EXPECT_GT(countColour(second, 50, 152, 300, 162, disabledText), 50);
     EXPECT_EQ(countColour(second, 50, 152, 300, 162, text), 0);
     // The timer label has moved on meanwhile; the rest stayed as it was.
-    EXPECT_FALSE(sameArea(first, second, 50, 180, 370, 192));
-    EXPECT_TRUE(sameArea(first, second, 40, 260, 760, 360));
+    EXPECT_GT(differing(first, second, 50, 180, 370, 192), 0);
+    EXPECT_EQ(differing(first, second, 40, 260, 760, 360), 0);
 
     xtest::key("Escape");
     EXPECT_EQ(demo.wait(5000), 0);
