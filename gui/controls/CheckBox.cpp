@@ -22,15 +22,10 @@ void CheckBox::takeLook(Skin *skin, int group, int bitmapSlot) {
     if (!skin) {
         return;
     }
-    for (int state = 0; state < WIDGET_STATES; ++state) {
-        setFontColor(skin->fontColor[group][state], skin->shadowColor[group][state], state);
-        setFontIndex(skin->fontIndex[group][state], state);
-    }
+    setTextLook(skin, group);
     setBackColor(-1);
     setBitmapIndex(bitmapSlot);
-    setSampleIndex(SAMPLE_GOTFOCUS, SAMPLE_GOTFOCUS);
-    setSampleIndex(SAMPLE_LOSTFOCUS, SAMPLE_LOSTFOCUS);
-    setSampleIndex(SAMPLE_ACTIVATE, SAMPLE_ACTIVATE);
+    useSkinSounds({SAMPLE_GOTFOCUS, SAMPLE_LOSTFOCUS, SAMPLE_ACTIVATE});
 }
 
 void CheckBox::setSkin(Skin *s) {

@@ -42,19 +42,14 @@ void ComboBox::setSkin(Skin *s) {
     ListBox::setSkin(s);
     Skin *skin = skin_;
     if (skin) {
-        for (int state = 0; state < WIDGET_STATES; ++state) {
-            setFontColor(skin->fontColor[GROUP_HLIST][state], skin->shadowColor[GROUP_HLIST][state],
-                         state);
-            setFontIndex(skin->fontIndex[GROUP_HLIST][state], state);
-        }
+        setTextLook(skin, GROUP_HLIST);
         setThickX(skin->thickX[HLIST_PANEL]);
         setThickY(skin->thickY[HLIST_PANEL]);
     }
     setBackColor(-1);
     setBitmaps(HLIST_PANEL, HLIST_BUTTON, LIST, PANEL_SUNKEN, SCROLL_VBACK, SCROLL_VGRIP,
                SCROLL_ARROWS);
-    setSampleIndex(SAMPLE_OPEN, SAMPLE_OPEN);
-    setSampleIndex(SAMPLE_CLOSE, SAMPLE_CLOSE);
+    useSkinSounds({SAMPLE_OPEN, SAMPLE_CLOSE});
 }
 
 void ComboBox::setDropRows(int rows) {
@@ -209,10 +204,7 @@ void ComboBox::drawCollapsed() {
                        backColor_, false);
         set_clip_rect(canvas, 0, 0, canvas->w - 1, canvas->h - 1);
     }
-    int state = isSelected()   ? STATE_SELECTED
-                : isDisabled() ? STATE_DISABLED
-                : hasFocus()   ? STATE_FOCUSED
-                               : STATE_NORMAL;
+    int state = pressedFirstState();
     masked_blit(button, canvas, 0, state * bh, x() + w() - bw, y(), bw, bh);
     if (skin_->dottedRect && hasFocus()) {
         dottedRect(canvas, x() + 2, y() + 2, x() + w() - 3, y() + h() - 3, fontColor(textState));

@@ -51,20 +51,13 @@ EditBox::~EditBox() {
 void EditBox::setSkin(Skin *s) {
     Skin *skin = adoptSkin(s);
     if (skin) {
-        for (int state = 0; state < WIDGET_STATES; ++state) {
-            setFontColor(skin->fontColor[GROUP_TEXT][state], skin->shadowColor[GROUP_TEXT][state],
-                         state);
-            setFontIndex(skin->fontIndex[GROUP_TEXT][state], state);
-        }
+        setTextLook(skin, GROUP_TEXT);
         setThickX(skin->thickX[PANEL_SUNKEN]);
         setThickY(skin->thickY[PANEL_SUNKEN]);
     }
     setBackColor(-1);
     setBitmapIndex(PANEL_SUNKEN);
-    setSampleIndex(SAMPLE_GOTFOCUS, SAMPLE_GOTFOCUS);
-    setSampleIndex(SAMPLE_LOSTFOCUS, SAMPLE_LOSTFOCUS);
-    setSampleIndex(SAMPLE_ACTIVATE, SAMPLE_ACTIVATE);
-    setSampleIndex(SAMPLE_KEY, SAMPLE_KEY);
+    useSkinSounds({SAMPLE_GOTFOCUS, SAMPLE_LOSTFOCUS, SAMPLE_ACTIVATE, SAMPLE_KEY});
 }
 
 bool EditBox::wantsFocus() {

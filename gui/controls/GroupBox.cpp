@@ -41,10 +41,7 @@ void GroupBox::setSkin(Skin *s) {
     }
     setCaptionLayout(skin->boxOffX, skin->boxOffY, skin->boxAlignment);
     setBackColor(skin->boxBackColor);
-    for (int state = 0; state < WIDGET_STATES; ++state) {
-        setFontColor(skin->fontColor[GROUP_BOX][state], skin->shadowColor[GROUP_BOX][state], state);
-        setFontIndex(skin->fontIndex[GROUP_BOX][state], state);
-    }
+    setTextLook(skin, GROUP_BOX);
     setBitmapIndex(BOX);
     setThickX(skin->thickX[BOX]);
     setThickY(skin->thickY[BOX]);

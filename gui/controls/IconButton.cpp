@@ -95,9 +95,7 @@ void IconButton::setSkin(Skin *s) {
     if (bitmapIndex_ >= 0) {
         sizeToBitmap();
     }
-    setSampleIndex(SAMPLE_GOTFOCUS, SAMPLE_GOTFOCUS);
-    setSampleIndex(SAMPLE_LOSTFOCUS, SAMPLE_LOSTFOCUS);
-    setSampleIndex(SAMPLE_ACTIVATE, SAMPLE_ACTIVATE);
+    useSkinSounds({SAMPLE_GOTFOCUS, SAMPLE_LOSTFOCUS, SAMPLE_ACTIVATE});
 }
 
 void IconButton::setup(int x, int y, int w, int h, int key, int flags, BITMAP *b, bool framed) {
@@ -127,14 +125,7 @@ void IconButton::draw() {
         return;
     }
     // Selected wins over disabled here: a pressed icon always looks pressed.
-    int state = STATE_NORMAL;
-    if (isSelected()) {
-        state = STATE_SELECTED;
-    } else if (isDisabled()) {
-        state = STATE_DISABLED;
-    } else if (hasFocus()) {
-        state = STATE_FOCUSED;
-    }
+    int state = pressedFirstState();
     if (transparent_ && bitmap_color_depth(b) == bitmap_color_depth(canvas)) {
         masked_blit(b, canvas, 0, state * h(), x(), y(), w(), h());
     } else {

@@ -58,13 +58,7 @@ ListBox::~ListBox() {
 void ListBox::setSkin(Skin *s) {
     Skin *skin = adoptSkin(s);
     scroller_.setSkin(skin);
-    if (skin) {
-        for (int state = 0; state < WIDGET_STATES; ++state) {
-            setFontColor(skin->fontColor[GROUP_LIST][state], skin->shadowColor[GROUP_LIST][state],
-                         state);
-            setFontIndex(skin->fontIndex[GROUP_LIST][state], state);
-        }
-    }
+    setTextLook(skin, GROUP_LIST);
     setBackColor(-1);
     setBitmaps(LIST, PANEL_SUNKEN, SCROLL_VBACK, SCROLL_VGRIP, SCROLL_ARROWS);
     if (skin) {
@@ -80,10 +74,7 @@ void ListBox::setSkin(Skin *s) {
     count_ = items_.count();
     top_ = 0;
     setRowHeight(skin ? skin->listRowHeight : rowHeight_);
-    setSampleIndex(SAMPLE_GOTFOCUS, SAMPLE_GOTFOCUS);
-    setSampleIndex(SAMPLE_LOSTFOCUS, SAMPLE_LOSTFOCUS);
-    setSampleIndex(SAMPLE_ACTIVATE, SAMPLE_ACTIVATE);
-    setSampleIndex(SAMPLE_SCROLL, SAMPLE_SCROLL);
+    useSkinSounds({SAMPLE_GOTFOCUS, SAMPLE_LOSTFOCUS, SAMPLE_ACTIVATE, SAMPLE_SCROLL});
 }
 
 void ListBox::setBitmaps(int row, int back, int scrollBack, int scrollGrip, int scrollArrows) {

@@ -182,13 +182,7 @@ Menu::~Menu() = default;
 
 void Menu::setSkin(Skin *s) {
     Skin *skin = adoptSkin(s);
-    if (skin) {
-        for (int state = 0; state < WIDGET_STATES; ++state) {
-            setFontColor(skin->fontColor[GROUP_MENU][state], skin->shadowColor[GROUP_MENU][state],
-                         state);
-            setFontIndex(skin->fontIndex[GROUP_MENU][state], state);
-        }
-    }
+    setTextLook(skin, GROUP_MENU);
     setBackColor(-1);
     setBitmaps(MENU_BACK, MENU_BUTTON, MENU_ITEM);
     if (skin) {
@@ -202,10 +196,7 @@ void Menu::setSkin(Skin *s) {
         animationType_ = skin->menuAnimationType;
     }
     setFocusable(true);
-    setSampleIndex(SAMPLE_GOTFOCUS, SAMPLE_GOTFOCUS);
-    setSampleIndex(SAMPLE_LOSTFOCUS, SAMPLE_LOSTFOCUS);
-    setSampleIndex(SAMPLE_ACTIVATE, SAMPLE_ACTIVATE);
-    setSampleIndex(SAMPLE_OPEN, SAMPLE_OPEN);
+    useSkinSounds({SAMPLE_GOTFOCUS, SAMPLE_LOSTFOCUS, SAMPLE_ACTIVATE, SAMPLE_OPEN});
 }
 
 void Menu::setBitmaps(int back, int button, int item) {

@@ -65,9 +65,7 @@ void ScrollBar::setSkin(Skin *s) {
         setThickX(skin->thickX[SCROLL_HBACK]);
         setThickY(skin->thickY[SCROLL_VBACK]);
     }
-    setSampleIndex(SAMPLE_GOTFOCUS, SAMPLE_GOTFOCUS);
-    setSampleIndex(SAMPLE_LOSTFOCUS, SAMPLE_LOSTFOCUS);
-    setSampleIndex(SAMPLE_SCROLL, SAMPLE_SCROLL);
+    useSkinSounds({SAMPLE_GOTFOCUS, SAMPLE_LOSTFOCUS, SAMPLE_SCROLL});
 }
 
 void ScrollBar::setRange(int max) {
@@ -190,10 +188,7 @@ void ScrollBar::drawVertical(BITMAP *canvas) {
     if (w() != aw) {
         setWidth(aw);
     }
-    int state = isSelected()   ? STATE_SELECTED
-                : isDisabled() ? STATE_DISABLED
-                : hasFocus()   ? STATE_FOCUSED
-                               : STATE_NORMAL;
+    int state = pressedFirstState();
     int track = h() - 2 * ah;
     if (track > 0 && aw > 0) {
         drawTiledMasked(back, canvas, 0, state, x(), y() + ah, aw, track, 1, STATE_FRAMES, back->w,
@@ -229,10 +224,7 @@ void ScrollBar::drawHorizontal(BITMAP *canvas) {
     if (h() != ah) {
         setHeight(ah);
     }
-    int state = isSelected()   ? STATE_SELECTED
-                : isDisabled() ? STATE_DISABLED
-                : hasFocus()   ? STATE_FOCUSED
-                               : STATE_NORMAL;
+    int state = pressedFirstState();
     int track = w() - 2 * aw;
     if (track > 0 && ah > 0) {
         drawTiledMasked(back, canvas, 0, state, x() + aw, y(), track, ah, 1, STATE_FRAMES, thickX_,

@@ -40,9 +40,7 @@ void Slider::setSkin(Skin *s) {
         setThickX(skin->thickX[HSLIDER_BACK]);
         setThickY(skin->thickY[VSLIDER_BACK]);
     }
-    setSampleIndex(SAMPLE_GOTFOCUS, SAMPLE_GOTFOCUS);
-    setSampleIndex(SAMPLE_LOSTFOCUS, SAMPLE_LOSTFOCUS);
-    setSampleIndex(SAMPLE_SCROLL, SAMPLE_SCROLL);
+    useSkinSounds({SAMPLE_GOTFOCUS, SAMPLE_LOSTFOCUS, SAMPLE_SCROLL});
 }
 
 void Slider::setOrientation(int orientation) {
@@ -89,16 +87,6 @@ bool Slider::wantsFocus() {
 
 // --- Drawing -----------------------------------------------------------------
 
-int Slider::sliderState() const {
-    if (isSelected()) {
-        return STATE_SELECTED;
-    }
-    if (isDisabled()) {
-        return STATE_DISABLED;
-    }
-    return hasFocus() ? STATE_FOCUSED : STATE_NORMAL;
-}
-
 int Slider::gripOffset(int room) const {
     if (max_ == min_ || room <= 0) {
         return 0;
@@ -137,7 +125,7 @@ void Slider::drawSliderHorizontal(BITMAP *canvas) {
     if (w() <= 0 || h() <= 0) {
         return;
     }
-    int s = sliderState();
+    int s = pressedFirstState();
     drawTiled(track, canvas, 0, s, x(), y(), w(), h(), 1, STATE_FRAMES, thickX_,
               track->h / STATE_FRAMES);
     if (skin_->dottedRect && hasFocus()) {
@@ -161,7 +149,7 @@ void Slider::drawSliderVertical(BITMAP *canvas) {
     if (w() <= 0 || h() <= 0) {
         return;
     }
-    int s = sliderState();
+    int s = pressedFirstState();
     drawTiled(track, canvas, 0, s, x(), y(), w(), h(), 1, STATE_FRAMES, track->w, thickY_);
     if (skin_->dottedRect && hasFocus()) {
         dottedRect(canvas, x(), y(), x() + w() - 1, y() + h() - 1, skin_->fontface);

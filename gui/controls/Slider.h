@@ -57,8 +57,6 @@ public:
     using ProgressBar::setup;
 
 private:
-    // The drawing state: selected, disabled, focused or normal.
-    int sliderState() const;
     // Where the grip starts, in pixels from the track's start, for a track
     // with `room` pixels of travel.
     int gripOffset(int room) const;

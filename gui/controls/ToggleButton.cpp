@@ -33,18 +33,12 @@ void ToggleButton::setSkin(Skin *s) {
     if (!skin) {
         return;
     }
-    for (int state = 0; state < WIDGET_STATES; ++state) {
-        setFontColor(skin->fontColor[GROUP_BUTTON][state], skin->shadowColor[GROUP_BUTTON][state],
-                     state);
-        setFontIndex(skin->fontIndex[GROUP_BUTTON][state], state);
-    }
+    setTextLook(skin, GROUP_BUTTON);
     setBackColor(-1);
     setBitmapIndex(BUTTON);
     setThickX(skin->thickX[BUTTON]);
     setThickY(skin->thickY[BUTTON]);
-    setSampleIndex(SAMPLE_GOTFOCUS, SAMPLE_GOTFOCUS);
-    setSampleIndex(SAMPLE_LOSTFOCUS, SAMPLE_LOSTFOCUS);
-    setSampleIndex(SAMPLE_ACTIVATE, SAMPLE_ACTIVATE);
+    useSkinSounds({SAMPLE_GOTFOCUS, SAMPLE_LOSTFOCUS, SAMPLE_ACTIVATE});
 }
 
 int ToggleButton::drawState() const {

@@ -114,14 +114,7 @@ void Label::alignCentre() {
 }
 
 void Label::setSkin(Skin *s) {
-    Skin *skin = adoptSkin(s);
-    if (skin) {
-        for (int state = 0; state < WIDGET_STATES; ++state) {
-            setFontColor(skin->fontColor[GROUP_TEXT][state], skin->shadowColor[GROUP_TEXT][state],
-                         state);
-            setFontIndex(skin->fontIndex[GROUP_TEXT][state], state);
-        }
-    }
+    setTextLook(adoptSkin(s), GROUP_TEXT);
     setBackColor(-1);
 }
 

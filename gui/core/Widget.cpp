@@ -521,6 +521,16 @@ int Widget::mouseY() const {
     return p ? p->pointerY() : gui::readMouseY();
 }
 
+void Widget::setTextLook(const Skin *s, int group) {
+    if (!s) {
+        return;
+    }
+    for (int state = 0; state < WIDGET_STATES; ++state) {
+        setFontColor(s->fontColor[group][state], s->shadowColor[group][state], state);
+        setFontIndex(s->fontIndex[group][state], state);
+    }
+}
+
 BITMAP *Widget::parentCanvas() const {
     Dialog *p = parent();
     return p ? p->canvas : nullptr;
@@ -542,4 +552,20 @@ Skin *Widget::adoptSkin(Skin *s) {
         skin_ = s;
     }
     return skin_;
+}
+
+void Widget::useSkinSounds(std::initializer_list<int> events) {
+    for (int event : events) {
+        setSampleIndex(event, event);
+    }
+}
+
+int Widget::pressedFirstState() const {
+    if (isSelected()) {
+        return STATE_SELECTED;
+    }
+    if (isDisabled()) {
+        return STATE_DISABLED;
+    }
+    return hasFocus() ? STATE_FOCUSED : STATE_NORMAL;
 }

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <allegro.h>
+#include <initializer_list>
 
 #include "gui/core/Skin.h"
 
@@ -204,6 +205,10 @@ public:
     // The mouse in the parent's coordinates (screen coordinates without one).
     int mouseX() const;
     int mouseY() const;
+    // Font colour, shadow colour and font of every state from one of the
+    // skin's font groups (GROUP_*) through the virtual setters; nothing
+    // without a skin.
+    void setTextLook(const Skin *s, int group);
     // The record the widget uses now (private or an array element).
     DIALOG *entry() const { return entry_; }
     bool entryShared() const { return entryShared_; }
@@ -218,6 +223,11 @@ protected:
     // The parent's skin when s is null and there is a parent, else s when
     // not null; answers the skin now in use.
     Skin *adoptSkin(Skin *s);
+    // Each of these events sounds the skin's sample of the same number.
+    void useSkinSounds(std::initializer_list<int> events);
+    // The drawing state of a control whose pressed look wins over all:
+    // selected, else disabled, else focused, else normal.
+    int pressedFirstState() const;
 
     DIALOG *entry_;
     bool entryShared_ = false;

@@ -188,11 +188,7 @@ void Window::setSkin(Skin *s) {
         return;
     }
     frame.setSkin(skin);
-    for (int state = 0; state < WIDGET_STATES; ++state) {
-        frame.setFontColor(skin->fontColor[GROUP_WINDOW][state],
-                           skin->shadowColor[GROUP_WINDOW][state], state);
-        frame.setFontIndex(skin->fontIndex[GROUP_WINDOW][state], state);
-    }
+    frame.setTextLook(skin, GROUP_WINDOW);
     frame.setCaptionLayout(skin->windowTextX, skin->windowTextY, skin->windowAlignment);
     frame.setBackColor(-1);
     frame.frameSizes(&borderLeft, &borderRight, &borderTop, &borderBottom, &titleHeight);
@@ -209,10 +205,7 @@ void Window::setSkin(Skin *s) {
     minimiseIcon.setBitmapIndex(ICONMIN);
     maximiseIcon.setBitmapIndex((flags() & W_MAXIMISED) ? ICONRESTORE : ICONMAX);
     placeIcons();
-    setSampleIndex(SAMPLE_GOTFOCUS, SAMPLE_GOTFOCUS);
-    setSampleIndex(SAMPLE_LOSTFOCUS, SAMPLE_LOSTFOCUS);
-    setSampleIndex(SAMPLE_OPEN, SAMPLE_OPEN);
-    setSampleIndex(SAMPLE_CLOSE, SAMPLE_CLOSE);
+    useSkinSounds({SAMPLE_GOTFOCUS, SAMPLE_LOSTFOCUS, SAMPLE_OPEN, SAMPLE_CLOSE});
     if (open) {
         // Every entry re-reads the window's skin and is drawn again.
         Dialog::setSkin(nullptr);
