@@ -65,9 +65,6 @@ constexpr int bufferSpare = 6;
 constexpr int editTextX = 3;
 constexpr int editRightMargin = 10;
 constexpr int editPointerStart = 4;
-// Numbers printed by setNumber fit in this many bytes (a double in %f form
-// needs up to 310 digits).
-constexpr int editNumberBytes = 512;
 
 // --- Check box and radio button ---
 // The indicator box is at least this tall (pixels), whatever the font; a

@@ -16,11 +16,10 @@
 #include "gui/core/Dialog.h"
 #include "gui/core/Draw.h"
 #include "gui/core/Gui.h"
+#include "gui/core/NumberText.h"
 #include "gui/windows/Font.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdio>
 #include <new>
 
 namespace {
@@ -118,15 +117,13 @@ void EditBox::setup(int x, int y, int w, int h, int key, int flags, const char *
 }
 
 void EditBox::setNumber(int value, int digits) {
-    char printed[ControlsTuning::editNumberBytes];
-    std::snprintf(printed, sizeof printed, "%0*d", digits, value);
-    setText(printed, ustrlen(printed));
+    NumberText printed(value, digits);
+    setText(printed.text(), printed.length());
 }
 
 void EditBox::setNumber(double value, int width, int decimals) {
-    char printed[ControlsTuning::editNumberBytes];
-    std::snprintf(printed, sizeof printed, "%0*.*f", width, decimals, value);
-    setText(printed, ustrlen(printed));
+    NumberText printed(value, width, decimals);
+    setText(printed.text(), printed.length());
 }
 
 const char *EditBox::text() {
@@ -134,19 +131,11 @@ const char *EditBox::text() {
 }
 
 int EditBox::intValue() {
-    double v = doubleValue();
-    // A text like "1e20" must not overflow the conversion.
-    if (v >= static_cast<double>(INT_MAX)) {
-        return INT_MAX;
-    }
-    if (v <= static_cast<double>(INT_MIN)) {
-        return INT_MIN;
-    }
-    return static_cast<int>(v);
+    return NumberText::toInt(buffer_);
 }
 
 double EditBox::doubleValue() {
-    return buffer_ ? uatof(buffer_) : 0.0;
+    return NumberText::toDouble(buffer_);
 }
 
 // --- Layout and drawing ------------------------------------------------------

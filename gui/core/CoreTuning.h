@@ -36,7 +36,7 @@ constexpr int maxFocusCandidates = 512;
 // Label texts given to the constructor are converted to the current text
 // encoding in a buffer of this many bytes.
 constexpr int labelConvertBytes = 2048;
-// Numbers printed by Label::setNumber fit in this many bytes (a double in
-// %f form needs up to 310 digits).
-constexpr int labelNumberBytes = 512;
+// Numbers printed by the text widgets' setNumber (NumberText) fit in this
+// many bytes (a double in %f form needs up to 310 digits).
+constexpr int numberTextBytes = 512;
 } // namespace CoreTuning

@@ -5,11 +5,10 @@
 #include "gui/core/Dialog.h"
 #include "gui/core/Draw.h"
 #include "gui/core/Gui.h"
+#include "gui/core/NumberText.h"
 #include "gui/windows/Font.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -67,15 +66,11 @@ void Label::setText(const char *text) {
 }
 
 void Label::setNumber(double value, int width, int decimals) {
-    char buffer[CoreTuning::labelNumberBytes];
-    std::snprintf(buffer, sizeof buffer, "%0*.*f", width, decimals, value);
-    setText(buffer);
+    setText(NumberText(value, width, decimals).text());
 }
 
 void Label::setNumber(int value, int digits) {
-    char buffer[CoreTuning::labelNumberBytes];
-    std::snprintf(buffer, sizeof buffer, "%0*d", digits, value);
-    setText(buffer);
+    setText(NumberText(value, digits).text());
 }
 
 const char *Label::text() {
@@ -83,19 +78,11 @@ const char *Label::text() {
 }
 
 int Label::intValue() {
-    double v = doubleValue();
-    // A text like "1e20" must not overflow the conversion.
-    if (v >= static_cast<double>(INT_MAX)) {
-        return INT_MAX;
-    }
-    if (v <= static_cast<double>(INT_MIN)) {
-        return INT_MIN;
-    }
-    return static_cast<int>(v);
+    return NumberText::toInt(text_);
 }
 
 double Label::doubleValue() {
-    return text_ ? uatof(text_) : 0.0;
+    return NumberText::toDouble(text_);
 }
 
 void Label::alignLeft() {
