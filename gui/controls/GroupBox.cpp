@@ -6,9 +6,6 @@
 #include "gui/windows/Font.h"
 
 namespace {
-constexpr int ALIGN_LEFT = 0;
-constexpr int ALIGN_RIGHT = 1;
-constexpr int ALIGN_CENTRE = 2;
 constexpr int KEEP_ALIGNMENT = -1;
 } // namespace
 
@@ -21,13 +18,7 @@ GroupBox::~GroupBox() = default;
 void GroupBox::setCaptionLayout(int offX, int offY, int align) {
     setD1(offX);
     setD2(offY);
-    if (align == ALIGN_LEFT) {
-        alignLeft();
-    } else if (align == ALIGN_RIGHT) {
-        alignRight();
-    } else if (align == ALIGN_CENTRE) {
-        alignCentre();
-    }
+    alignBy(align);
 }
 
 void GroupBox::setup(int x, int y, int w, int h, int key, int flags, const char *caption) {

@@ -11,7 +11,6 @@
 namespace {
 constexpr int LOOK_ACTIVE = 0;
 constexpr int LOOK_INACTIVE = 1;
-constexpr int ALIGN_CENTRE = 2;
 
 BITMAP *skinBitmap(Skin *skin, int slot) {
     return skin ? skin->bitmap(slot) : nullptr;

@@ -12,25 +12,13 @@
 #include <cstring>
 #include <new>
 
-namespace {
-constexpr int ALIGN_LEFT = 0;
-constexpr int ALIGN_RIGHT = 1;
-constexpr int ALIGN_CENTRE = 2;
-} // namespace
-
 Label::Label(const char *text, int align) {
     if (text) {
         char converted[CoreTuning::labelConvertBytes];
         do_uconvert(text, U_ASCII, converted, U_CURRENT, sizeof converted);
         setText(converted);
     }
-    if (align == ALIGN_LEFT) {
-        alignLeft();
-    } else if (align == ALIGN_RIGHT) {
-        alignRight();
-    } else {
-        alignCentre();
-    }
+    alignBy(align == ALIGN_LEFT || align == ALIGN_RIGHT ? align : ALIGN_CENTRE);
     Label::setSkin(nullptr);
 }
 
@@ -41,6 +29,10 @@ Label::~Label() {
 void Label::setup(int x, int y, int w, int h, int key, int flags, const char *text, int align) {
     Widget::setup(x, y, w, h, key, flags);
     setText(text);
+    alignBy(align);
+}
+
+void Label::alignBy(int align) {
     if (align == ALIGN_LEFT) {
         alignLeft();
     } else if (align == ALIGN_RIGHT) {

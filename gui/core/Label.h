@@ -11,6 +11,11 @@
 
 class Label : public Widget {
 public:
+    // Where the text sits in its box.
+    static constexpr int ALIGN_LEFT = 0;
+    static constexpr int ALIGN_RIGHT = 1;
+    static constexpr int ALIGN_CENTRE = 2;
+
     // align: 0 left, 1 right, anything else centre.
     explicit Label(const char *text = nullptr, int align = 0);
     ~Label() override;
@@ -42,6 +47,10 @@ public:
     using Widget::setup;
 
 protected:
+    // ALIGN_LEFT, ALIGN_RIGHT or ALIGN_CENTRE through the virtual aligners;
+    // any other value keeps the alignment.
+    void alignBy(int align);
+
     char *text_ = nullptr;
     int align_ = 0;
 };
