@@ -401,84 +401,48 @@ void EditBox::activate() {
     }
 }
 
-void EditBox::home(bool shift) {
-    if (shift) {
-        if (hasSelection()) {
-            selStart_ = selEnd_ = 0;
-            deselect();
-        } else {
-            selStart_ = 0;
-            selEnd_ = cursor_;
-            select();
-        }
+// Home and End: with Shift, the cursor's way to `to` becomes the selection,
+// or an existing selection is dropped there.
+void EditBox::jumpTo(int to, bool shift) {
+    int from = std::clamp(cursor_, 0, length());
+    if (shift && hasSelection()) {
+        selStart_ = selEnd_ = to;
+        deselect();
+    } else if (shift) {
+        selStart_ = std::min(from, to);
+        selEnd_ = std::max(from, to);
+        select();
     } else {
         deselect();
     }
-    cursor_ = 0;
+    cursor_ = to;
 }
 
-void EditBox::end(bool shift) {
-    int len = length();
-    if (shift) {
-        if (hasSelection()) {
-            selStart_ = selEnd_ = len;
-            deselect();
-        } else {
-            selStart_ = cursor_;
-            selEnd_ = len;
-            select();
-        }
-    } else {
-        deselect();
-    }
-    cursor_ = len;
-}
-
-void EditBox::left(bool shift) {
-    cursor_ = std::clamp(cursor_, 0, length());
-    if (cursor_ > 0) {
-        --cursor_;
-        if (shift) {
-            if (!hasSelection()) {
-                selStart_ = selEnd_ = cursor_ + 1;
-                select();
-            }
-            if (cursor_ < selStart_) {
-                selStart_ = cursor_;
-            } else {
-                selEnd_ = cursor_;
-            }
-        } else {
-            deselect();
-        }
-    } else if (!shift) {
-        deselect();
-    }
-    if (selStart_ >= selEnd_) {
-        deselect();
-    }
-}
-
-void EditBox::right(bool shift) {
+// Left and Right: with Shift, a selection starts at the cursor when there is
+// none, and grows when the cursor leaves it or shrinks at the end the cursor
+// sits on.
+void EditBox::step(int delta, bool shift) {
     int len = length();
     cursor_ = std::clamp(cursor_, 0, len);
-    if (cursor_ < len) {
-        ++cursor_;
-        if (shift) {
-            if (!hasSelection()) {
-                selStart_ = selEnd_ = cursor_ - 1;
-                select();
-            }
-            if (selEnd_ < cursor_) {
-                selEnd_ = cursor_;
-            } else {
-                selStart_ = cursor_;
-            }
-        } else {
+    int to = cursor_ + delta;
+    if (to < 0 || to > len) {
+        if (!shift) {
             deselect();
         }
     } else if (!shift) {
+        cursor_ = to;
         deselect();
+    } else {
+        if (!hasSelection()) {
+            selStart_ = selEnd_ = cursor_;
+            select();
+        }
+        if (delta < 0) {
+            (to < selStart_ ? selStart_ : selEnd_) = to;
+        } else {
+            (to > selEnd_ ? selEnd_ : selStart_) = to;
+        }
+        cursor_ = to;
     }
     if (selStart_ >= selEnd_) {
         deselect();
@@ -505,16 +469,16 @@ bool EditBox::onChar(int c) {
         activate();
         break;
     case KEY_HOME:
-        home(shift);
+        jumpTo(0, shift);
         break;
     case KEY_END:
-        end(shift);
+        jumpTo(length(), shift);
         break;
     case KEY_LEFT:
-        left(shift);
+        step(-1, shift);
         break;
     case KEY_RIGHT:
-        right(shift);
+        step(1, shift);
         break;
     default:
         return false;

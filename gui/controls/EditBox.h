@@ -93,11 +93,10 @@ private:
     bool backspace();
     bool deleteForward();
     void activate();
-    // Cursor moves; `shift` extends the selection.
-    void home(bool shift);
-    void end(bool shift);
-    void left(bool shift);
-    void right(bool shift);
+    // Cursor moves to a place (Home, End) or by characters (Left, Right);
+    // `shift` selects.
+    void jumpTo(int to, bool shift);
+    void step(int delta, bool shift);
     // Width of character i in the state 0 font.
     int charWidth(int i);
     // Copy at most `limit` characters of text into the buffer.
