@@ -177,76 +177,75 @@ void ScrollBar::draw() {
 }
 
 void ScrollBar::drawVertical(BITMAP *canvas) {
-    BITMAP *back = skin_ ? skin_->bitmap(backBitmap_) : nullptr;
-    BITMAP *grip = skin_ ? skin_->bitmap(gripBitmap_) : nullptr;
-    BITMAP *arrows = skin_ ? skin_->bitmap(arrowBitmap_) : nullptr;
-    if (!canvas || !back || !grip || !arrows) {
-        return;
-    }
-    int aw = cellW();
-    int ah = cellH();
-    if (w() != aw) {
-        setWidth(aw);
-    }
-    int state = pressedFirstState();
-    int track = h() - 2 * ah;
-    if (track > 0 && aw > 0) {
-        drawTiledMasked(back, canvas, 0, state, x(), y() + ah, aw, track, 1, STATE_FRAMES, back->w,
-                        thickY_);
-    }
-    if (!isDisabled() && track > 0 && aw > 0) {
-        int g = gripLength(track);
-        int gy = y() + ah + gripOffset(track, g);
-        int p = mouseY();
-        int gs = STATE_NORMAL;
-        if (isSelected() && p >= gy && p <= gy + g) {
-            gs = buttonDown() ? STATE_SELECTED : STATE_FOCUSED;
-        }
-        drawTiledMasked(grip, canvas, 0, gs, x(), gy, aw, g, 1, STATE_FRAMES, grip->w, thickY_);
-        if (g >= ah * ControlsTuning::gripMarkThirds / 3) {
-            masked_blit(arrows, canvas, gs * aw, ROW_VMARK * ah, x(), gy + (g - ah) / 2, aw, ah);
-        }
-    }
-    blit(arrows, canvas, arrowColumn(y(), ah) * aw, ROW_UP * ah, x(), y(), aw, ah);
-    blit(arrows, canvas, arrowColumn(y() + h() - ah, ah) * aw, ROW_DOWN * ah, x(), y() + h() - ah,
-         aw, ah);
+    drawAlong(canvas, false, ROW_UP, ROW_DOWN, ROW_VMARK);
 }
 
 void ScrollBar::drawHorizontal(BITMAP *canvas) {
+    drawAlong(canvas, true, ROW_LEFT, ROW_RIGHT, ROW_HMARK);
+}
+
+void ScrollBar::drawAlong(BITMAP *canvas, bool alongX, int firstRow, int lastRow, int markRow) {
     BITMAP *back = skin_ ? skin_->bitmap(backBitmap_) : nullptr;
-    BITMAP *grip = skin_ ? skin_->bitmap(gripBitmap_) : nullptr;
-    BITMAP *arrows = skin_ ? skin_->bitmap(arrowBitmap_) : nullptr;
-    if (!canvas || !back || !grip || !arrows) {
+    if (!canvas || !back || !skin_->bitmap(gripBitmap_) || !skin_->bitmap(arrowBitmap_)) {
         return;
     }
-    int aw = cellW();
-    int ah = cellH();
-    if (h() != ah) {
-        setHeight(ah);
+    // The bar is exactly one arrow cell across.
+    if (alongX && h() != cellH()) {
+        setHeight(cellH());
+    } else if (!alongX && w() != cellW()) {
+        setWidth(cellW());
     }
-    int state = pressedFirstState();
-    int track = w() - 2 * aw;
-    if (track > 0 && ah > 0) {
-        drawTiledMasked(back, canvas, 0, state, x() + aw, y(), track, ah, 1, STATE_FRAMES, thickX_,
-                        back->h / STATE_FRAMES);
-    }
-    if (!isDisabled() && track > 0 && ah > 0) {
-        int g = gripLength(track);
-        int gx = x() + aw + gripOffset(track, g);
-        int p = mouseX();
-        int gs = STATE_NORMAL;
-        if (isSelected() && p >= gx && p <= gx + g) {
-            gs = buttonDown() ? STATE_SELECTED : STATE_FOCUSED;
-        }
-        drawTiledMasked(grip, canvas, 0, gs, gx, y(), g, ah, 1, STATE_FRAMES, thickX_,
-                        grip->h / STATE_FRAMES);
-        if (g >= aw * ControlsTuning::gripMarkThirds / 3) {
-            masked_blit(arrows, canvas, gs * aw, ROW_HMARK * ah, gx + (g - aw) / 2, y(), aw, ah);
+    int start = alongX ? x() : y();
+    int length = alongX ? w() : h();
+    int cell = alongX ? cellW() : cellH();
+    int track = length - 2 * cell;
+    if (track > 0 && (alongX ? cellH() : cellW()) > 0) {
+        tileAlong(canvas, back, alongX, pressedFirstState(), start + cell, track);
+        if (!isDisabled()) {
+            drawGrip(canvas, alongX, start + cell, track, markRow);
         }
     }
-    blit(arrows, canvas, arrowColumn(x(), aw) * aw, ROW_LEFT * ah, x(), y(), aw, ah);
-    blit(arrows, canvas, arrowColumn(x() + w() - aw, aw) * aw, ROW_RIGHT * ah, x() + w() - aw, y(),
-         aw, ah);
+    cellAlong(canvas, alongX, arrowColumn(start, cell), firstRow, start, false);
+    cellAlong(canvas, alongX, arrowColumn(start + length - cell, cell), lastRow,
+              start + length - cell, false);
+}
+
+void ScrollBar::drawGrip(BITMAP *canvas, bool alongX, int trackStart, int track, int markRow) {
+    int g = gripLength(track);
+    int at = trackStart + gripOffset(track, g);
+    int p = alongX ? mouseX() : mouseY();
+    int state = STATE_NORMAL;
+    if (isSelected() && p >= at && p <= at + g) {
+        state = buttonDown() ? STATE_SELECTED : STATE_FOCUSED;
+    }
+    tileAlong(canvas, skin_->bitmap(gripBitmap_), alongX, state, at, g);
+    int cell = alongX ? cellW() : cellH();
+    if (g >= cell * ControlsTuning::gripMarkThirds / 3) {
+        cellAlong(canvas, alongX, state, markRow, at + (g - cell) / 2, true);
+    }
+}
+
+// Tiled along the bar only: the frame's whole size across it.
+void ScrollBar::tileAlong(BITMAP *canvas, BITMAP *b, bool alongX, int frame, int from, int size) {
+    if (alongX) {
+        drawTiledMasked(b, canvas, 0, frame, from, y(), size, cellH(), 1, STATE_FRAMES, thickX_,
+                        b->h / STATE_FRAMES);
+    } else {
+        drawTiledMasked(b, canvas, 0, frame, x(), from, cellW(), size, 1, STATE_FRAMES, b->w,
+                        thickY_);
+    }
+}
+
+void ScrollBar::cellAlong(BITMAP *canvas, bool alongX, int column, int row, int from, bool masked) {
+    BITMAP *arrows = skin_->bitmap(arrowBitmap_);
+    int aw = cellW(), ah = cellH();
+    int cx = alongX ? from : x();
+    int cy = alongX ? y() : from;
+    if (masked) {
+        masked_blit(arrows, canvas, column * aw, row * ah, cx, cy, aw, ah);
+    } else {
+        blit(arrows, canvas, column * aw, row * ah, cx, cy, aw, ah);
+    }
 }
 
 bool ScrollBar::trackPointer() {

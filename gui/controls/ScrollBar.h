@@ -71,6 +71,15 @@ private:
     int gripOffset(int track, int grip) const;
     // The arrow column of an arrow at [from, from + size] along the bar.
     int arrowColumn(int from, int size);
+    // Drawing along one axis (x for a horizontal bar, y for a vertical one):
+    // the track, the grip and the arrows, given the arrow bitmap rows of the
+    // two arrows and of the grip mark.
+    void drawAlong(BITMAP *canvas, bool alongX, int firstRow, int lastRow, int markRow);
+    void drawGrip(BITMAP *canvas, bool alongX, int trackStart, int track, int markRow);
+    // One frame of the track or grip bitmap tiled `size` pixels from `from`
+    // along the bar; one cell of the arrow bitmap at `from` along the bar.
+    void tileAlong(BITMAP *canvas, BITMAP *b, bool alongX, int frame, int from, int size);
+    void cellAlong(BITMAP *canvas, bool alongX, int column, int row, int from, bool masked);
 
     int max_ = 0;
     int value_ = 0;
