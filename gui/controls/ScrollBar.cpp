@@ -258,10 +258,6 @@ bool ScrollBar::trackPointer() {
     int r = s + c + g / 2;       // pointer position of value 0
     int t = s + len - c - g / 2; // pointer position of max
     int m = pointerAlong();
-    // A track too short for its grip has no proportional positions.
-    auto follow = [&]() {
-        return t > r ? static_cast<int>(static_cast<long long>(m - r) * max_ / (t - r)) : a;
-    };
     int d;
     if (m >= s + c && m < r) {
         d = 0;
@@ -270,10 +266,10 @@ bool ScrollBar::trackPointer() {
     } else if (m >= s && m <= s + c) {
         arrowRepeatPause();
         d = a - 1;
-    } else if (m < s + len - c) {
-        d = follow();
-    } else if (m > s + len) {
-        d = follow();
+    } else if (m < s + len - c || m > s + len) {
+        // The grip's centre follows the pointer; a track too short for its
+        // grip has no proportional positions.
+        d = t > r ? static_cast<int>(static_cast<long long>(m - r) * max_ / (t - r)) : a;
     } else {
         arrowRepeatPause();
         d = a + 1;
