@@ -534,25 +534,27 @@ DialogState *DialogCore::startPlayer(int focus) {
 }
 
 // The canvas has the dialog's size and starts transparent, so canvas pixels
-// no widget paints never reach the screen. A video bitmap is asked for when
-// the settings want one; when video memory is short a memory bitmap serves
-// just as well.
+// no widget paints never reach the screen.
 void DialogCore::makeCanvas() {
-    if (canvas) {
-        return;
-    }
-    int w = std::max(1, width);
-    int h = std::max(1, height);
-    if (gui::videoBitmaps) {
-        canvas = create_video_bitmap(w, h);
-    }
     if (!canvas) {
-        canvas = create_bitmap(w, h);
+        canvas = newCanvas(width, height);
     }
-    if (!canvas) {
+}
+
+// A video bitmap is asked for when the settings want one; when video memory
+// is short a memory bitmap serves just as well.
+BITMAP *DialogCore::newCanvas(int w, int h) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    BITMAP *b = gui::videoBitmaps ? create_video_bitmap(w, h) : nullptr;
+    if (!b) {
+        b = create_bitmap(w, h);
+    }
+    if (!b) {
         outOfMemory();
     }
-    clear_to_color(canvas, bitmap_mask_color(canvas));
+    clear_to_color(b, bitmap_mask_color(b));
+    return b;
 }
 
 int DialogCore::shutdownPlayer(DialogState *s) {

@@ -140,6 +140,9 @@ protected:
                                   int h);
     // The states of this dialog's running loops, innermost first.
     ListNode *runStatesFirst() const { return runStates_.first(); }
+    // A canvas of w x h (at least 1 x 1), all transparent. Running out of
+    // memory is fatal.
+    static BITMAP *newCanvas(int w, int h);
 
 private:
     void grow();

@@ -397,12 +397,25 @@ void Window::screenRect(int &sx, int &sy) const {
 }
 
 void Window::afterMove(int oldX, int oldY, int oldW, int oldH) {
+    repaintBeneath(oldX, oldY, oldW, oldH);
+    draw();
+}
+
+void Window::afterResize(int oldX, int oldY, int oldW, int oldH) {
+    repaintBeneath(oldX, oldY, oldW, oldH);
+    replaceCanvas();
+    redraw();
+    draw();
+}
+
+// The parent paints the old rectangle again at once, and the windows above
+// it come back over that.
+void Window::repaintBeneath(int oldX, int oldY, int oldW, int oldH) {
     if (Dialog *p = parent()) {
         p->DialogCore::updateRect(oldX, oldY, oldX + oldW, oldY + oldH, 0, 1, false);
         p->flush();
         p->drawOverlays(this);
     }
-    draw();
 }
 
 void Window::replaceCanvas() {
@@ -411,30 +424,7 @@ void Window::replaceCanvas() {
     }
     discardRects();
     destroy_bitmap(canvas);
-    canvas = nullptr;
-    int w = std::max(1, Widget::w());
-    int h = std::max(1, Widget::h());
-    if (gui::videoBitmaps) {
-        canvas = create_video_bitmap(w, h);
-    }
-    if (!canvas) {
-        canvas = create_bitmap(w, h);
-    }
-    if (!canvas) {
-        outOfMemory();
-    }
-    clear_to_color(canvas, bitmap_mask_color(canvas));
-}
-
-void Window::afterResize(int oldX, int oldY, int oldW, int oldH) {
-    if (Dialog *p = parent()) {
-        p->DialogCore::updateRect(oldX, oldY, oldX + oldW, oldY + oldH, 0, 1, false);
-        p->flush();
-        p->drawOverlays(this);
-    }
-    replaceCanvas();
-    redraw();
-    draw();
+    canvas = newCanvas(Widget::w(), Widget::h());
 }
 
 void Window::drawOutline(int oldX, int oldY, int oldW, int oldH) {
@@ -471,58 +461,40 @@ void Window::eraseOutline(int x, int y, int w, int h) {
     restoreScreenStrip(outlineRight, sx + w - 1, sy + 1);
 }
 
-void Window::moveLoop() {
+// Moving (ZONE_TITLE) or resizing by an edge or corner: the window follows
+// the pointer while the left button is held, whole or as an outline.
+void Window::dragLoop(int zone) {
+    bool moving = zone == ZONE_TITLE;
+    bool whole = moving ? gui::fullDrag : gui::fullResize;
     int lastX = gui::readMouseX();
     int lastY = gui::readMouseY();
-    if (gui::fullDrag) {
-        while (gui::readMouseB() & 1) {
-            tickPoll();
-            int ox = Widget::x(), oy = Widget::y(), ow = Widget::w(), oh = Widget::h();
-            if (dragMove(&lastX, &lastY)) {
-                afterMove(ox, oy, ow, oh);
-            }
-        }
-        return;
-    }
-    outlineDrag = 1;
     int sx = Widget::x(), sy = Widget::y(), sw = Widget::w(), sh = Widget::h();
+    if (!whole) {
+        outlineDrag = 1;
+    }
     while (gui::readMouseB() & 1) {
         tickPoll();
         int ox = Widget::x(), oy = Widget::y(), ow = Widget::w(), oh = Widget::h();
-        if (dragMove(&lastX, &lastY)) {
+        bool changed = moving ? dragMove(&lastX, &lastY) : dragResize(&lastX, &lastY, zone);
+        if (changed && whole) {
+            afterDrag(moving, ox, oy, ow, oh);
+        } else if (changed) {
             drawOutline(ox, oy, ow, oh);
         }
     }
-    eraseOutline(Widget::x(), Widget::y(), Widget::w(), Widget::h());
-    outlineDrag = 0;
-    afterMove(sx, sy, sw, sh);
+    if (!whole) {
+        eraseOutline(Widget::x(), Widget::y(), Widget::w(), Widget::h());
+        outlineDrag = 0;
+        afterDrag(moving, sx, sy, sw, sh);
+    }
 }
 
-void Window::resizeLoop(int zone) {
-    int lastX = gui::readMouseX();
-    int lastY = gui::readMouseY();
-    if (gui::fullResize) {
-        while (gui::readMouseB() & 1) {
-            tickPoll();
-            int ox = Widget::x(), oy = Widget::y(), ow = Widget::w(), oh = Widget::h();
-            if (dragResize(&lastX, &lastY, zone)) {
-                afterResize(ox, oy, ow, oh);
-            }
-        }
-        return;
+void Window::afterDrag(bool moved, int oldX, int oldY, int oldW, int oldH) {
+    if (moved) {
+        afterMove(oldX, oldY, oldW, oldH);
+    } else {
+        afterResize(oldX, oldY, oldW, oldH);
     }
-    outlineDrag = 1;
-    int sx = Widget::x(), sy = Widget::y(), sw = Widget::w(), sh = Widget::h();
-    while (gui::readMouseB() & 1) {
-        tickPoll();
-        int ox = Widget::x(), oy = Widget::y(), ow = Widget::w(), oh = Widget::h();
-        if (dragResize(&lastX, &lastY, zone)) {
-            drawOutline(ox, oy, ow, oh);
-        }
-    }
-    eraseOutline(Widget::x(), Widget::y(), Widget::w(), Widget::h());
-    outlineDrag = 0;
-    afterResize(sx, sy, sw, sh);
 }
 
 void Window::notify(Widget *w, int msg, int arg) {
@@ -530,11 +502,11 @@ void Window::notify(Widget *w, int msg, int arg) {
         int zone = hitTest();
         if (zone == ZONE_TITLE) {
             if (!(flags() & W_MAXIMISED)) {
-                moveLoop();
+                dragLoop(zone);
             }
         } else if (zone != ZONE_NONE && zone != ZONE_CLIENT) {
             if ((flags() & W_RESIZABLE) && !(flags() & (W_MAXIMISED | W_MINIMISED))) {
-                resizeLoop(zone);
+                dragLoop(zone);
             }
         }
         return;

@@ -187,8 +187,15 @@ private:
     void passOn(int msg, int c);
     // Run the window's loop while the mouse is inside (modeless).
     void runWhileMouseInside();
-    void moveLoop();
-    void resizeLoop(int zone);
+    // Follow the pointer while the left button is held: a move for
+    // ZONE_TITLE, else a resize by that edge or corner.
+    void dragLoop(int zone);
+    // afterMove or afterResize.
+    void afterDrag(bool moved, int oldX, int oldY, int oldW, int oldH);
+    // What afterMove and afterResize share: the old rectangle repainted by
+    // the parent.
+    void repaintBeneath(int oldX, int oldY, int oldW, int oldH);
+    // A canvas of the window's new size in place of the old one.
     void replaceCanvas();
     void disableIcons();
 
