@@ -66,6 +66,26 @@ SAMPLE *copySample(SAMPLE *s) {
     return c;
 }
 
+// What every slot loader checks first: GUI_OK when slot i of `count` exists
+// and so does the file.
+int loadable(const char *file, int i, int count) {
+    if (!inRange(i, count)) {
+        return GUI_WRONG_INDEX;
+    }
+    if (!file || !exists(file)) {
+        return GUI_FILE_NOT_FOUND;
+    }
+    return GUI_OK;
+}
+
+// A picture file converted to the current colour depth; null when it does
+// not load.
+BITMAP *loadPicture(const char *file) {
+    set_color_conversion(COLORCONV_TOTAL);
+    PALETTE pal;
+    return load_bitmap(file, pal);
+}
+
 // The system fonts folder: "WINDIR" (else "windir") + "/fonts/".
 bool fontsFolderPath(const char *file, char *out, int size) {
     const char *dir = std::getenv("WINDIR");
@@ -177,6 +197,24 @@ void Skin::releaseSample(int i) {
     ownsSample_[i] = 0;
 }
 
+void Skin::keepBitmap(int i, BITMAP *b, bool owned) {
+    releaseBitmap(i);
+    bitmaps_[i] = b;
+    ownsBitmap_[i] = owned ? 1 : 0;
+}
+
+void Skin::keepCursor(int i, BITMAP *b, bool owned) {
+    releaseCursor(i);
+    cursors_[i].image = b;
+    ownsCursor_[i] = owned ? 1 : 0;
+}
+
+void Skin::keepSample(int i, SAMPLE *s, bool owned) {
+    releaseSample(i);
+    samples_[i] = s;
+    ownsSample_[i] = owned ? 1 : 0;
+}
+
 void Skin::clearBitmaps() {
     for (int i = 0; i < SkinLimits::bitmaps; ++i) {
         releaseBitmap(i);
@@ -205,9 +243,7 @@ void Skin::setBitmap(int i, BITMAP *b, bool copy) {
         return; // the slot already holds it (and keeps owning it)
     }
     BITMAP *stored = (b && copy) ? copyBitmap(b) : b;
-    releaseBitmap(i);
-    bitmaps_[i] = stored;
-    ownsBitmap_[i] = (b && copy && stored) ? 1 : 0;
+    keepBitmap(i, stored, b && copy && stored);
 }
 
 void Skin::setCursor(int i, BITMAP *b, bool copy, int fx, int fy) {
@@ -216,9 +252,7 @@ void Skin::setCursor(int i, BITMAP *b, bool copy, int fx, int fy) {
     }
     if (!(b && !copy && b == cursors_[i].image)) {
         BITMAP *stored = (b && copy) ? copyBitmap(b) : b;
-        releaseCursor(i);
-        cursors_[i].image = stored;
-        ownsCursor_[i] = (b && copy && stored) ? 1 : 0;
+        keepCursor(i, stored, b && copy && stored);
     }
     setCursorFocus(i, fx, fy);
 }
@@ -238,9 +272,7 @@ void Skin::setSample(int i, SAMPLE *s, bool copy) {
         return;
     }
     SAMPLE *stored = (s && copy) ? copySample(s) : s;
-    releaseSample(i);
-    samples_[i] = stored;
-    ownsSample_[i] = (s && copy && stored) ? 1 : 0;
+    keepSample(i, stored, s && copy && stored);
 }
 
 int Skin::loadFont(const char *file, int i, int size) {
@@ -264,57 +296,38 @@ int Skin::loadFont(const char *file, int i, int size) {
 }
 
 int Skin::loadBitmap(const char *file, int i) {
-    if (!inRange(i, SkinLimits::bitmaps)) {
-        return GUI_WRONG_INDEX;
+    if (int code = loadable(file, i, SkinLimits::bitmaps)) {
+        return code;
     }
-    if (!file || !exists(file)) {
-        return GUI_FILE_NOT_FOUND;
-    }
-    set_color_conversion(COLORCONV_TOTAL);
-    PALETTE pal;
-    BITMAP *b = load_bitmap(file, pal);
+    BITMAP *b = loadPicture(file);
     if (!b) {
         return GUI_OUT_OF_MEMORY;
     }
-    releaseBitmap(i);
-    bitmaps_[i] = b;
-    ownsBitmap_[i] = 1;
+    keepBitmap(i, b, true);
     return GUI_OK;
 }
 
 int Skin::loadCursor(const char *file, int i) {
-    if (!inRange(i, SkinLimits::cursors)) {
-        return GUI_WRONG_INDEX;
+    if (int code = loadable(file, i, SkinLimits::cursors)) {
+        return code;
     }
-    if (!file || !exists(file)) {
-        return GUI_FILE_NOT_FOUND;
-    }
-    set_color_conversion(COLORCONV_TOTAL);
-    PALETTE pal;
-    BITMAP *b = load_bitmap(file, pal);
+    BITMAP *b = loadPicture(file);
     if (!b) {
         return GUI_OUT_OF_MEMORY;
     }
-    releaseCursor(i);
-    cursors_[i].image = b;
-    ownsCursor_[i] = 1;
+    keepCursor(i, b, true);
     return GUI_OK;
 }
 
 int Skin::loadSample(const char *file, int i) {
-    if (!inRange(i, SkinLimits::samples)) {
-        return GUI_WRONG_INDEX;
-    }
-    if (!file || !exists(file)) {
-        return GUI_FILE_NOT_FOUND;
+    if (int code = loadable(file, i, SkinLimits::samples)) {
+        return code;
     }
     SAMPLE *s = load_sample(file);
     if (!s) {
         return GUI_OUT_OF_MEMORY;
     }
-    releaseSample(i);
-    samples_[i] = s;
-    ownsSample_[i] = 1;
+    keepSample(i, s, true);
     return GUI_OK;
 }
 

@@ -21,34 +21,94 @@ struct TrueTypeFont;
 
 // Skin bitmap elements; the names are the objects of a bitmap datafile.
 enum SkinBitmapSlot {
-    BOX, BOX_SHADDOW, BUTTON, CHECKBOX, CLEAR_BACK, HLIST_BUTTON, HLIST_PANEL, HSLIDER_BACK,
-    HSLIDER_GRIP, ICONEXIT, ICONMAX, ICONMIN, ICONRESTORE, LIST, MENU_BACK, MENU_BUTTON,
-    MENU_ITEM, PANEL_GROOVE, PANEL_RAISED, PANEL_RIDGE, PANEL_SUNKEN, PROGRESSH, PROGRESSV,
-    RADIO, SCROLL_ARROWS, SCROLL_HBACK, SCROLL_HGRIP, SCROLL_VBACK, SCROLL_VGRIP, SEPARATORH,
-    SEPARATORV, TAB_BUTTON, TAB_WINDOW, VSLIDER_BACK, VSLIDER_GRIP, WINBOTTOM, WINDOW, WINGRIP,
-    WINLEFT, WINRIGHT, WINTEXT, WINTOP,
+    BOX,
+    BOX_SHADDOW,
+    BUTTON,
+    CHECKBOX,
+    CLEAR_BACK,
+    HLIST_BUTTON,
+    HLIST_PANEL,
+    HSLIDER_BACK,
+    HSLIDER_GRIP,
+    ICONEXIT,
+    ICONMAX,
+    ICONMIN,
+    ICONRESTORE,
+    LIST,
+    MENU_BACK,
+    MENU_BUTTON,
+    MENU_ITEM,
+    PANEL_GROOVE,
+    PANEL_RAISED,
+    PANEL_RIDGE,
+    PANEL_SUNKEN,
+    PROGRESSH,
+    PROGRESSV,
+    RADIO,
+    SCROLL_ARROWS,
+    SCROLL_HBACK,
+    SCROLL_HGRIP,
+    SCROLL_VBACK,
+    SCROLL_VGRIP,
+    SEPARATORH,
+    SEPARATORV,
+    TAB_BUTTON,
+    TAB_WINDOW,
+    VSLIDER_BACK,
+    VSLIDER_GRIP,
+    WINBOTTOM,
+    WINDOW,
+    WINGRIP,
+    WINLEFT,
+    WINRIGHT,
+    WINTEXT,
+    WINTOP,
     SKIN_BITMAP_COUNT
 };
 
 // Mouse cursor slots; the cursor datafile also holds MOUSE_XY (focus points).
 enum SkinCursorSlot {
-    MOUSE_ALTERNATIVE, MOUSE_CROSSHAIR, MOUSE_HOURGLASS, MOUSE_MOVE, MOUSE_NORMAL, MOUSE_SELECT,
-    MOUSE_SIZE_DIAGONAL1, MOUSE_SIZE_DIAGONAL2, MOUSE_SIZE_HORIZONTAL, MOUSE_SIZE_VERTICAL,
-    MOUSE_TEXTSELECT, MOUSE_UNAVAILABLE,
+    MOUSE_ALTERNATIVE,
+    MOUSE_CROSSHAIR,
+    MOUSE_HOURGLASS,
+    MOUSE_MOVE,
+    MOUSE_NORMAL,
+    MOUSE_SELECT,
+    MOUSE_SIZE_DIAGONAL1,
+    MOUSE_SIZE_DIAGONAL2,
+    MOUSE_SIZE_HORIZONTAL,
+    MOUSE_SIZE_VERTICAL,
+    MOUSE_TEXTSELECT,
+    MOUSE_UNAVAILABLE,
     SKIN_CURSOR_COUNT
 };
 
 // Sound slots, also the event kinds of Widget::sampleIndex.
 enum SkinSampleSlot {
-    SAMPLE_ACTIVATE, SAMPLE_CLOSE, SAMPLE_GOTFOCUS, SAMPLE_KEY, SAMPLE_LOSTFOCUS, SAMPLE_OPEN,
+    SAMPLE_ACTIVATE,
+    SAMPLE_CLOSE,
+    SAMPLE_GOTFOCUS,
+    SAMPLE_KEY,
+    SAMPLE_LOSTFOCUS,
+    SAMPLE_OPEN,
     SAMPLE_SCROLL,
     SKIN_SAMPLE_COUNT
 };
 
 // Text groups: each kind of control takes its text look from one group.
 enum TextGroup {
-    GROUP_BOX, GROUP_BUTTON, GROUP_CHECKBOX, GROUP_RADIO, GROUP_LIST, GROUP_HLIST,
-    GROUP_WINDOW, GROUP_MENU, GROUP_TEXT, GROUP_PROGRESS, GROUP_HYPER, GROUP_TAB,
+    GROUP_BOX,
+    GROUP_BUTTON,
+    GROUP_CHECKBOX,
+    GROUP_RADIO,
+    GROUP_LIST,
+    GROUP_HLIST,
+    GROUP_WINDOW,
+    GROUP_MENU,
+    GROUP_TEXT,
+    GROUP_PROGRESS,
+    GROUP_HYPER,
+    GROUP_TAB,
     TEXT_GROUP_COUNT
 };
 
@@ -58,7 +118,7 @@ enum DrawState { STATE_NORMAL, STATE_SELECTED, STATE_DISABLED, STATE_FOCUSED, ST
 namespace SkinLimits {
 constexpr int bitmaps = 1024; // slots 0..41 are the skin's elements
 constexpr int cursors = 256;
-constexpr int fonts = 256;    // slots 0..7 are the skin's fonts
+constexpr int fonts = 256; // slots 0..7 are the skin's fonts
 constexpr int samples = 256;
 constexpr int skinFonts = 8;
 } // namespace SkinLimits
@@ -77,10 +137,10 @@ public:
     Skin &operator=(const Skin &) = delete;
 
     // Lookups: never fail.
-    BITMAP *bitmap(int i) const;          // null outside 0..1023 or empty
+    BITMAP *bitmap(int i) const;           // null outside 0..1023 or empty
     const SkinCursor &cursor(int i) const; // MOUSE_NORMAL slot outside 0..255
-    Font *font(int i) const;              // font slot 0 outside 0..255
-    SAMPLE *sample(int i) const;          // null outside 0..255
+    Font *font(int i) const;               // font slot 0 outside 0..255
+    SAMPLE *sample(int i) const;           // null outside 0..255
 
     // Slot setters. With `copy` the skin stores (and owns) its own copy.
     void setBitmap(int i, BITMAP *b, bool copy);
@@ -146,9 +206,14 @@ public:
     int thickY[SKIN_BITMAP_COUNT];
 
 private:
+    // Give up slot i's resource (destroying it when owned).
     void releaseBitmap(int i);
     void releaseCursor(int i);
     void releaseSample(int i);
+    // Give up slot i's resource and keep another there, owned or borrowed.
+    void keepBitmap(int i, BITMAP *b, bool owned);
+    void keepCursor(int i, BITMAP *b, bool owned);
+    void keepSample(int i, SAMPLE *s, bool owned);
     void clearBitmaps();
     void clearCursors();
     void clearSamples();

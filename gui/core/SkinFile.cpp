@@ -199,6 +199,21 @@ private:
     const char *p_;
     const char *end_;
 };
+
+// Hands each slot's object of the datafile (found by the slot's name, and of
+// `type`) to store(slot, object), which answers whether the slot now holds a
+// copy of it: GUI_OUT_OF_MEMORY at the first copy that failed, else GUI_OK.
+// Slots without such an object are left as they are.
+template <class Store>
+int copyNamedObjects(DATAFILE *d, int count, int type, const char *(*name)(int), Store store) {
+    for (int slot = 0; slot < count; ++slot) {
+        DATAFILE *o = find_datafile_object(d, name(slot));
+        if (o && o->type == type && !store(slot, o->dat)) {
+            return GUI_OUT_OF_MEMORY;
+        }
+    }
+    return GUI_OK;
+}
 } // namespace
 
 void Skin::resetLook() {
@@ -376,17 +391,12 @@ int Skin::loadBitmapData(const char *file) {
     if (!d) {
         return GUI_NO_SKIN_DATA;
     }
-    for (int slot = 0; slot < SKIN_BITMAP_COUNT; ++slot) {
-        DATAFILE *o = find_datafile_object(d, bitmapName(slot));
-        if (!o || o->type != DAT_BITMAP) {
-            continue; // the built-in element stays
-        }
-        setBitmap(slot, static_cast<BITMAP *>(o->dat), true);
-        if (!bitmaps_[slot]) {
-            code = GUI_OUT_OF_MEMORY;
-            break;
-        }
-    }
+    // A slot the datafile does not fill keeps its built-in element.
+    code =
+        copyNamedObjects(d, SKIN_BITMAP_COUNT, DAT_BITMAP, bitmapName, [this](int slot, void *o) {
+            setBitmap(slot, static_cast<BITMAP *>(o), true);
+            return bitmaps_[slot] != nullptr;
+        });
     unload_datafile(d);
     return code;
 }
@@ -407,20 +417,13 @@ int Skin::loadCursorData(const char *file) {
     // Focus points are listed for the cursors present, in slot order.
     DATAFILE *xy = find_datafile_object(d, "MOUSE_XY");
     NumberReader focus(xy ? static_cast<const char *>(xy->dat) : nullptr, xy ? xy->size : 0);
-    int code = GUI_OK;
-    for (int slot = 0; slot < SKIN_CURSOR_COUNT; ++slot) {
-        DATAFILE *o = find_datafile_object(d, cursorName(slot));
-        if (!o || o->type != DAT_BITMAP) {
-            continue;
-        }
-        int fx = focus.next();
-        int fy = focus.next();
-        setCursor(slot, static_cast<BITMAP *>(o->dat), true, fx, fy);
-        if (!cursors_[slot].image) {
-            code = GUI_OUT_OF_MEMORY;
-            break;
-        }
-    }
+    int code = copyNamedObjects(d, SKIN_CURSOR_COUNT, DAT_BITMAP, cursorName,
+                                [this, &focus](int slot, void *o) {
+                                    int fx = focus.next();
+                                    int fy = focus.next();
+                                    setCursor(slot, static_cast<BITMAP *>(o), true, fx, fy);
+                                    return cursors_[slot].image != nullptr;
+                                });
     unload_datafile(d);
     return code;
 }
@@ -437,18 +440,11 @@ int Skin::loadSampleData(const char *file) {
     if (!d) {
         return GUI_NO_SKIN_DATA;
     }
-    int code = GUI_OK;
-    for (int slot = 0; slot < SKIN_SAMPLE_COUNT; ++slot) {
-        DATAFILE *o = find_datafile_object(d, sampleName(slot));
-        if (!o || o->type != DAT_SAMPLE) {
-            continue;
-        }
-        setSample(slot, static_cast<SAMPLE *>(o->dat), true);
-        if (!samples_[slot]) {
-            code = GUI_OUT_OF_MEMORY;
-            break;
-        }
-    }
+    int code =
+        copyNamedObjects(d, SKIN_SAMPLE_COUNT, DAT_SAMPLE, sampleName, [this](int slot, void *o) {
+            setSample(slot, static_cast<SAMPLE *>(o), true);
+            return samples_[slot] != nullptr;
+        });
     unload_datafile(d);
     return code;
 }
