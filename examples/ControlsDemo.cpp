@@ -11,6 +11,7 @@
 // Usage: controls_demo [skin.ini]   (run it from the game's run directory;
 // without an argument it takes "skins/QNXAmiga.ini" when that exists, else
 // the built-in skin). Escape or "E&xit" leaves.
+#include "examples/ExampleSupport.h"
 #include "gui/controls/Button.h"
 #include "gui/controls/GroupBox.h"
 #include "gui/controls/RaisedPanel.h"
@@ -28,23 +29,14 @@
 #include <aldumb.h>
 #include <algorithm>
 #include <allegro.h>
-#include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+using example::ctrlKey;
+using example::report;
+
 namespace {
-// The toolkit's hotkey for a caption: Ctrl and the letter after '&'.
-int ctrlKey(char letter) {
-    return std::toupper(static_cast<unsigned char>(letter)) - 'A' + 1;
-}
-
-void report(const char *line) {
-    std::printf("%s\n", line);
-    std::fflush(stdout);
-}
-
 const char *const STYLE_NAMES[] = {"centred", "top-left", "stretched", "tiled", "framed"};
 constexpr int STYLE_COUNT = 5;
 
@@ -304,24 +296,14 @@ void putWallpaperPicture() {
 } // namespace
 
 int main(int argc, char **argv) {
-    set_uformat(U_ASCII);
-    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
+    if (!example::startAllegro()) {
         return 1;
     }
-    install_keyboard();
-    install_mouse();
-    install_timer();
     install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr); // no card: silence
     std::atexit(&dumb_exit);
     dumb_register_stdfiles();
-    const char *skinFile =
-        argc > 1 ? argv[1] : (exists("skins/QNXAmiga.ini") ? "skins/QNXAmiga.ini" : "default");
-    int depth = desktop_color_depth() > 8 ? desktop_color_depth() : 32;
-    int code = installGui(skinFile, depth, 800, 600, GFX_AUTODETECT_WINDOWED, false);
-    if (code != GUI_OK) {
-        fatalError(code);
-    }
-    set_window_title("Panelux controls");
+    example::openWindow(example::skinArgument(argc, argv, example::runDirectorySkin()),
+                        "Panelux controls");
     putWallpaperPicture();
     showMouse();
     {

@@ -12,6 +12,7 @@
 // Usage: controls_gallery [skin.ini]   (run it from the game's run
 // directory; without an argument it takes "skins/QNXAmiga.ini" when that
 // exists, else the built-in skin). Escape, File > Exit or "E&xit" leaves.
+#include "examples/ExampleSupport.h"
 #include "gui/controls/Button.h"
 #include "gui/controls/CheckBox.h"
 #include "gui/controls/ComboBox.h"
@@ -31,23 +32,13 @@
 #include "gui/windows/MessageBox.h"
 
 #include <allegro.h>
-#include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 
+using example::ctrlKey;
+using example::report;
+
 namespace {
-// The toolkit's hotkey for a caption: Ctrl and the letter after '&'.
-int ctrlKey(char letter) {
-    return std::toupper(static_cast<unsigned char>(letter)) - 'A' + 1;
-}
-
-void report(const char *line) {
-    std::printf("%s\n", line);
-    std::fflush(stdout);
-}
-
 // Menu entry ids: the messages the dialog's notify receives.
 enum MenuId {
     ID_NEW = 1000,
@@ -343,21 +334,11 @@ private:
 } // namespace
 
 int main(int argc, char **argv) {
-    set_uformat(U_ASCII);
-    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
+    if (!example::startAllegro()) {
         return 1;
     }
-    install_keyboard();
-    install_mouse();
-    install_timer();
-    const char *skinFile =
-        argc > 1 ? argv[1] : (exists("skins/QNXAmiga.ini") ? "skins/QNXAmiga.ini" : "default");
-    int depth = desktop_color_depth() > 8 ? desktop_color_depth() : 32;
-    int code = installGui(skinFile, depth, 800, 600, GFX_AUTODETECT_WINDOWED, false);
-    if (code != GUI_OK) {
-        fatalError(code);
-    }
-    set_window_title("Panelux controls gallery");
+    example::openWindow(example::skinArgument(argc, argv, example::runDirectorySkin()),
+                        "Panelux controls gallery");
     showMouse();
     {
         Gallery gallery;

@@ -6,6 +6,7 @@
 // label, pictures (one drawn here, two taken from skin slots), panels of
 // several skin elements, and a label that a Timer slot keeps changing.
 // D disables and enables one label; Escape leaves.
+#include "examples/ExampleSupport.h"
 #include "gui/core/Dialog.h"
 #include "gui/core/Gui.h"
 #include "gui/core/Image.h"
@@ -15,7 +16,6 @@
 #include "gui/core/Timer.h"
 
 #include <allegro.h>
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -168,31 +168,13 @@ private:
     Label hint_;
 };
 
-bool startAllegro() {
-    set_uformat(U_ASCII);
-    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
-        return false;
-    }
-    install_keyboard();
-    install_mouse();
-    install_timer();
-    return true;
-}
 } // namespace
 
 int main(int argc, char **argv) {
-    if (!startAllegro()) {
-        std::fprintf(stderr, "Allegro did not start\n");
+    if (!example::startAllegro()) {
         return 1;
     }
-    set_window_title("Panelux toolkit demo");
-    int depth = desktop_color_depth() ? desktop_color_depth() : 32;
-    const char *skinFile = argc > 1 ? argv[1] : "default";
-    int code = installGui(skinFile, depth, Layout::screenW, Layout::screenH,
-                          GFX_AUTODETECT_WINDOWED, false);
-    if (code != GUI_OK) {
-        fatalError(code);
-    }
+    example::openWindow(example::skinArgument(argc, argv, "default"), "Panelux toolkit demo");
     BITMAP *picture = makePicture();
     {
         DemoDialog demo(picture);
