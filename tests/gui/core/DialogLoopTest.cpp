@@ -643,6 +643,17 @@ TEST_F(Loop, EmbeddedWidgetsStartOnceWithTheOuterLoopAndNotifyThePanel) {
     EXPECT_EQ(inside.x(), 10);
 }
 
+// On its third tick the dialog notes in `seen` the screen pixel at (x, y),
+// what the pop-up showed there, and closes.
+void closeOnThirdTick(Probe &closer, Dialog &d, int x, int y, int &seen) {
+    closer.hook = [&d, x, y, &seen, ticks = 0](int msg) mutable {
+        if (msg == MSG_TICK && ++ticks == 3) {
+            seen = getpixel(screen, x, y);
+            d.close();
+        }
+    };
+}
+
 TEST_F(Loop, PopupPutsBackTheScreenUnderTheDialog) {
     clear_to_color(screen, makecol(90, 90, 90));
     rectfill(screen, 100, 100, 299, 299, makecol(200, 0, 0));
@@ -653,13 +664,7 @@ TEST_F(Loop, PopupPutsBackTheScreenUnderTheDialog) {
     d.add(panel, 0, 0, 80, 60);
     d.add(closer);
     int seen = -1;
-    int ticks = 0;
-    closer.hook = [&](int msg) {
-        if (msg == MSG_TICK && ++ticks == 3) {
-            seen = getpixel(screen, 190, 180);
-            d.close();
-        }
-    };
+    closeOnThirdTick(closer, d, 190, 180, seen);
     mouse.at(700, 500);
     d.popup(nullptr);
     EXPECT_EQ(seen, gui::currentSkin->sunken); // the panel was on the screen
@@ -676,13 +681,7 @@ TEST_F(Loop, PopupRunPutsBackTheAreaOfTheWidgets) {
     d.add(panel, 300, 200, 50, 40);
     d.add(closer);
     int seen = -1;
-    int ticks = 0;
-    closer.hook = [&](int msg) {
-        if (msg == MSG_TICK && ++ticks == 3) {
-            seen = getpixel(screen, 320, 220);
-            d.close();
-        }
-    };
+    closeOnThirdTick(closer, d, 320, 220, seen);
     mouse.at(700, 500);
     d.popupRun(-1);
     EXPECT_EQ(seen, gui::currentSkin->face);
