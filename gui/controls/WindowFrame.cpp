@@ -92,20 +92,23 @@ Dialog *WindowFrame::beneath() const {
     return window ? window->parent() : nullptr;
 }
 
+bool WindowFrame::hasBorder() const {
+    for (int slot : {leftBitmap, rightBitmap, topBitmap, bottomBitmap, gripBitmap, textBitmap}) {
+        if (!skinBitmap(skin_, slot)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void WindowFrame::draw() {
     BITMAP *canvas = parentCanvas();
     BITMAP *client = skinBitmap(skin_, clientBitmap);
-    BITMAP *left = skinBitmap(skin_, leftBitmap);
-    BITMAP *right = skinBitmap(skin_, rightBitmap);
-    BITMAP *top = skinBitmap(skin_, topBitmap);
-    BITMAP *bottom = skinBitmap(skin_, bottomBitmap);
-    BITMAP *grip = skinBitmap(skin_, gripBitmap);
-    if (!canvas || !client || !left || !right || !top || !bottom || !grip ||
-        !skinBitmap(skin_, textBitmap)) {
+    if (!canvas || !client || !hasBorder()) {
         return;
     }
-    int l = left->w / 2, r = right->w / 2;
-    int t = top->h / 2, b = bottom->h / 2, g = grip->h / 2;
+    int l, r, t, b, g;
+    frameSizes(&l, &r, &t, &b, &g);
     int cw = w() - l - r;
     int ch = h() - t - g - b;
     if (cw > 0 && ch > 0) {

@@ -59,6 +59,8 @@ public:
     int clientThickY = -1;
 
 private:
+    // Whether the skin holds all six border pieces.
+    bool hasBorder() const;
     // The dialog beneath the window (the window's parent), null when none.
     Dialog *beneath() const;
     // Whether the next relay is to be swallowed (clears the flag).
