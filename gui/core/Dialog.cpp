@@ -149,11 +149,7 @@ void Dialog::remove(Widget &w) {
             }
         }
     }
-    DIALOG &gone = entries[count - 1];
-    gone.proc = nullptr;
-    gone.x = gone.y = gone.w = gone.h = 0;
-    gone.key = gone.flags = gone.d1 = gone.d2 = 0;
-    gone.dp = gone.dp2 = nullptr;
+    entries[count - 1] = DIALOG{}; // the new terminator
     --count;
     shiftRunningIndices(at);
 }

@@ -100,6 +100,15 @@ bool takeTick() {
     return false;
 }
 
+// The records of an array up to its terminator.
+int recordCount(const DIALOG *e) {
+    int n = 0;
+    while (e[n].proc) {
+        ++n;
+    }
+    return n;
+}
+
 bool contains(const DIALOG &r, int x, int y) {
     return r.x <= x && x <= r.x + r.w && r.y <= y && y <= r.y + r.h;
 }
@@ -253,11 +262,7 @@ int DialogCore::addEntry(DIALOG_PROC proc, int x, int y, int w, int h, int fg, i
     r.d2 = d2;
     r.dp = dp;
     r.dp2 = dp2;
-    DIALOG &end = entries[count + 1];
-    end.proc = nullptr;
-    end.x = end.y = end.w = end.h = 0;
-    end.fg = end.bg = end.key = end.flags = end.d1 = end.d2 = 0;
-    end.dp = end.dp2 = nullptr;
+    entries[count + 1] = DIALOG{}; // the terminator
     return ++count;
 }
 
@@ -398,10 +403,7 @@ int DialogCore::offerFocus(int obj, bool force) {
 }
 
 int DialogCore::offerFocus(DIALOG *e, int obj, int *focus, bool force) {
-    int size = 0;
-    while (e[size].proc) {
-        ++size;
-    }
+    int size = recordCount(e);
     if (obj >= size) {
         obj = -1;
     }
@@ -453,10 +455,7 @@ int DialogCore::moveFocus(DIALOG *e, int ascii, int scan, int *focus) {
     }
     std::vector<Candidate> candidates;
     int f = *focus;
-    int size = 0;
-    while (e[size].proc) {
-        ++size;
-    }
+    int size = recordCount(e);
     bool haveFocus = f >= 0 && f < size;
     for (int i = 0;
          i < size && static_cast<int>(candidates.size()) < CoreTuning::maxFocusCandidates; ++i) {
