@@ -46,8 +46,11 @@ enum ItemFrame {
     FRAME_TICKED_HIGHLIGHT = 6,
 };
 
+// The entry that ends every array of entries.
+constexpr MenuItem END_OF_ITEMS = {nullptr, nullptr, 0, -1};
+
 // A level without entries: what a menu without items shows.
-MenuItem emptyItems[1] = {{nullptr, nullptr, 0, -1}};
+MenuItem emptyItems[1] = {END_OF_ITEMS};
 
 std::string labelOf(const char *text) {
     const char *tab = std::strchr(text, '\t');
@@ -62,6 +65,11 @@ const char *shortcutOf(const char *text) {
 
 bool isSeparator(const MenuItem &e) {
     return e.text && e.text[0] == '\0';
+}
+
+// The width of an entry's label (0 for a separator).
+int labelWidth(const MenuItem &e, Font *f) {
+    return isSeparator(e) ? 0 : hotkeyTextLength(labelOf(e.text).c_str(), f);
 }
 
 bool buttonDown() {
@@ -100,7 +108,7 @@ MenuItems::MenuItems() : items(new (std::nothrow) MenuItem[1]) {
     if (!items) {
         outOfMemory();
     }
-    items[0] = MenuItem{nullptr, nullptr, 0, -1};
+    items[0] = END_OF_ITEMS;
 }
 
 MenuItems::~MenuItems() {
@@ -114,7 +122,7 @@ void MenuItems::append(const MenuItem &entry) {
     }
     std::copy(items, items + count, bigger);
     bigger[count] = entry;
-    bigger[count + 1] = MenuItem{nullptr, nullptr, 0, -1};
+    bigger[count + 1] = END_OF_ITEMS;
     delete[] items;
     items = bigger;
     ++count;
@@ -245,7 +253,7 @@ void Menu::layoutMenu(MenuLayout &m, MenuItem *items, MenuLayout *parent, int ba
     for (const MenuItem *e = m.items; e->text; ++e) {
         ++m.count;
         arrow = arrow || (e->child && !bar);
-        int c = isSeparator(*e) ? 0 : hotkeyTextLength(labelOf(e->text).c_str(), f);
+        int c = labelWidth(*e, f);
         if (bar) {
             m.w += c + ControlsTuning::barEntryPadding;
         } else {
@@ -277,9 +285,7 @@ void Menu::itemPos(const MenuLayout &m, int i, int *x, int *y, int *w, int *h) {
     }
     Font *f = font(STATE_NORMAL);
     auto widthOf = [&](int k) {
-        const MenuItem &e = m.items[k];
-        int c = isSeparator(e) ? 0 : hotkeyTextLength(labelOf(e.text).c_str(), f);
-        return c + ControlsTuning::barEntryPadding;
+        return labelWidth(m.items[k], f) + ControlsTuning::barEntryPadding;
     };
     *x = m.x + 1;
     for (int k = 0; k < i; ++k) {
@@ -722,16 +728,12 @@ void MenuLevel::verticalKey(int scan) {
         }
         return;
     }
-    if (scan == KEY_UP) {
-        m_.sel = nextSelectable(m_, m_.sel, -1);
-    } else {
-        m_.sel = nextSelectable(m_, m_.sel, +1);
-    }
+    m_.sel = nextSelectable(m_, m_.sel, scan == KEY_UP ? -1 : +1);
 }
 
 void MenuLevel::letterKey(int scan, int ascii) {
-    int key = (scan << 8) | (ascii > 255 ? 0 : ascii);
     int c = ascii > 255 ? 0 : ascii;
+    int key = (scan << 8) | c;
     if (!m_.parent && c == 0) {
         c = Menu::menuAltKey(key, m_.items);
     }
@@ -781,12 +783,10 @@ void MenuLevel::autoOpenStep() {
         return;
     }
     int c = menu_.itemAtPointer(m_);
-    if (hasChild(c)) {
-        if (!m_.bar && gui::guiTimer.load() > delay) {
-            choose(c);
-        } else if (m_.bar && returning_) {
-            choose(c);
-        }
+    // A pop-up opens a sub-menu after the delay, a bar only at once after
+    // the pointer came back from one.
+    if (hasChild(c) && (m_.bar ? returning_ : gui::guiTimer.load() > delay)) {
+        choose(c);
     }
     returning_ = false;
 }
