@@ -1,7 +1,8 @@
 // ListBox: rows, selection, scrolling and the embedded bar.
 //
-// `count_` and `visibleRows_` are refreshed before every use, so inserting
-// or removing rows between draws is always safe. Scrolling has one rule
+// The row count is always the list's own, and `visibleRows_` is refreshed
+// before every use, so inserting or removing rows between draws is always
+// safe. Scrolling has one rule
 // (scrollTo): the view never starts past the last row that still fills it,
 // never before row 0, and the bar's value always equals `top_`. Every index
 // that reaches the rows list is bounded first.
@@ -71,7 +72,6 @@ void ListBox::setSkin(Skin *s) {
         borderTop_ = skin->listBorderTop;
         borderBottom_ = skin->listBorderBottom;
     }
-    count_ = items_.count();
     top_ = 0;
     setRowHeight(skin ? skin->listRowHeight : rowHeight_);
     useSkinSounds({SAMPLE_GOTFOCUS, SAMPLE_LOSTFOCUS, SAMPLE_ACTIVATE, SAMPLE_SCROLL});
@@ -90,8 +90,7 @@ bool ListBox::wantsFocus() {
 // --- Rows --------------------------------------------------------------------
 
 int ListBox::count() {
-    count_ = items_.count();
-    return count_;
+    return items_.count();
 }
 
 void ListBox::insertItem(const char *text, int index) {
@@ -99,7 +98,6 @@ void ListBox::insertItem(const char *text, int index) {
         return;
     }
     items_.insert(copyText(text), index);
-    count_ = items_.count();
     redraw();
 }
 
@@ -117,7 +115,6 @@ void ListBox::removeItem(int index) {
     }
     delete[] static_cast<char *>(items_.itemAt(index));
     items_.remove(index);
-    count_ = items_.count();
     redraw();
 }
 
@@ -153,8 +150,7 @@ void ListBox::setRowHeight(int h) {
 }
 
 void ListBox::scrollTo(int first) {
-    count();
-    first = std::min(first, count_ - visibleRows_);
+    first = std::min(first, count() - visibleRows_);
     top_ = std::max(0, first);
     scroller_.setValue(top_);
 }
@@ -174,17 +170,16 @@ void ListBox::scrollToSelection() {
 }
 
 void ListBox::ensureVisible(int *index) {
-    count();
-    if (count_ < 1) {
+    if (count() < 1) {
         top_ = 0;
         *index = 0;
         scroller_.setValue(top_);
         return;
     }
-    *index = std::clamp(*index, 0, count_ - 1);
+    *index = std::clamp(*index, 0, count() - 1);
     // A list shorter than one row still shows the row it scrolls to.
     int shown = std::max(1, visibleRows_);
-    while (top_ > 0 && count_ < shown + top_) {
+    while (top_ > 0 && count() < shown + top_) {
         --top_;
     }
     if (*index < top_) {
@@ -202,11 +197,10 @@ int ListBox::rightMargin() {
 }
 
 void ListBox::layoutScroller() {
-    count();
     computeVisibleRows();
     scrollerShown_ = 0;
     scroller_.setParent(parent());
-    if (count_ <= visibleRows_) {
+    if (count() <= visibleRows_) {
         // Everything fits: nothing may stay scrolled out of sight.
         top_ = 0;
         scroller_.setValue(0);
@@ -214,7 +208,7 @@ void ListBox::layoutScroller() {
     }
     scroller_.place(x() + w() - scroller_.thickness(), y());
     scroller_.setHeight(h());
-    scroller_.setRange(count_ - visibleRows_);
+    scroller_.setRange(count() - visibleRows_);
     if (isDisabled()) {
         scroller_.disable();
     }
@@ -253,8 +247,7 @@ void ListBox::drawRows(BITMAP *rowBmp, BITMAP *backBmp) {
     int bottomLimit = h() - borderBottom_;
     set_clip_rect(temp, borderLeft_, borderTop_, w() - rm - 1, bottomLimit - 1);
     int yy = borderTop_;
-    count();
-    for (int i = std::max(0, top_); i < count_ && yy + rowHeight_ <= bottomLimit; ++i) {
+    for (int i = std::max(0, top_); i < count() && yy + rowHeight_ <= bottomLimit; ++i) {
         yy += drawRow(i, rowBmp, temp, yy);
     }
     int rowW = w() - rm - borderLeft_;
@@ -303,7 +296,7 @@ int ListBox::drawRow(int index, BITMAP *rowBmp, BITMAP *target, int yy) {
 bool ListBox::keyTarget(int scan, int *target) {
     int firstFull = top_ > 0 ? top_ + 1 : 0;
     int lastFull = top_ + (h() - borderTop_ - borderBottom_) / rowHeight_ - 1;
-    lastFull = lastFull >= count_ - 1 ? count_ - 1 : lastFull - 1;
+    lastFull = lastFull >= count() - 1 ? count() - 1 : lastFull - 1;
     int page = lastFull - firstFull;
     switch (scan) {
     case KEY_UP:
@@ -316,7 +309,7 @@ bool ListBox::keyTarget(int scan, int *target) {
         *target = 0;
         return true;
     case KEY_END:
-        *target = count_ - 1;
+        *target = count() - 1;
         return true;
     case KEY_PGUP:
         *target = selection_ > firstFull ? firstFull : selection_ - page;
@@ -376,7 +369,7 @@ void ListBox::selectRowUnderPointer() {
     int r = (mouseY() - y() - (borderTop_ + borderBottom_) / 2) / rowHeight_;
     r = std::clamp(r, 0, fits - 1);
     bool edge = r == 0 || r == visibleRows_ - 1;
-    int chosen = std::clamp(r + top_, 0, count_ - 1);
+    int chosen = std::clamp(r + top_, 0, count() - 1);
     if (chosen == selection_) {
         return;
     }

@@ -104,7 +104,6 @@ protected:
     bool keyTarget(int scan, int *target);
 
     int rowHeight_;
-    int count_ = 0;
     int top_ = 0;
     int visibleRows_ = 0;
     int selection_ = 0;
