@@ -130,7 +130,6 @@ void ComboBox::draw() {
 void ComboBox::open() {
     BITMAP *canvas = parentCanvas();
     savedY_ = y();
-    savedHeight_ = h();
     savedRowHeight_ = rowHeight_;
     setHeight(dropRows_ * rowHeight_ + ControlsTuning::dropExtraHeight);
     setRowHeight(skin_->listRowHeight);

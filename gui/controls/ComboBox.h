@@ -67,6 +67,5 @@ private:
     BITMAP *savedBackground_ = nullptr;
     unsigned char collapseRequested_ = 1;
     int savedY_ = 0;
-    int savedHeight_ = 0;
     int savedRowHeight_ = 0;
 };
