@@ -18,21 +18,7 @@
 #include <allegro.h>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <new>
-
-namespace {
-char *copyName(const char *name) {
-    std::size_t bytes = std::strlen(name) + 1;
-    char *copy = new (std::nothrow) char[bytes];
-    if (!copy) {
-        outOfMemory();
-    }
-    std::memcpy(copy, name, bytes);
-    return copy;
-}
-} // namespace
 
 MusicPlayer::MusicPlayer() {
     // Invisible and deaf to input, yet still sent MSG_START, MSG_END and
@@ -179,7 +165,7 @@ int MusicPlayer::addFile(const char *file, int position) {
     if (position < 0 || position > n) {
         position = n;
     }
-    playlist_.insert(copyName(file), position);
+    playlist_.insert(duplicateText(file), position);
     if (current_ >= position) {
         ++current_;
     }

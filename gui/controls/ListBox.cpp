@@ -15,8 +15,6 @@
 #include "gui/windows/Font.h"
 
 #include <algorithm>
-#include <cstring>
-#include <new>
 
 namespace {
 constexpr int ROW_FRAMES = 4;
@@ -27,18 +25,6 @@ bool leftButtonDown() {
     return (gui::readMouseB() & 1) != 0;
 }
 
-char *copyText(const char *text) {
-    if (!text) {
-        text = "";
-    }
-    size_t size = std::strlen(text) + 1;
-    char *copy = new (std::nothrow) char[size];
-    if (!copy) {
-        outOfMemory();
-    }
-    std::memcpy(copy, text, size);
-    return copy;
-}
 } // namespace
 
 ListBox::ListBox()
@@ -97,7 +83,7 @@ void ListBox::insertItem(const char *text, int index) {
     if (index < 0 || index > items_.count()) {
         return;
     }
-    items_.insert(copyText(text), index);
+    items_.insert(duplicateText(text ? text : ""), index);
     redraw();
 }
 

@@ -210,6 +210,16 @@ void outOfMemory() {
     fatalError(GUI_OUT_OF_MEMORY);
 }
 
+char *duplicateText(const char *text) {
+    size_t size = std::strlen(text) + 1;
+    char *copy = new (std::nothrow) char[size];
+    if (!copy) {
+        outOfMemory();
+    }
+    std::memcpy(copy, text, size);
+    return copy;
+}
+
 void showMouse() {
     gui::mouseShown = true;
     show_mouse(screen);

@@ -29,14 +29,14 @@ using MouseReader = int (*)();
 
 namespace gui {
 // Options.
-extern int guiTickPeriod;   // ms per GUI tick; 20 = 50 ticks per second
-extern int volume;          // 0..255, volume of every sample the toolkit plays
-extern bool smoothing;      // anti-aliased hotkey text
-extern bool fullDrag;       // windows move whole while dragged (else an outline)
-extern bool fullResize;     // windows redraw whole while resized (else an outline)
-extern bool videoBitmaps;   // screen and canvases are video bitmaps
-extern bool mouseShown;     // the toolkit shows the mouse pointer
-extern Skin *currentSkin;   // the skin every new widget takes
+extern int guiTickPeriod; // ms per GUI tick; 20 = 50 ticks per second
+extern int volume;        // 0..255, volume of every sample the toolkit plays
+extern bool smoothing;    // anti-aliased hotkey text
+extern bool fullDrag;     // windows move whole while dragged (else an outline)
+extern bool fullResize;   // windows redraw whole while resized (else an outline)
+extern bool videoBitmaps; // screen and canvases are video bitmaps
+extern bool mouseShown;   // the toolkit shows the mouse pointer
+extern Skin *currentSkin; // the skin every new widget takes
 
 // Loop state shared by all dialogs (the message loop owns their meaning).
 extern std::atomic<int> pendingTicks; // GUI ticks not yet turned into MSG_TICK
@@ -91,6 +91,9 @@ const char *errorMessage(int code);
 // The same report with a text of the caller's (the game's missing data).
 [[noreturn]] void fatalMessage(const char *text);
 [[noreturn]] void outOfMemory();
+// A copy of `text` in a new char[] the caller deletes; running out of memory
+// is fatal.
+char *duplicateText(const char *text);
 
 void showMouse();
 void hideMouse();

@@ -9,8 +9,6 @@
 #include "gui/windows/Font.h"
 
 #include <algorithm>
-#include <cstring>
-#include <new>
 
 Label::Label(const char *text, int align) {
     if (text) {
@@ -46,12 +44,8 @@ void Label::setText(const char *text) {
     if (!text) {
         return;
     }
-    size_t size = std::strlen(text) + 1;
-    char *copy = new (std::nothrow) char[size];
-    if (!copy) {
-        outOfMemory();
-    }
-    std::memcpy(copy, text, size);
+    // Copied before the old text goes: it may be the old text itself.
+    char *copy = duplicateText(text);
     delete[] text_;
     text_ = copy;
     redraw();
