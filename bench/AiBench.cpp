@@ -20,6 +20,7 @@
 #include "match/MatchSimulator.h"
 #include "match/Player.h"
 
+#include <algorithm>
 #include <allegro.h>
 #include <cerrno>
 #include <chrono>
@@ -46,6 +47,9 @@ struct Series {
     long rallies = 0;
     long touches = 0;
     int faults = 0;
+    int aiFaults = 0;
+    double aiSeconds = 0.0;
+    double aiLongest = 0.0;
     int leftWins = 0;
     double seconds = 0.0;
 };
@@ -62,6 +66,9 @@ void add(Series &s, const MatchFigures &f, int aiSide) {
     s.rallies += f.rallies;
     s.touches += f.touches;
     s.faults += f.faultsBySide[0] + f.faultsBySide[1];
+    s.aiFaults += f.faultsBySide[aiSide];
+    s.aiSeconds += f.controlSeconds[aiSide];
+    s.aiLongest = std::max(s.aiLongest, f.longestControl[aiSide]);
 }
 
 void print(const char *title, const Series &s, bool mirrorMatch) {
@@ -80,8 +87,13 @@ void print(const char *title, const Series &s, bool mirrorMatch) {
     std::printf("  undecided after 30 minutes: %d\n", s.undecided);
     std::printf("  game time per match: mean %.2f min, longest %.2f min\n",
                 s.ticks / n / TICKS_PER_MINUTE, s.longest / TICKS_PER_MINUTE);
-    std::printf("  rallies %ld, touches per rally %.2f, fourth-touch faults %d\n", s.rallies,
-                s.rallies ? static_cast<double>(s.touches) / s.rallies : 0.0, s.faults);
+    std::printf("  rallies %ld, touches per rally %.2f, fourth-touch faults %d (%d of them by "
+                "the %s)\n",
+                s.rallies, s.rallies ? static_cast<double>(s.touches) / s.rallies : 0.0, s.faults,
+                s.aiFaults, mirrorMatch ? "left side" : "AI");
+    std::printf("  the %s's decision per tick: mean %.1f us, longest %.2f ms\n",
+                mirrorMatch ? "left AI" : "AI", s.aiSeconds / (s.ticks ? s.ticks : 1) * 1e6,
+                s.aiLongest * 1e3);
     std::printf("  wall time per match %.3f s\n", s.seconds / n);
     std::fflush(stdout);
 }

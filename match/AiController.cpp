@@ -16,7 +16,6 @@ namespace {
 using namespace AiTuning;
 
 constexpr int NET_X = MatchTuning::courtWidth / 2;
-constexpr int READY_X = NET_X - readyDistance;
 constexpr int SERVE_X = NET_X - serveDistance;
 constexpr int REACH_X = (blobFrameW >> 1) + (ballSize >> 1);
 constexpr int REACH_Y = (blobFrameH >> 1) + (ballSize >> 1);
@@ -54,6 +53,7 @@ void AiController::reset() {
     stillTicks_ = 0;
     misjudge_ = 0;
     reactUntil_ = 0;
+    ready_.clear();
     last_ = OwnInputs();
 }
 
@@ -157,53 +157,77 @@ bool AiController::matches(const BallState &seen, const BallState &expected) con
 }
 
 // Which of the things that can happen to a ball in one tick happened: the
-// free flight, a touch by the own blob (both as the model foresaw), a serve,
-// a touch by the other blob, or something the model did not see coming.
-void AiController::followBall(const View &v) {
-    surprised_ = true;
-    bool ownTouched = false;
-    BallState seen = v.ball;
+// free flight or a touch by the own blob (both as the model foresaw), a
+// serve, a touch by the other blob, a touch by the own blob the model did
+// not see coming, or something else it cannot explain. `seen` gets the
+// side of the net the model knows the ball to be on.
+AiController::BallNews AiController::explain(const View &v, BallState &seen) const {
     if (!have_) {
-        live_ = seen.y != MatchTuning::ballFloorY;
-    } else {
-        BallState withBlob = ball_;
-        BallState free = ball_;
-        BallEvents ev = model_.step(withBlob, &blob_);
-        model_.step(free, nullptr);
-        bool moved = std::abs(seen.x - ball_.x) + std::abs(seen.y - ball_.y) > teleportPixels;
-        bool serveSpeed = seen.speed >= serveSpeedLow && seen.speed <= serveSpeedHigh;
-        if (matches(seen, withBlob)) {
-            ownTouched = ev.touched;
-            foreseen_ += ev.touched ? 1 : 0;
-            seen.side = withBlob.side;
-            surprised_ = ev.touched;
-        } else if (matches(seen, free)) {
-            seen.side = free.side;
-            surprised_ = false;
-        } else if (moved && serveSpeed) {
-            // A serve: the ball was put above the server; no touch counts yet.
-            live_ = true;
-            touches_ = 0;
-            lastToucherMe_ = false;
-            touchingNow_ = false;
-            serveTicks_ = 0;
-            refused_ = false;
-            if (seen.x > NET_X) {
-                react();
-            }
-        } else if (within(free, v.otherX, v.otherY, OTHER_SLACK)) {
-            // Only a ball in play touches a blob.
-            live_ = live_ || free.y != MatchTuning::ballFloorY;
-            lastToucherMe_ = false;
-            touchingNow_ = false;
-            react();
-        } else if (within(free, blob_.x, blob_.y, 0)) {
-            live_ = live_ || free.y != MatchTuning::ballFloorY;
-            ownTouched = live_;
-            unforeseen_ += live_ ? 1 : 0;
-        }
+        return BallNews::FIRST_LOOK;
     }
-    if (ownTouched) {
+    BallState withBlob = ball_;
+    BallState free = ball_;
+    BallEvents ev = model_.step(withBlob, &blob_);
+    model_.step(free, nullptr);
+    if (matches(seen, withBlob)) {
+        seen.side = withBlob.side;
+        return ev.touched ? BallNews::OWN_TOUCH : BallNews::FLEW;
+    }
+    if (matches(seen, free)) {
+        seen.side = free.side;
+        return BallNews::FLEW;
+    }
+    bool moved = std::abs(seen.x - ball_.x) + std::abs(seen.y - ball_.y) > teleportPixels;
+    if (moved && seen.speed >= serveSpeedLow && seen.speed <= serveSpeedHigh) {
+        return BallNews::SERVED;
+    }
+    // Only a ball in play touches a blob; one seen lying on the floor was
+    // not touched.
+    if (free.y != MatchTuning::ballFloorY && within(free, v.otherX, v.otherY, OTHER_SLACK)) {
+        return BallNews::OTHER_TOUCH;
+    }
+    if (free.y != MatchTuning::ballFloorY && within(free, blob_.x, blob_.y, 0)) {
+        return BallNews::OWN_TOUCH_UNFORESEEN;
+    }
+    return BallNews::UNEXPLAINED;
+}
+
+void AiController::followBall(const View &v) {
+    BallState seen = v.ball;
+    BallNews news = explain(v, seen);
+    surprised_ = news != BallNews::FLEW;
+    switch (news) {
+    case BallNews::FIRST_LOOK:
+        live_ = seen.y != MatchTuning::ballFloorY;
+        break;
+    case BallNews::SERVED:
+        // The ball was put above the server; no touch counts yet.
+        live_ = true;
+        touches_ = 0;
+        lastToucherMe_ = false;
+        serveTicks_ = 0;
+        refused_ = false;
+        if (seen.x > NET_X) {
+            react();
+        }
+        break;
+    case BallNews::OTHER_TOUCH:
+        live_ = true;
+        lastToucherMe_ = false;
+        react();
+        noteShot(seen);
+        break;
+    case BallNews::OWN_TOUCH:
+        ++foreseen_;
+        break;
+    case BallNews::OWN_TOUCH_UNFORESEEN:
+        live_ = true;
+        ++unforeseen_;
+        break;
+    default:
+        break;
+    }
+    if (news == BallNews::OWN_TOUCH || news == BallNews::OWN_TOUCH_UNFORESEEN) {
         ownTouch();
     } else {
         touchingNow_ = false;
@@ -216,6 +240,26 @@ void AiController::followBall(const View &v) {
     }
     seen.live = live_;
     ball_ = seen;
+}
+
+// Where a shot of the other side will come down on the own half, for the
+// waiting place: where it falls to a standing blob's height, or lands.
+void AiController::noteShot(const BallState &shot) {
+    FastBall b = model_.fast(shot);
+    b.live = true;
+    int lastY = b.y;
+    for (int t = 1; t <= horizon; ++t) {
+        BallEvents ev = model_.stepFast(b);
+        bool falling = b.y > lastY;
+        lastY = b.y;
+        if (b.x < NET_X && ((falling && b.y >= setFallY) || ev.landed)) {
+            ready_.note(b.x, t);
+            return;
+        }
+        if (ev.landed) {
+            return;
+        }
+    }
 }
 
 // The other side sent a new ball: like a person, the blob takes a moment to
@@ -266,12 +310,14 @@ OwnInputs AiController::serveOrWait(const View &v) {
         stillTicks_ = 0;
     }
     if (refused_) {
-        OwnInputs in = walkTo(READY_X, v.ownX);
+        OwnInputs in = walkTo(ready_.place(), v.ownX);
         in.serve = still;
         return in;
     }
     OwnInputs in = walkTo(SERVE_X, v.ownX);
-    if (NET_X - v.ownX >= serveZone) {
+    // It serves standing, as a person would, not while dropping in at the
+    // start of a match.
+    if (NET_X - v.ownX >= serveZone && v.ownY == MatchTuning::blobFloorY) {
         in.serve = true;
         if (++serveTicks_ > serveTries) {
             refused_ = true;
@@ -296,7 +342,7 @@ OwnInputs AiController::play(const View &v) {
     OwnInputs in;
     if (!planner_.comesToOwnSide(s)) {
         havePlan_ = false;
-        return walkTo(READY_X, v.ownX);
+        return walkTo(ready_.place(), v.ownX);
     }
     long age = tick_ - planTick_;
     if (!havePlan_ || surprised_) {

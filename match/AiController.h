@@ -15,7 +15,8 @@
 //    (AiPlanner) for the best way to meet it, keeps that plan, refines it
 //    every few ticks and makes it afresh when the ball surprises it;
 //  - act: it walks towards the plan's place, jumps when the plan says, and
-//    otherwise waits in the middle of its half. With no rally running it
+//    otherwise waits where the other side's shots have been coming down
+//    (AiReadyPlace; the middle of its half at first). With no rally running it
 //    walks into its serve zone and asks to serve; when the request does not
 //    take it has found out that the other side serves and goes to wait.
 //
@@ -29,6 +30,7 @@
 #include "match/AiCourtModel.h"
 #include "match/AiPlan.h"
 #include "match/AiPlanner.h"
+#include "match/AiReadyPlace.h"
 
 class Player;
 struct Observations;
@@ -84,12 +86,24 @@ private:
         int otherY = 0;
         BallState ball;
     };
+    // What happened to the ball in the last tick.
+    enum class BallNews {
+        FIRST_LOOK,
+        FLEW,
+        OWN_TOUCH,
+        SERVED,
+        OTHER_TOUCH,
+        OWN_TOUCH_UNFORESEEN,
+        UNEXPLAINED
+    };
     View read(const Observations &o) const;
+    BallNews explain(const View &v, BallState &seen) const;
     void follow(const View &v);
     void followBlob(const View &v);
     void followBall(const View &v);
     void ownTouch();
     void react();
+    void noteShot(const BallState &shot);
     OwnInputs serveOrWait(const View &v);
     OwnInputs play(const View &v);
     OwnInputs walkTo(int x, int ownX) const;
@@ -98,6 +112,7 @@ private:
 
     AiCourtModel model_;
     AiPlanner planner_;
+    AiReadyPlace ready_;
     bool have_ = false;
     long tick_ = 0;
     // The own blob as the model carries it (vertical speed and wobble are

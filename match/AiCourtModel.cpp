@@ -277,8 +277,7 @@ BallEvents AiCourtModel::stepFast(FastBall &b) const {
     return ev;
 }
 
-bool AiCourtModel::rebound(const BallState &, int x, int y, const BlobState &blob,
-                           float &angle) const {
+bool AiCourtModel::rebound(int x, int y, const BlobState &blob, float &angle) const {
     int offX = x - blob.x;
     int offY = y - blob.y;
     if (offX < -REACH_X || offX > REACH_X || offY < -REACH_Y || offY > REACH_Y) {
@@ -301,7 +300,7 @@ bool AiCourtModel::rebound(const BallState &, int x, int y, const BlobState &blo
 void AiCourtModel::bounceOffBlob(BallState &b, int prevX, int prevY, const BlobState &blob,
                                  BallEvents &ev) const {
     float angle;
-    if (!rebound(b, b.x, b.y, blob, angle)) {
+    if (!rebound(b.x, b.y, blob, angle)) {
         return;
     }
     ev.touched = true;

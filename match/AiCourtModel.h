@@ -121,7 +121,7 @@ public:
 
     // The rebound direction off the own blob standing at `blob` when the
     // ball's centre is at (x, y): true and the new angle on contact.
-    bool rebound(const BallState &b, int x, int y, const BlobState &blob, float &angle) const;
+    bool rebound(int x, int y, const BlobState &blob, float &angle) const;
 
 private:
     void bounceOffBlob(BallState &b, int prevX, int prevY, const BlobState &blob,

@@ -100,7 +100,7 @@ constexpr double easeScale = 400.0;
 // worth this much less.
 constexpr int volleyBand = 110;
 constexpr int volleyHeight = 300;
-constexpr double volleyCost = 30.0;
+constexpr double volleyCost = 12.0;
 // The ball should clear the net top by a margin (pixels): the shapes are
 // only modelled, so a ball that scrapes the net may well hit it.
 constexpr double netClearanceWanted = 14.0;
@@ -149,6 +149,15 @@ constexpr int misjudgeMost = 24;
 // (pixels), in the middle of its half: most returns land within a second's
 // walk of it.
 constexpr int readyDistance = 190;
+// It remembers where the other side's last this many shots came down, and
+// waits where it could have reached the most of them once it has seen this
+// many; a shot counts as reached when the blob gets this near it (pixels:
+// well inside the 65 pixels at which it can touch the ball at all). A place
+// further from the middle needs this many more shots reached per pixel.
+constexpr int readyMemory = 40;
+constexpr int readyShotsNeeded = 8;
+constexpr int readyReach = 40;
+constexpr double readyMiddlePull = 0.01;
 // The blob is close enough to a place when within half a step (pixels).
 constexpr int closeEnough = 3;
 

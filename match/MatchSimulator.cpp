@@ -9,6 +9,8 @@
 #include "match/Observations.h"
 #include "match/Player.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -52,12 +54,18 @@ void prepareBall(Ball &b, Skin *skin) {
     b.setLimits(-wallMargin, courtWidth + wallMargin, ballFloorY);
 }
 
-void control(const Seat &seat, Player &p, const Observations &o) {
+// A seat's controller for one tick, timed.
+void control(const Seat &seat, Player &p, const Observations &o, int side, MatchFigures &f) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start = Clock::now();
     if (seat.script) {
         seat.script->control(p, o);
     } else {
         p.control(o);
     }
+    double s = std::chrono::duration<double>(Clock::now() - start).count();
+    f.controlSeconds[side] += s;
+    f.longestControl[side] = std::max(f.longestControl[side], s);
 }
 
 // The touches of one tick: a blob whose contact is new this tick.
@@ -92,9 +100,9 @@ MatchFigures MatchSimulator::play(const Seat &left, const Seat &right, unsigned 
     std::srand(seed);
     m.beginWithoutLoop();
     while (!m.over && f.ticks < tickLimit) {
-        control(left, l, observe(l, r, ball, false));
+        control(left, l, observe(l, r, ball, false), 0, f);
         l.move();
-        control(right, r, observe(r, l, ball, true));
+        control(right, r, observe(r, l, ball, true), 1, f);
         r.move();
         bool wasLive = ball.inPlay();
         int touching = ball.touchingNow();

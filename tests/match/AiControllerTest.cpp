@@ -3,6 +3,7 @@
 // side has the service and it stands in the zone; a refused serve leaves it
 // asking only while the ball lies still; it waits without dithering.
 #include "match/AiController.h"
+#include "match/AiReadyPlace.h"
 #include "match/MatchTuning.h"
 #include "match/Observations.h"
 #include "tests/match/AiTestKit.h"
@@ -338,5 +339,32 @@ TEST_F(Opponent, WaitingItWalksStraightToItsPlaceAndStaysThere) {
         ASSERT_EQ(xs[i], xs.back()) << "tick " << i;
     }
     ai::AiController::forget(court.left);
+}
+} // namespace
+
+namespace {
+TEST(WaitingPlace, TheMiddleUntilAFewShotsThenWhereMostOfThemCanBeReached) {
+    ai::AiReadyPlace place;
+    EXPECT_EQ(place.place(), 210);
+    for (int i = 0; i < 7; ++i) {
+        place.note(20, 20);
+    }
+    EXPECT_EQ(place.place(), 210) << "seven shots are not yet a habit";
+    // Deep and fast: 12 ticks of walking after the reaction (72 pixels) and
+    // 40 pixels of reach: it waits at 132 at the most.
+    place.note(20, 20);
+    EXPECT_EQ(place.place(), 132);
+    // As many drops just over the net, as fast (reached from 238 on): it
+    // cannot cover both and takes the place nearer the middle.
+    for (int i = 0; i < 8; ++i) {
+        place.note(350, 20);
+    }
+    EXPECT_EQ(place.place(), 240);
+    // Slow shots can be reached from anywhere: the middle again.
+    place.clear();
+    for (int i = 0; i < 40; ++i) {
+        place.note(i % 2 ? 20 : 350, 80);
+    }
+    EXPECT_EQ(place.place(), 210);
 }
 } // namespace
