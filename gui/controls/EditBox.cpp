@@ -23,10 +23,6 @@
 #include <new>
 
 namespace {
-bool leftButtonDown() {
-    return (gui::readMouseB() & 1) != 0;
-}
-
 bool shiftHeld() {
     return (key_shifts & KB_SHIFT_FLAG) != 0;
 }
@@ -303,7 +299,7 @@ void EditBox::onLeftPress() {
     if (cursor_ != old) {
         drawNow();
     }
-    while (leftButtonDown()) {
+    while (gui::leftButtonDown()) {
         if (Dialog *p = parent()) {
             p->tickPoll();
         }

@@ -21,10 +21,6 @@ constexpr int ROW_FRAMES = 4;
 // Row frame of the selected row when the list does not have the focus.
 constexpr int STATE_SELECTED_UNFOCUSED = STATE_FOCUSED;
 
-bool leftButtonDown() {
-    return (gui::readMouseB() & 1) != 0;
-}
-
 } // namespace
 
 ListBox::ListBox()
@@ -379,7 +375,7 @@ void ListBox::dragScroller() {
             top_ = scroller_.value();
             drawNow();
         }
-    } while (leftButtonDown());
+    } while (gui::leftButtonDown());
     scroller_.deselect();
     drawNow();
 }
@@ -399,7 +395,7 @@ void ListBox::onLeftPress() {
             p->tickPoll();
         }
         selectRowUnderPointer();
-    } while (leftButtonDown());
+    } while (gui::leftButtonDown());
 }
 
 void ListBox::enable() {

@@ -72,10 +72,6 @@ int labelWidth(const MenuItem &e, Font *f) {
     return isSeparator(e) ? 0 : hotkeyTextLength(labelOf(e.text).c_str(), f);
 }
 
-bool buttonDown() {
-    return gui::readMouseB() != 0;
-}
-
 void resetTimer() {
     gui::guiTimer = 0;
 }
@@ -561,7 +557,7 @@ void MenuLevel::open(Dialog &dialog, BITMAP *canvas) {
     }
     blit(canvas, saved_, m_.x, m_.y, 0, 0, m_.w + 1, m_.h + 1);
     m_.sel = mouseSel_ = menu_.itemAtPointer(m_);
-    buttonWasDown_ = buttonDown();
+    buttonWasDown_ = gui::anyButtonDown();
     resetTimer();
     menu_.opened_ = 0;
     redraw_ = true;
@@ -609,7 +605,7 @@ bool MenuLevel::goesOn() {
     if (chosen_ >= 0 || leave_ != GO_ON) {
         return false;
     }
-    return !m_.bar || buttonDown() || keypressed() || menu_.pointerInMenu(m_);
+    return !m_.bar || gui::anyButtonDown() || keypressed() || menu_.pointerInMenu(m_);
 }
 
 void MenuLevel::pass() {
@@ -618,7 +614,7 @@ void MenuLevel::pass() {
     }
     int oldSel = m_.sel;
     followPointer();
-    if (buttonDown()) {
+    if (gui::anyButtonDown()) {
         pressStep();
     } else {
         releaseStep();
@@ -635,7 +631,7 @@ void MenuLevel::pass() {
 
 void MenuLevel::followPointer() {
     int c = menu_.itemAtPointer(m_);
-    if (buttonDown() || c != mouseSel_) {
+    if (gui::anyButtonDown() || c != mouseSel_) {
         m_.sel = mouseSel_ = c;
         autoOpen_ = true;
     }
@@ -834,7 +830,7 @@ int Menu::popup(int x, int y) {
 void Menu::onClick() {
     runMenu(items_, nullptr, 1, x() - 1, y() - 1, true, w() + 2, h() + 2);
     Dialog *p = parent();
-    while (p && buttonDown()) {
+    while (p && gui::anyButtonDown()) {
         p->tickPoll();
     }
 }

@@ -38,14 +38,6 @@ constexpr int COL_HIGHLIGHT = 3;
 // Track and grip bitmaps: four states stacked vertically.
 constexpr int STATE_FRAMES = 4;
 
-bool buttonDown() {
-    return gui::readMouseB() != 0;
-}
-
-bool leftButtonDown() {
-    return (gui::readMouseB() & 1) != 0;
-}
-
 void arrowRepeatPause() {
     std::this_thread::sleep_for(std::chrono::milliseconds(ControlsTuning::arrowRepeatMs));
 }
@@ -160,7 +152,7 @@ int ScrollBar::arrowColumn(int from, int size) {
     if (!lit || !over) {
         return COL_NORMAL;
     }
-    return buttonDown() ? COL_PRESSED : COL_HIGHLIGHT;
+    return gui::anyButtonDown() ? COL_PRESSED : COL_HIGHLIGHT;
 }
 
 void ScrollBar::draw() {
@@ -216,7 +208,7 @@ void ScrollBar::drawGrip(BITMAP *canvas, bool alongX, int trackStart, int track,
     int p = alongX ? mouseX() : mouseY();
     int state = STATE_NORMAL;
     if (isSelected() && p >= at && p <= at + g) {
-        state = buttonDown() ? STATE_SELECTED : STATE_FOCUSED;
+        state = gui::anyButtonDown() ? STATE_SELECTED : STATE_FOCUSED;
     }
     tileAlong(canvas, skin_->bitmap(gripBitmap_), alongX, state, at, g);
     int cell = alongX ? cellW() : cellH();
@@ -294,7 +286,7 @@ void ScrollBar::onLeftPress() {
             playSound(SAMPLE_SCROLL);
             notifyParent(MSG_CHANGE, value());
         }
-    } while (leftButtonDown());
+    } while (gui::leftButtonDown());
     deselect();
     drawNow();
 }

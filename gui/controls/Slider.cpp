@@ -16,10 +16,6 @@
 namespace {
 constexpr int STATE_FRAMES = 4;
 
-bool leftButtonDown() {
-    return (gui::readMouseB() & 1) != 0;
-}
-
 // a + (b - a) * num / den in 64 bits (den is not 0).
 int proportion(int a, int b, long long num, long long den) {
     return static_cast<int>(a + (static_cast<long long>(b) - a) * num / den);
@@ -208,7 +204,7 @@ void Slider::onLeftPress() {
             userChange(target);
             v = target;
         }
-    } while (leftButtonDown());
+    } while (gui::leftButtonDown());
     deselect();
     drawNow();
 }

@@ -108,7 +108,7 @@ void ToggleButton::onLostFocus() {
 
 void ToggleButton::holdWhilePressed() {
     Dialog *p = parent();
-    while (gui::readMouseB() & 1) {
+    while (gui::leftButtonDown()) {
         if (!p) {
             break;
         }

@@ -51,6 +51,13 @@ extern MouseReader readMouseY;
 extern MouseReader readMouseZ;
 extern MouseReader readMouseB;
 void resetMouseReaders();
+// The buttons through readMouseB: the left one, any one.
+inline bool leftButtonDown() {
+    return (readMouseB() & 1) != 0;
+}
+inline bool anyButtonDown() {
+    return readMouseB() != 0;
+}
 } // namespace gui
 
 // Toolkit settings kept in the section "Panelux" of a configuration file.

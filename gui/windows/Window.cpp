@@ -472,7 +472,7 @@ void Window::dragLoop(int zone) {
     if (!whole) {
         outlineDrag = 1;
     }
-    while (gui::readMouseB() & 1) {
+    while (gui::leftButtonDown()) {
         tickPoll();
         int ox = Widget::x(), oy = Widget::y(), ow = Widget::w(), oh = Widget::h();
         bool changed = moving ? dragMove(&lastX, &lastY) : dragResize(&lastX, &lastY, zone);
