@@ -94,13 +94,7 @@ void ComboBox::onMouseLeave() {
 
 void ComboBox::onDoubleClick() {
     onMouseLeave();
-    playSound(SAMPLE_ACTIVATE);
-    notifyParent(MSG_ACTIVATE, selection());
-    if (isExit()) {
-        if (Dialog *p = parent()) {
-            p->close();
-        }
-    }
+    reportActivation(selection());
 }
 
 bool ComboBox::onChar(int c) {

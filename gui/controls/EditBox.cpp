@@ -300,9 +300,7 @@ void EditBox::onLeftPress() {
         drawNow();
     }
     while (gui::leftButtonDown()) {
-        if (Dialog *p = parent()) {
-            p->tickPoll();
-        }
+        pollParent();
         int at = charIndexAtPointer();
         int from = std::min(anchor, at);
         int to = std::max(anchor, at);
@@ -388,13 +386,7 @@ bool EditBox::deleteForward() {
 void EditBox::activate() {
     deselect();
     drawNow();
-    playSound(SAMPLE_ACTIVATE);
-    notifyParent(MSG_ACTIVATE, 0);
-    if (isExit()) {
-        if (Dialog *p = parent()) {
-            p->close();
-        }
-    }
+    reportActivation(0);
 }
 
 // Home and End: with Shift, the cursor's way to `to` becomes the selection,

@@ -334,13 +334,7 @@ void ListBox::onDoubleClick() {
     if (count() < 1) {
         return;
     }
-    playSound(SAMPLE_ACTIVATE);
-    notifyParent(MSG_ACTIVATE, selection());
-    if (isExit()) {
-        if (Dialog *p = parent()) {
-            p->close();
-        }
-    }
+    reportActivation(selection());
 }
 
 void ListBox::selectRowUnderPointer() {
@@ -368,9 +362,7 @@ void ListBox::dragScroller() {
     scroller_.select();
     drawNow();
     do {
-        if (Dialog *p = parent()) {
-            p->tickPoll();
-        }
+        pollParent();
         if (scroller_.trackPointer()) {
             top_ = scroller_.value();
             drawNow();
@@ -391,9 +383,7 @@ void ListBox::onLeftPress() {
     // The selection follows the pointer over the visible rows until the
     // button is released.
     do {
-        if (Dialog *p = parent()) {
-            p->tickPoll();
-        }
+        pollParent();
         selectRowUnderPointer();
     } while (gui::leftButtonDown());
 }

@@ -31,13 +31,7 @@ void RadioButton::announce() {
     }
     playSound(SAMPLE_ACTIVATE);
     notifyParent(MSG_ACTIVATE, group());
-    if (isExit() && p) {
-        p->close();
-        int self = p->indexOf(this);
-        if (self >= 0) {
-            p->result = self;
-        }
-    }
+    closeWithSelf(p);
 }
 
 void RadioButton::onLeftPress() {

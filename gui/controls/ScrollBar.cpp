@@ -278,9 +278,7 @@ void ScrollBar::onLeftPress() {
     select();
     drawNow();
     do {
-        if (Dialog *p = parent()) {
-            p->tickPoll();
-        }
+        pollParent();
         if (trackPointer()) {
             drawNow();
             playSound(SAMPLE_SCROLL);

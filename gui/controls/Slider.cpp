@@ -196,9 +196,7 @@ void Slider::onLeftPress() {
     select();
     drawNow();
     do {
-        if (Dialog *p = parent()) {
-            p->tickPoll();
-        }
+        pollParent();
         int target = 0;
         if (pointerTarget(&target) && target != v) {
             userChange(target);

@@ -125,13 +125,17 @@ bool ToggleButton::mouseInside() const {
 void ToggleButton::activate() {
     playSound(SAMPLE_ACTIVATE);
     notifyParent(MSG_ACTIVATE, 0);
-    Dialog *p = parent();
-    if (isExit() && p) {
-        p->close();
-        int self = p->indexOf(this);
-        if (self >= 0) {
-            p->result = self;
-        }
+    closeWithSelf(parent());
+}
+
+void ToggleButton::closeWithSelf(Dialog *p) {
+    if (!isExit() || !p) {
+        return;
+    }
+    p->close();
+    int self = p->indexOf(this);
+    if (self >= 0) {
+        p->result = self;
     }
 }
 

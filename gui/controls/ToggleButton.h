@@ -64,4 +64,6 @@ protected:
     // ACTIVATE sound, MSG_ACTIVATE to the parent, and with D_EXIT close the
     // parent with this button as its result.
     void activate();
+    // An exit button closes its dialog p with itself as the result.
+    void closeWithSelf(Dialog *p);
 };

@@ -554,6 +554,22 @@ Skin *Widget::adoptSkin(Skin *s) {
     return skin_;
 }
 
+void Widget::pollParent() {
+    if (Dialog *p = parent()) {
+        p->tickPoll();
+    }
+}
+
+void Widget::reportActivation(int arg) {
+    playSound(SAMPLE_ACTIVATE);
+    notifyParent(MSG_ACTIVATE, arg);
+    if (isExit()) {
+        if (Dialog *p = parent()) {
+            p->close();
+        }
+    }
+}
+
 void Widget::useSkinSounds(std::initializer_list<int> events) {
     for (int event : events) {
         setSampleIndex(event, event);

@@ -223,6 +223,12 @@ protected:
     // The parent's skin when s is null and there is a parent, else s when
     // not null; answers the skin now in use.
     Skin *adoptSkin(Skin *s);
+    // The parent's tickPoll, from inside a loop that holds the pass (a
+    // pressed button): the dialog's timers, idle work and ticks go on.
+    void pollParent();
+    // The ACTIVATE sound, MSG_ACTIVATE with `arg` to the parent, then the
+    // parent closed when this is an exit widget.
+    void reportActivation(int arg);
     // Each of these events sounds the skin's sample of the same number.
     void useSkinSounds(std::initializer_list<int> events);
     // The drawing state of a control whose pressed look wins over all:
