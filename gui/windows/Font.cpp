@@ -216,12 +216,12 @@ void Font::unload() {
         return;
     }
     if (isTrueType) {
-        ttDestroyFont(static_cast<TrueTypeFont *>(handle));
+        ttDestroyFont(trueTypeFont());
     } else {
         if (handle == font) {
             return;
         }
-        destroy_font(static_cast<FONT *>(handle));
+        destroy_font(bitmapFont());
     }
     fallBack();
 }
@@ -234,7 +234,7 @@ void Font::draw(BITMAP *bmp, const char *text, int x, int y, int colour, int bg,
         return;
     }
     if (isTrueType) {
-        auto *f = static_cast<TrueTypeFont *>(handle);
+        TrueTypeFont *f = trueTypeFont();
         if (anchor != Anchor::LEFT) {
             int length = ttTextLength(f, text);
             long long left =
@@ -244,7 +244,7 @@ void Font::draw(BITMAP *bmp, const char *text, int x, int y, int colour, int bg,
         ttTextout(bmp, f, text, x, y, colour, bg, smooth && ttIsScalable(f));
         return;
     }
-    FONT *f = static_cast<FONT *>(handle);
+    FONT *f = bitmapFont();
     switch (anchor) {
     case Anchor::LEFT:
         textout_ex(bmp, f, text, x, y, colour, bg);
@@ -345,44 +345,42 @@ void Font::textprintfRightSmooth(BITMAP *bmp, int x, int y, int colour, int bg, 
 // ---- Measuring and settings ----------------------------------------------
 
 int Font::height() const {
-    return isTrueType ? ttFontHeight(static_cast<TrueTypeFont *>(handle))
-                      : text_height(static_cast<FONT *>(handle));
+    return isTrueType ? ttFontHeight(trueTypeFont()) : text_height(bitmapFont());
 }
 
 int Font::textLength(const char *text) const {
     if (!text) {
         return 0;
     }
-    return isTrueType ? ttTextLength(static_cast<TrueTypeFont *>(handle), text)
-                      : text_length(static_cast<FONT *>(handle), text);
+    return isTrueType ? ttTextLength(trueTypeFont(), text) : text_length(bitmapFont(), text);
 }
 
 int Font::setSize(int pixels) {
-    return isTrueType ? ttSetFontSize(static_cast<TrueTypeFont *>(handle), pixels) : -1;
+    return isTrueType ? ttSetFontSize(trueTypeFont(), pixels) : -1;
 }
 
 int Font::isFixed() const {
-    return isTrueType ? ttIsFixed(static_cast<TrueTypeFont *>(handle)) : 0;
+    return isTrueType ? ttIsFixed(trueTypeFont()) : 0;
 }
 
 int Font::isScalable() const {
-    return isTrueType ? ttIsScalable(static_cast<TrueTypeFont *>(handle)) : 0;
+    return isTrueType ? ttIsScalable(trueTypeFont()) : 0;
 }
 
 const int *Font::fixedSizes() const {
-    return isTrueType ? ttFixedSizes(static_cast<TrueTypeFont *>(handle)) : nullptr;
+    return isTrueType ? ttFixedSizes(trueTypeFont()) : nullptr;
 }
 
 int Font::fixedSizeCount() const {
-    return isTrueType ? ttFixedSizeCount(static_cast<TrueTypeFont *>(handle)) : 0;
+    return isTrueType ? ttFixedSizeCount(trueTypeFont()) : 0;
 }
 
 void Font::setCharSpacing(int pixels) {
     if (isTrueType) {
-        ttSetCharSpacing(static_cast<TrueTypeFont *>(handle), pixels);
+        ttSetCharSpacing(trueTypeFont(), pixels);
     }
 }
 
 int Font::charSpacing() const {
-    return isTrueType ? ttCharSpacing(static_cast<TrueTypeFont *>(handle)) : 0;
+    return isTrueType ? ttCharSpacing(trueTypeFont()) : 0;
 }
