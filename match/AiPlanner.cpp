@@ -144,6 +144,7 @@ Outcome AiPlanner::afterContact(const PlanSituation &s, const AiPlan &p, BallSta
             touching = true;
             if (touches > MatchTuning::touchesAllowed) {
                 o.kind = Outcome::LOST;
+                o.landX = p.targetX;
                 return o;
             }
         } else {
@@ -227,6 +228,7 @@ Outcome AiPlanner::judge(const PlanSituation &s, AiPlan &p) {
                 if (touches > MatchTuning::touchesAllowed) {
                     o.kind = Outcome::LOST;
                     o.contactTick = t;
+                    o.landX = p.targetX;
                 } else {
                     o = afterContact(s, p, b, blob, t + 1, touches, true, true);
                 }
@@ -270,7 +272,10 @@ double AiPlanner::worth(const PlanSituation &s, const AiPlan &p, const Outcome &
         break;
     }
     case Outcome::LOST:
-        v = scoreLost;
+        // Lost or not, a blob goes for the ball: the nearer it ends to where
+        // the ball comes down, the better (a touch the model did not see may
+        // still save it).
+        v = scoreLost - chaseWorth * std::abs(p.targetX - o.landX) / WALK;
         break;
     case Outcome::OPEN:
         v = scoreUnknown;

@@ -121,6 +121,9 @@ constexpr double setTimeWanted = 30.0;
 constexpr int setFallY = 380;
 // The ball falls on the own side with no touch left, or is left untouched.
 constexpr double scoreLost = -100.0;
+// A lost ball is chased all the same: a plan loses this much per step its
+// place lies from where the ball comes down.
+constexpr double chaseWorth = 0.5;
 // The ball is still in the air on the own side when the outcome horizon ends.
 constexpr double scoreUnknown = 0.0;
 // Preferences between plans of equal outcome: stand still rather than jump,

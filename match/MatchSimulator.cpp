@@ -112,8 +112,9 @@ MatchFigures MatchSimulator::play(const Seat &left, const Seat &right, unsigned 
         countTouches(ball, touching, f);
         if (wasLive && !ball.inPlay()) {
             ++f.rallies;
-            if (ball.y() != ball.floorY() && toucherBefore >= 0 &&
-                touchesBefore == touchesAllowed) {
+            // A fourth touch ends the rally with the touches cleared; a
+            // landing keeps them.
+            if (toucherBefore >= 0 && touchesBefore == touchesAllowed && ball.lastToucher() < 0) {
                 ++f.faultsBySide[toucherBefore];
             }
         }
