@@ -151,7 +151,8 @@ void AiController::followBlob(const View &v) {
 }
 
 bool AiController::matches(const BallState &seen, const BallState &expected) const {
-    return std::abs(seen.x - expected.x) <= 1 && std::abs(seen.y - expected.y) <= 1 &&
+    return std::abs(seen.x - expected.x) <= surprisePixels &&
+           std::abs(seen.y - expected.y) <= surprisePixels &&
            std::fabs(seen.speed - expected.speed) <= surpriseSpeed &&
            (seen.speed < 1.0f || angleGap(seen.angle, expected.angle) <= surpriseAngle);
 }

@@ -252,6 +252,26 @@ Outcome AiPlanner::judge(const PlanSituation &s, AiPlan &p) {
     return o;
 }
 
+namespace {
+// A set is worth most when it comes down in the attacking band near the net
+// and gives the blob time to get under it; any set is worth something.
+double setWorth(const Outcome &o) {
+    double quality = 0.0;
+    if (o.fallTick >= 0) {
+        double dist = NET_X - o.fallX;
+        double band = 1.0;
+        if (dist < setBandNear) {
+            band = dist / setBandNear;
+        } else if (dist > setBandFar) {
+            band = 1.0 - (dist - setBandFar) / setBandFade;
+        }
+        double time = (o.fallTick - o.contactTick) / setTimeWanted;
+        quality = clamp01(band) * clamp01(time);
+    }
+    return scoreSet * (setFloor + (1.0 - setFloor) * quality);
+}
+} // namespace
+
 double AiPlanner::worth(const PlanSituation &s, const AiPlan &p, const Outcome &o) const {
     double v = 0.0;
     switch (o.kind) {
@@ -262,15 +282,9 @@ double AiPlanner::worth(const PlanSituation &s, const AiPlan &p, const Outcome &
             (o.volley ? volleyCost : 0.0);
         break;
     }
-    case Outcome::SET: {
-        double dist = NET_X - o.fallX;
-        double band =
-            dist < setBandNear ? dist / setBandNear : 1.0 - (dist - setBandFar) / setBandFade;
-        band = o.fallTick < 0 ? 0.0 : clamp01(dist > setBandFar || dist < setBandNear ? band : 1.0);
-        double time = clamp01((o.fallTick - o.contactTick) / setTimeWanted);
-        v = scoreSet * (0.3 + 0.7 * band * time);
+    case Outcome::SET:
+        v = setWorth(o);
         break;
-    }
     case Outcome::LOST:
         // Lost or not, a blob goes for the ball: the nearer it ends to where
         // the ball comes down, the better (a touch the model did not see may

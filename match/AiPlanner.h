@@ -8,9 +8,10 @@
 // touch, follows the ball on (with the blob still carrying out the plan for
 // a few ticks, which catches a ball that rolls on and is touched again) and
 // judges where the ball ends up:
-//  - over the net and down on the other side: good, better the further from
-//    the other blob it lands, the sooner it gets there and the more safely
-//    it clears the net;
+//  - over the net and down on the other side: good, better the harder it is
+//    for the other blob to reach in time (it too takes a moment to react),
+//    and the more safely it clears the net; less good when the other blob
+//    can meet it high near the net, where it can drive it back flat;
 //  - back on the own side with a touch to spare: a set, as good as the ball
 //    rises high and comes down in the attacking band near the net;
 //  - down on the own side with no touch left, or a fourth touch: lost.

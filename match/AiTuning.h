@@ -39,8 +39,9 @@ constexpr int blobFrames = 10;
 // A ball observed further than this from where the model put it (pixels),
 // or with a speed or direction this different (pixels per tick, radians),
 // was touched, served or bounced in a way the free flight did not foresee:
-// the plan is made afresh.
-constexpr int surprisePixels = 2;
+// the plan is made afresh. (A pixel of slack: the right player's direction
+// comes mirrored, and the mirror rounds.)
+constexpr int surprisePixels = 1;
 constexpr float surpriseSpeed = 0.05f;
 constexpr float surpriseAngle = 0.02f;
 // A ball that moved further than this in one tick and flies at the speed a
@@ -105,11 +106,11 @@ constexpr double volleyCost = 12.0;
 // only modelled, so a ball that scrapes the net may well hit it.
 constexpr double netClearanceWanted = 14.0;
 constexpr double netClearanceWorth = 1.2;
-// A ball kept on the own side for another touch: worth this much when it
-// rises at least this high above the floor (pixels) and comes down in the
-// attacking band this far from the net (pixels).
+// A ball kept on the own side for another touch: worth up to this much when
+// it comes down in the attacking band this far from the net (pixels), and at
+// least this share of it wherever it comes down.
 constexpr double scoreSet = 55.0;
-constexpr double setApexWanted = 170.0;
+constexpr double setFloor = 0.3;
 constexpr double setBandNear = 60.0;
 constexpr double setBandFar = 180.0;
 // Outside the band a set is worth less, to nothing this far beyond it

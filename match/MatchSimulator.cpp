@@ -10,7 +10,7 @@
 #include "match/Player.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 
 namespace {
@@ -54,16 +54,23 @@ void prepareBall(Ball &b, Skin *skin) {
     b.setLimits(-wallMargin, courtWidth + wallMargin, ballFloorY);
 }
 
+// The processor time this thread has used (seconds): unlike the wall clock
+// it does not count what other programs on the machine do meanwhile.
+double threadSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // A seat's controller for one tick, timed.
 void control(const Seat &seat, Player &p, const Observations &o, int side, MatchFigures &f) {
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point start = Clock::now();
+    double start = threadSeconds();
     if (seat.script) {
         seat.script->control(p, o);
     } else {
         p.control(o);
     }
-    double s = std::chrono::duration<double>(Clock::now() - start).count();
+    double s = threadSeconds() - start;
     f.controlSeconds[side] += s;
     f.longestControl[side] = std::max(f.longestControl[side], s);
 }

@@ -52,8 +52,8 @@ struct MatchFigures {
     long touchesBySide[2] = {0, 0};
     // Rallies ended by a fourth touch of a side.
     int faultsBySide[2] = {0, 0};
-    // The wall time each side's controller took over the match, and its
-    // longest single tick (seconds).
+    // The processor time each side's controller took over the match, and
+    // its longest single tick (seconds).
     double controlSeconds[2] = {0.0, 0.0};
     double longestControl[2] = {0.0, 0.0};
 };

@@ -275,17 +275,32 @@ TEST_F(Blob, TheRandomControllerSetsEachInputOnAboutHalfTheTicks) {
     }
 }
 
-TEST_F(Blob, TheComputerControllerLeavesTheInputsAsTheyAre) {
+// A computer player ignores the keyboard, and a type the game does not know
+// (a player file from elsewhere) plays as the computer too: the same
+// observations give the same inputs as a fresh AI player's.
+TEST_F(Blob, ComputerPlayersIgnoreTheKeysAndUnknownTypesPlayAsTheComputer) {
+    // The ball falls well in front of the blob: the computer walks to it.
+    Observations serveStance{300.0f, 450.0f, 300.0f, 450.0f, 150.0f, 200.0f, 3.0f, 4.71f};
+    Player reference;
+    prepareLeft(reference, 100);
+    reference.setType(AI);
+    reference.clearInputs();
+    reference.control(serveStance);
+    ASSERT_TRUE(reference.wantLeft || reference.wantRight || reference.wantJump);
     for (int type : {int(AI), 2, 7}) {
-        p.setType(type);
-        p.clearInputs();
+        Player q;
+        prepareLeft(q, 100);
+        q.setType(type);
+        q.clearInputs();
         key[KEY_LEFT] = 1;
-        p.control(none);
+        key[KEY_SPACE] = 1;
+        q.control(serveStance);
         key[KEY_LEFT] = 0;
-        EXPECT_FALSE(p.wantLeft || p.wantRight || p.wantJump || p.wantServe);
-        p.wantJump = true;
-        p.control(none);
-        EXPECT_TRUE(p.wantJump);
+        key[KEY_SPACE] = 0;
+        EXPECT_EQ(q.wantLeft, reference.wantLeft) << type;
+        EXPECT_EQ(q.wantRight, reference.wantRight) << type;
+        EXPECT_EQ(q.wantJump, reference.wantJump) << type;
+        EXPECT_EQ(q.wantServe, reference.wantServe) << type;
     }
 }
 } // namespace
