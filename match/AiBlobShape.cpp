@@ -121,12 +121,17 @@ bool AiBlobShape::ballCovers(int i, int j) const {
 }
 
 // The court scans the ball's rows from the bottom, each row from the screen's
-// left, and maps ball pixel i onto blob column offX + i. Seen mirrored (the
-// right player) the scan runs from the net side and the mapping shifts by
-// the difference of the frames' odd widths (74 - 55).
+// left, and lays the two frames over each other where they are drawn: ball
+// pixel (i, j) lies over blob pixel (offX + i + 9, offY + j + 30), 9 and 30
+// being the differences of the frames' half sizes. Seen mirrored (the right
+// player) the scan runs from the net side and the columns shift by the
+// difference of the frames' odd widths (74 - 55) less those 9.
 bool AiBlobShape::contact(int offX, int offY, int frame, Handedness h, Contact &c) const {
     frame = std::clamp(frame, 0, FRAMES - 1);
-    const int shift = h == Handedness::LEFT ? 0 : (BLOB_W - 1) - (BALL - 1);
+    constexpr int HALF_GAP_X = (BLOB_W >> 1) - (BALL >> 1);
+    constexpr int HALF_GAP_Y = (BLOB_H >> 1) - (BALL >> 1);
+    const int shift = h == Handedness::LEFT ? HALF_GAP_X : (BLOB_W - 1) - (BALL - 1) - HALF_GAP_X;
+    offY += HALF_GAP_Y;
     for (int j = BALL - 1; j >= 0; --j) {
         int l = offY + j;
         if (l < 0 || l >= BLOB_H || ball_[j].lo > ball_[j].hi) {

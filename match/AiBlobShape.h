@@ -2,16 +2,15 @@
 // look like, pixel row by pixel row, and the contact it expects between them.
 //
 // The court decides a touch pixel by pixel: the ball's frame is laid over the
-// blob's frame (the two centres compared directly, without their half sizes)
-// and the lowest ball pixel over a blob pixel, the leftmost of its row, is
-// the contact. The opponent cannot read those pixels; it rebuilds the two
+// blob's frame where the two are drawn, and the lowest ball pixel over a blob pixel, the leftmost
+// of its row, is the contact. The opponent cannot read those pixels; it rebuilds the two
 // silhouettes from the shapes the content draws (a jelly dome over a flat
 // foot in ten wobble frames, a round ball) and runs the same search on them.
 //
 // Everything here is in the opponent's own frame, where its net lies to the
 // right. For the right player that frame is the court mirrored, and the
 // court's scan, which always runs from the screen's left, then runs from the
-// net side and the overlay shifts by the two frames' odd widths: the
+// net side and the overlay shifts by the frames' odd widths: the
 // `Handedness` says which of the two the opponent is.
 #pragma once
 

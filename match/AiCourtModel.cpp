@@ -8,6 +8,7 @@
 #include "match/AiCourtModel.h"
 
 #include "match/AiTuning.h"
+#include "match/Ball.h"
 #include "match/MatchTuning.h"
 
 #include <cmath>
@@ -33,26 +34,6 @@ constexpr int BLOB_MAX_X = NET_X - BLOB_HALF_W - blobNetGap;
 constexpr int REACH_X = BLOB_HALF_W + BALL_HALF;
 constexpr int REACH_Y = BLOB_HALF_H + BALL_HALF;
 constexpr int FRAME_COUNT = AiTuning::blobFrames;
-
-// The court's rebound direction for a contact dx, dy (dx widened): the
-// integer quotient goes into the arctangent.
-float reboundAngle(int dx, int dy) {
-    if (dx == 0) {
-        return dy > 0 ? angleDown : angleUp;
-    }
-    double a = std::atan(static_cast<double>(dy / dx));
-    double direction;
-    if (dy > 0) {
-        direction = dx > 0 ? a : a + M_PI;
-    } else {
-        direction = dx > 0 ? a + M_PI : a + TWO_PI;
-    }
-    float angle = static_cast<float>(direction);
-    if (static_cast<double>(angle) > TWO_PI) {
-        angle = static_cast<float>(static_cast<double>(angle) - TWO_PI);
-    }
-    return angle;
-}
 
 void wobble(BlobState &b) {
     b.frame += b.frameStep;
@@ -291,7 +272,7 @@ bool AiCourtModel::rebound(int x, int y, const BlobState &blob, float &angle) co
     // centre column, in its own (unmirrored) pixels.
     int cx = mirrored() ? (AiTuning::ballSize - 1) - c.cx : c.cx;
     int dx = static_cast<int>((BALL_HALF - cx) * hitWidening);
-    angle = reboundAngle(dx, c.cy - BALL_HALF);
+    angle = Ball::reboundAngle(dx, c.cy - BALL_HALF);
     return true;
 }
 

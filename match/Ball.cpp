@@ -259,14 +259,15 @@ bool Ball::hits(Player *b, int x, int y) {
         return false;
     }
     // The lowest ball pixel over a blob pixel, scanning rows from the bottom
-    // and each row from the left. The two centres are compared directly:
-    // ball pixel (i, j) meets blob pixel (i + offX, j + offY). Only where both
-    // bitmaps have that pixel can they meet.
+    // and each row from the left. The two frames are laid over each other
+    // where they are drawn (each centred on its position), so ball pixel
+    // (i, j) meets blob pixel (i + offX, j + offY). Only where both bitmaps
+    // have that pixel can they meet.
     PixelAccess ballPixels(own);
     PixelAccess blobPixels(blob);
     int transparent = ballPixels.get(0, 0);
-    int offX = this->x() - b->x();
-    int offY = this->y() - b->y();
+    int offX = (this->x() - (own->w >> 1)) - (b->x() - (blob->w >> 1));
+    int offY = (this->y() - (own->h >> 1)) - (b->y() - (blob->h >> 1));
     int firstI = std::max(0, -offX);
     int endI = std::min(own->w, blob->w - offX);
     int firstJ = std::max(0, -offY);
@@ -288,23 +289,32 @@ bool Ball::hits(Player *b, int x, int y) {
     }
     int dx = static_cast<int>((halfW - cx) * MatchTuning::hitWidening);
     int dy = cy - halfH;
+    angle_ = reboundAngle(dx, dy);
+    return true;
+}
+
+// The ball leaves away from the contact: up when it was touched below its
+// centre, right when touched left of it. The quotient is taken in whole
+// numbers, so the directions come in steps of atan(0, 1, 2, ...) from the
+// horizontal in each quadrant.
+float Ball::reboundAngle(int dx, int dy) {
     if (dx == 0) {
-        angle_ = dy > 0 ? MatchTuning::angleDown : MatchTuning::angleUp;
-        return true;
+        return dy > 0 ? MatchTuning::angleUp : MatchTuning::angleDown;
     }
-    // The integer quotient quantises the rebound to atan of whole numbers.
     double a = std::atan(static_cast<double>(dy / dx));
     double direction;
-    if (dy > 0) {
-        direction = dx > 0 ? a : a + M_PI;
+    if (dx < 0) {
+        direction = a + M_PI; // left: up-left or down-left
+    } else if (dy > 0) {
+        direction = a; // up-right
     } else {
-        direction = dx > 0 ? a + M_PI : a + TWO_PI;
+        direction = a + TWO_PI; // down-right (a <= 0)
     }
-    angle_ = static_cast<float>(direction);
-    if (static_cast<double>(angle_) > TWO_PI) {
-        angle_ = static_cast<float>(static_cast<double>(angle_) - TWO_PI);
+    float angle = static_cast<float>(direction);
+    if (static_cast<double>(angle) >= TWO_PI) {
+        angle = static_cast<float>(static_cast<double>(angle) - TWO_PI);
     }
-    return true;
+    return angle < 0.0f ? 0.0f : angle;
 }
 
 void Ball::serve(Player *p) {

@@ -43,6 +43,11 @@ public:
     // Whether the ball centred at (x, y) touches blob b pixel by pixel; on
     // contact the angle points away from the contact point.
     bool hits(Player *b, int x, int y);
+    // The rebound direction for a contact dx, dy pixels from the ball's
+    // centre (dx already widened, positive when the contact lies left of the
+    // centre; dy positive below it): away from the contact, quantised by the
+    // integer quotient dy / dx. Radians in [0, 2*pi).
+    static float reboundAngle(int dx, int dy);
     // Launch a serve from p, if p's side serves, no rally runs and p stands
     // in its serve zone.
     void serve(Player *p);
