@@ -13,9 +13,11 @@ using namespace matchkit;
 namespace {
 constexpr int BLOB_X = 200;
 constexpr int BLOB_Y = 300;
-// The one opaque pixel of the probe blob frame: its centre.
+// The one opaque pixel of the probe blob frame: its centre, drawn on the
+// screen exactly at the blob's position.
 constexpr int PIXEL_X = BLOB_W / 2;
 constexpr int PIXEL_Y = BLOB_H / 2;
+constexpr int BALL_HALF = BALL_SIZE / 2;
 
 class BallHit : public testing::Test {
 protected:
@@ -38,11 +40,11 @@ protected:
         }
         destroy_bitmap(b);
     }
-    // Place the ball so that its pixel (cx, cy) is compared with the blob's
-    // one opaque pixel, and test.
+    // Place the ball so that its pixel (cx, cy) is drawn over the blob's one
+    // opaque pixel, and test.
     bool touchAt(int cx, int cy) {
-        int x = BLOB_X + PIXEL_X - cx;
-        int y = BLOB_Y + PIXEL_Y - cy;
+        int x = BLOB_X + BALL_HALF - cx;
+        int y = BLOB_Y + BALL_HALF - cy;
         ball.place(x, y);
         return ball.hits(&blob, x, y);
     }
@@ -63,20 +65,22 @@ TEST_P(BallHitDirection, TheReboundPointsAwayFromTheContactInWholeNumberSteps) {
     EXPECT_EQ(ball.speed(), 10.0f) << "a hit turns the ball, it does not change its speed";
 }
 
-// dx = trunc((28 - cx) * 1.25), dy = cy - 28, then atan of the integer dy / dx.
+// dx = trunc((28 - cx) * 1.25), dy = cy - 28, then atan of the integer dy / dx,
+// in the quadrant that points away from the contact.
 INSTANTIATE_TEST_SUITE_P(
     Table, BallHitDirection,
-    testing::Values(DirectionCase{28, 40, 3 * M_PI / 2},          // dx 0, lower half
-                    DirectionCase{28, 10, M_PI / 2},              // dx 0, upper half
+    testing::Values(DirectionCase{28, 40, M_PI / 2},              // dx 0, lower half: up
+                    DirectionCase{28, 10, 3 * M_PI / 2},          // dx 0, upper half: down
                     DirectionCase{20, 40, M_PI / 4},              // dx 10, dy 12: quotient 1
                     DirectionCase{16, 44, M_PI / 4},              // dx 15, dy 16
                     DirectionCase{27, 50, std::atan(22.0)},       // dx 1: nearly straight up
                     DirectionCase{22, 52, std::atan(3.0)},        // dx 7, dy 24: quotient 3
                     DirectionCase{40, 40, M_PI},                  // dx -15, dy 12: quotient 0
                     DirectionCase{40, 48, M_PI - std::atan(1.0)}, // dx -15, dy 20: quotient -1
-                    DirectionCase{20, 20, M_PI},                  // dx 10, dy -8
-                    DirectionCase{15, 5, M_PI - std::atan(1.0)},  // dx 16, dy -23: quotient -1
-                    DirectionCase{40, 20, 0.0})); // dx -15, dy -8: 2 pi, brought back
+                    DirectionCase{20, 20, 0.0},                   // dx 10, dy -8: right
+                    DirectionCase{15, 5, 7 * M_PI / 4},           // dx 16, dy -23: down-right
+                    DirectionCase{40, 20, M_PI},                  // dx -15, dy -8: left
+                    DirectionCase{40, 8, 5 * M_PI / 4}));         // dx -15, dy -20: down-left
 
 TEST_F(BallHit, OutsideTheBoundingBoxNothingIsTested) {
     useOnePixelBlob();
@@ -94,17 +98,44 @@ TEST_F(BallHit, NoOverlappingPixelNoHitAndTheAngleStays) {
     EXPECT_EQ(ball.angle(), 1.0f);
 }
 
-// The pixel test compares the ball's and the blob's bitmaps at the offset of
-// their centres, without half-size corrections: the blob's collision shape
-// lies 9 pixels right and 30 pixels below its drawn shape.
-TEST_F(BallHit, TheCentresAreComparedWithoutHalfSizeCorrections) {
-    // Drawn, these overlap near the top of the blob (the ball's lower left
-    // over the blob's upper right) ...
-    ball.place(BLOB_X + 30, BLOB_Y - 70);
-    EXPECT_FALSE(ball.hits(&blob, BLOB_X + 30, BLOB_Y - 70));
-    // ... and the ball must come down 30 pixels further before it touches.
-    ball.place(BLOB_X + 20, BLOB_Y - 40);
-    EXPECT_TRUE(ball.hits(&blob, BLOB_X + 20, BLOB_Y - 40));
+// The pixel test lays the two frames over each other where they are drawn:
+// a ball dropped straight down onto a blob touches it as soon as its drawn
+// bottom reaches the blob's drawn top, and a ball passing beside the blob
+// touches it no further out on one side than on the other.
+TEST_F(BallHit, TheBallTouchesTheBlobWhereBothAreDrawn) {
+    BITMAP *frame = blob.bitmap();
+    ASSERT_NE(frame, nullptr);
+    int transparent = getpixel(frame, 0, 0);
+    int topRow = 0;
+    while (topRow < frame->h && getpixel(frame, BLOB_W / 2, topRow) == transparent) {
+        ++topRow;
+    }
+    ASSERT_LT(topRow, frame->h);
+    int drawnTop = BLOB_Y - BLOB_H / 2 + topRow;
+    // The lowest ball row on its centre column is its drawn bottom.
+    int bottomRow = BALL_SIZE - 1;
+    while (bottomRow > 0 && getpixel(ball.bitmap(), BALL_HALF, bottomRow) == transparent) {
+        --bottomRow;
+    }
+    auto touchesAt = [this](int x, int y) {
+        ball.place(x, y);
+        return ball.hits(&blob, x, y);
+    };
+    int justAbove = drawnTop - 1 - (bottomRow - BALL_HALF);
+    EXPECT_FALSE(touchesAt(BLOB_X, justAbove));
+    EXPECT_TRUE(touchesAt(BLOB_X, justAbove + 1));
+    // Beside the blob at half its height: the furthest touch on each side.
+    auto furthest = [&](int direction) {
+        int d = 0;
+        while (d < 80 && touchesAt(BLOB_X + direction * (d + 1), BLOB_Y + 20)) {
+            ++d;
+        }
+        return d;
+    };
+    int right = furthest(1);
+    int left = furthest(-1);
+    EXPECT_GT(right, BALL_HALF);
+    EXPECT_NEAR(right, left, 1) << "the blob's two sides are alike";
 }
 
 TEST_F(BallHit, ABallDroppingOntoABlobIsSentBackUpAndCountedAsATouch) {
@@ -147,24 +178,24 @@ TEST_F(BallHit, AMovingBlobAddsThreeQuartersOfItsMovement) {
     ASSERT_EQ(blob.moveX(), 6);
     ASSERT_EQ(blob.moveY(), -13);
     // A hovering ball (gravity cancels its rise) whose pixel (28, 40) lies
-    // on the blob's pixel: rebound 3 pi / 2 at almost no speed.
+    // on the blob's pixel: rebound pi / 2 at almost no speed.
     ball.setVelocity(0.0f, 0.75f);
     float speed = ball.speed(), angle = ball.angle();
-    prepareBall(ball, BLOB_X + PIXEL_X - 28, BLOB_Y + PIXEL_Y - 40, speed, angle);
+    prepareBall(ball, BLOB_X + BALL_HALF - 28, BLOB_Y + BALL_HALF - 40, speed, angle);
     ball.setInPlay(true);
     ball.step(&blob, nullptr);
     // Velocity (6 * 0.75, 13 * 0.75) = (4.5, 9.75); the ball moves with the
     // blob and by the truncated velocity: (+6 + 4, -13 - 9).
-    EXPECT_EQ(ball.x(), 209 + 10);
-    EXPECT_EQ(ball.y(), 318 - 22);
+    EXPECT_EQ(ball.x(), 200 + 10);
+    EXPECT_EQ(ball.y(), 288 - 22);
     EXPECT_NEAR(ball.speed(), std::sqrt(4.5 * 4.5 + 9.75 * 9.75), 1e-3);
     EXPECT_EQ(ball.touchCount(), 1);
 }
 // Put the blob so that, after moving by (dx, dy) this tick, its one pixel
 // lies under the ball's pixel (cx, cy) with the ball centred at (x, y).
 void BallHit_placeMovingBlob(Player &blob, int x, int y, int cx, int cy, int dx, int dy) {
-    int bx = x - (PIXEL_X - cx);
-    int by = y - (PIXEL_Y - cy);
+    int bx = x - (BALL_HALF - cx);
+    int by = y - (BALL_HALF - cy);
     blob.setLimits(0, 900, 450);
     blob.place(bx - dx, by - dy);
     blob.setVelocityY(dy);
@@ -179,8 +210,8 @@ TEST_F(BallHit, ABallPushedIntoTheFloorLandsInTheSameTick) {
     RecordingDialog d;
     d.add(blob);
     d.add(ball);
-    BallHit_placeMovingBlob(blob, 150, 470, 28, 10, 0, 12); // falling onto the ball
-    ball.setVelocity(0.0f, 0.75f);                          // hovering
+    BallHit_placeMovingBlob(blob, 150, 470, 28, 4, 0, 12); // falling onto the ball
+    ball.setVelocity(0.0f, 0.75f);                         // hovering
     float speed = ball.speed(), angle = ball.angle();
     prepareBall(ball, 150, 470, speed, angle);
     ball.setInPlay(true);
