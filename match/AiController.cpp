@@ -81,6 +81,11 @@ void AiController::forget(const Player &p) {
     registry().erase(&p);
 }
 
+const AiController *AiController::of(const Player &p) {
+    auto found = registry().find(&p);
+    return found == registry().end() ? nullptr : found->second.get();
+}
+
 void AiController::play(Player &p, const Observations &o) {
     std::unique_ptr<AiController> &c = registry()[&p];
     if (!c) {
@@ -178,8 +183,12 @@ AiController::BallNews AiController::explain(const View &v, BallState &seen) con
         seen.side = free.side;
         return BallNews::FLEW;
     }
+    // A serve is seen one tick after its launch, or (when the other blob
+    // served in its move earlier in this tick) at the launch itself.
     bool moved = std::abs(seen.x - ball_.x) + std::abs(seen.y - ball_.y) > teleportPixels;
-    if (moved && seen.speed >= serveSpeedLow && seen.speed <= serveSpeedHigh) {
+    bool flown = seen.speed >= serveSpeedLow && seen.speed <= serveSpeedHigh;
+    bool launched = std::fabs(seen.speed - MatchTuning::serveSpeed) <= surpriseSpeed;
+    if (moved && (flown || launched)) {
         return BallNews::SERVED;
     }
     // Only a ball in play touches a blob; one seen lying on the floor was

@@ -63,6 +63,9 @@ public:
     // and forgotten (a player that goes away, or a fresh start).
     static void play(Player &p, const Observations &o);
     static void forget(const Player &p);
+    // The controller of p, or null when p has not played as the computer
+    // since it was last forgotten (tests).
+    static const AiController *of(const Player &p);
     // Which half a player plays on, from its walking limits.
     static Handedness sideOf(const Player &p);
 

@@ -46,7 +46,10 @@ constexpr float surpriseSpeed = 0.05f;
 constexpr float surpriseAngle = 0.02f;
 // A ball that moved further than this in one tick and flies at the speed a
 // serve has one tick after its launch (28 pixels per tick less a tick of
-// gravity and drag: 26.84) was served (pixels, pixels per tick).
+// gravity and drag: 26.84), or at the launch speed itself, was served
+// (pixels, pixels per tick). The launch speed is seen when the other blob
+// served in its move of this tick, before the ball's step: the right player
+// sees the left one's serves so.
 constexpr int teleportPixels = 45;
 constexpr float serveSpeedLow = 26.5f;
 constexpr float serveSpeedHigh = 27.2f;

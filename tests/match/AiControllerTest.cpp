@@ -310,6 +310,37 @@ TEST_F(Opponent, ARefusedServeLeavesItAskingOnlyWhileTheBallLiesStill) {
     }
 }
 
+// A serve of the other side starts a rally for the opponent whenever in the
+// tick it happens: the right player sees the left one's serve at its launch
+// (the left blob served in its move, before the ball's step), the left
+// player sees the right one's after the step.
+TEST_F(Opponent, ItSeesTheOtherSidesServeStartTheRallyOnEitherSide) {
+    for (bool right : {false, true}) {
+        aikit::Court court;
+        Player &ai = right ? court.right : court.left;
+        Player &other = right ? court.left : court.right;
+        ai.setType(AI);
+        other.setType(HUMAN);
+        ai::AiController::forget(ai);
+        startSides(court, right, 250, 300, 0);
+        court.ball.place(sideX(right, 100), ballFloorY);
+        court.ball.setServer(right ? 0 : 1);
+        for (int t = 0; t < 30; ++t) {
+            court.tick();
+        }
+        ASSERT_FALSE(court.ball.inPlay());
+        key[KEY_SPACE] = 1; // the other player's serve key
+        court.tick();
+        key[KEY_SPACE] = 0;
+        ASSERT_TRUE(court.ball.inPlay()) << "side " << right;
+        court.tick();
+        const ai::AiController *c = ai::AiController::of(ai);
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->rallyRunning()) << "side " << right;
+        ai::AiController::forget(ai);
+    }
+}
+
 TEST_F(Opponent, WaitingItWalksStraightToItsPlaceAndStaysThere) {
     aikit::Court court;
     court.left.setType(AI);
