@@ -314,7 +314,7 @@ float Ball::reboundAngle(int dx, int dy) {
     if (static_cast<double>(angle) >= TWO_PI) {
         angle = static_cast<float>(static_cast<double>(angle) - TWO_PI);
     }
-    return angle < 0.0f ? 0.0f : angle;
+    return angle;
 }
 
 void Ball::serve(Player *p) {

@@ -26,6 +26,22 @@ void startSides(aikit::Court &c, bool aiRight, int ownDistance, int otherDistanc
     c.start(aiRight ? other : ai, aiRight ? ai : other, ballX);
 }
 
+// Start a court with a fresh computer player on one side and a human on the
+// other, whose side has the service; the ball lies still on the computer's
+// side `ballDistance` from the net. Answers the computer player.
+Player &startAgainstServer(aikit::Court &c, bool aiRight, int ownDistance, int otherDistance,
+                           int ballDistance) {
+    Player &ai = aiRight ? c.right : c.left;
+    Player &other = aiRight ? c.left : c.right;
+    ai.setType(AI);
+    other.setType(HUMAN);
+    ai::AiController::forget(ai);
+    startSides(c, aiRight, ownDistance, otherDistance, 0);
+    c.ball.place(sideX(aiRight, ballDistance), ballFloorY);
+    c.ball.setServer(aiRight ? 0 : 1);
+    return ai;
+}
+
 class Opponent : public testing::Test {
 protected:
     aikit::GameFrames frames;
@@ -266,14 +282,8 @@ INSTANTIATE_TEST_SUITE_P(Sides, Serving,
 TEST_F(Opponent, ARefusedServeLeavesItAskingOnlyWhileTheBallLiesStill) {
     for (bool right : {false, true}) {
         aikit::Court court;
-        Player &ai = right ? court.right : court.left;
+        Player &ai = startAgainstServer(court, right, 120, 250, 300);
         Player &other = right ? court.left : court.right;
-        ai.setType(AI);
-        other.setType(HUMAN);
-        ai::AiController::forget(ai);
-        startSides(court, right, 120, 250, 0);
-        court.ball.place(sideX(right, 300), ballFloorY);
-        court.ball.setServer(right ? 0 : 1);
         int asked = 0;
         for (int t = 0; t < 90; ++t) {
             court.tick();
@@ -317,14 +327,7 @@ TEST_F(Opponent, ARefusedServeLeavesItAskingOnlyWhileTheBallLiesStill) {
 TEST_F(Opponent, ItSeesTheOtherSidesServeStartTheRallyOnEitherSide) {
     for (bool right : {false, true}) {
         aikit::Court court;
-        Player &ai = right ? court.right : court.left;
-        Player &other = right ? court.left : court.right;
-        ai.setType(AI);
-        other.setType(HUMAN);
-        ai::AiController::forget(ai);
-        startSides(court, right, 250, 300, 0);
-        court.ball.place(sideX(right, 100), ballFloorY);
-        court.ball.setServer(right ? 0 : 1);
+        Player &ai = startAgainstServer(court, right, 250, 300, 100);
         for (int t = 0; t < 30; ++t) {
             court.tick();
         }
