@@ -120,17 +120,13 @@ bool AiBlobShape::ballCovers(int i, int j) const {
     return j >= 0 && j < BALL && i >= ball_[j].lo && i <= ball_[j].hi;
 }
 
-// The court scans the ball's rows from the bottom, each row from the screen's
-// left, and lays the two frames over each other where they are drawn: ball
-// pixel (i, j) lies over blob pixel (offX + i + 9, offY + j + 30), 9 and 30
-// being the differences of the frames' half sizes. Seen mirrored (the right
-// player) the scan runs from the net side and the columns shift by the
-// difference of the frames' odd widths (74 - 55) less those 9.
-bool AiBlobShape::contact(int offX, int offY, int frame, Handedness h, Contact &c) const {
+// Rows are searched from the ball's bottom; ball pixel (i, j) lies over blob
+// pixel (offX + i + 10, offY + j + 30), 10 and 30 being the differences of
+// the frames' half sizes.
+bool AiBlobShape::contact(int offX, int offY, int frame, Contact &c) const {
     frame = std::clamp(frame, 0, FRAMES - 1);
     constexpr int HALF_GAP_X = (BLOB_W >> 1) - (BALL >> 1);
     constexpr int HALF_GAP_Y = (BLOB_H >> 1) - (BALL >> 1);
-    const int shift = h == Handedness::LEFT ? HALF_GAP_X : (BLOB_W - 1) - (BALL - 1) - HALF_GAP_X;
     offY += HALF_GAP_Y;
     for (int j = BALL - 1; j >= 0; --j) {
         int l = offY + j;
@@ -142,13 +138,14 @@ bool AiBlobShape::contact(int offX, int offY, int frame, Handedness h, Contact &
             continue;
         }
         // Ball pixel i lies over blob column base + i.
-        int base = offX + shift;
+        int base = offX + HALF_GAP_X;
         int first = std::max(ball_[j].lo, b.lo - base);
         int last = std::min(ball_[j].hi, b.hi - base);
         if (first > last) {
             continue;
         }
-        c.cx = h == Handedness::LEFT ? first : last;
+        c.first = first;
+        c.last = last;
         c.cy = j;
         return true;
     }

@@ -2,26 +2,29 @@
 // look like, pixel row by pixel row, and the contact it expects between them.
 //
 // The court decides a touch pixel by pixel: the ball's frame is laid over the
-// blob's frame where the two are drawn, and the lowest ball pixel over a blob pixel, the leftmost
-// of its row, is the contact. The opponent cannot read those pixels; it rebuilds the two
-// silhouettes from the shapes the content draws (a jelly dome over a flat
-// foot in ten wobble frames, a round ball) and runs the same search on them.
+// blob's frame where the two are drawn, and the middle of the lowest row of
+// ball pixels over blob pixels is the contact. The opponent cannot read those
+// pixels; it rebuilds the two silhouettes from the shapes the content draws
+// (a jelly dome over a flat foot in ten wobble frames, a round ball) and runs
+// the same search on them.
 //
 // Everything here is in the opponent's own frame, where its net lies to the
-// right. For the right player that frame is the court mirrored, and the
-// court's scan, which always runs from the screen's left, then runs from the
-// net side and the overlay shifts by the frames' odd widths: the
-// `Handedness` says which of the two the opponent is.
+// right. Both silhouettes are symmetric about a middle column and the court's
+// contact rule is too, so the search is the same for either player.
 #pragma once
 
+#include "match/AiTuning.h"
+
 namespace ai {
-// Which player the opponent is, seen from its own frame: on the left the
-// court's pixel scan runs from its back; on the right from the net.
+// Which player the opponent is: the court is the same seen from either
+// side, save for which way its frame is mirrored.
 enum class Handedness { LEFT, RIGHT };
 
-// Where the ball touched, in the ball frame's own pixels (of the own frame).
+// Where the ball touched, in the ball frame's own pixels (of the own frame):
+// the lowest touching row and the run of touching columns in it.
 struct Contact {
-    int cx = 0;
+    int first = 0;
+    int last = 0;
     int cy = 0;
 };
 
@@ -39,7 +42,7 @@ public:
     // blob's centre (ball x - blob x, ball y - blob y, own frame) with blob
     // frame `frame` (0..9): true and the contact point when some ball pixel
     // lies over a blob pixel.
-    bool contact(int offX, int offY, int frame, Handedness h, Contact &c) const;
+    bool contact(int offX, int offY, int frame, Contact &c) const;
 
     // Whether blob frame `frame` covers pixel (k, l) of its picture (tests).
     bool blobCovers(int frame, int k, int l) const;
@@ -56,7 +59,7 @@ private:
 
     static constexpr int BLOB_W = 75;
     static constexpr int BLOB_H = 116;
-    static constexpr int BALL = 56;
+    static constexpr int BALL = AiTuning::ballSize;
     static constexpr int FRAMES = 10;
     Span blob_[FRAMES][BLOB_H];
     Span ball_[BALL];

@@ -67,6 +67,7 @@ int AiCourtModel::sideOf(int x) {
 void AiCourtModel::components(const BallState &b, float &vx, float &vy) const {
     vx = static_cast<float>(std::cos(static_cast<double>(b.angle)) * b.speed);
     vy = static_cast<float>(std::sin(static_cast<double>(b.angle)) * b.speed);
+    Ball::snapToAxis(vx, vy, b.speed);
     vx = mirrored() ? -vx : vx;
 }
 
@@ -248,14 +249,23 @@ BallEvents AiCourtModel::stepFast(FastBall &b) const {
         } else {
             b.y = 2 * NET_TOP - b.y;
             b.vy = -b.vy * ballBounce;
-            bool away = b.x > NET_X || (b.x == NET_X && hand_ == Handedness::RIGHT);
-            b.vx += away ? netNudge : -netNudge;
+            b.vx += nudgedAway(b.x, b.vx) ? netNudge : -netNudge;
         }
         b.x += static_cast<int>(b.vx);
         b.y -= static_cast<int>(b.vy);
         wallsAndFloor();
     }
     return ev;
+}
+
+// The court nudges a ball off the net top away from the centre line, and on
+// the line itself the way it is going; a ball going straight down is nudged
+// to the court's left, which is the far side in the mirrored frame.
+bool AiCourtModel::nudgedAway(int x, float vx) const {
+    if (x != NET_X) {
+        return x > NET_X;
+    }
+    return vx > 0.0f || (vx == 0.0f && mirrored());
 }
 
 bool AiCourtModel::rebound(int x, int y, const BlobState &blob, float &angle) const {
@@ -265,14 +275,13 @@ bool AiCourtModel::rebound(int x, int y, const BlobState &blob, float &angle) co
         return false;
     }
     Contact c;
-    if (!AiBlobShape::instance().contact(offX, offY, blob.frame, hand_, c)) {
+    if (!AiBlobShape::instance().contact(offX, offY, blob.frame, c)) {
         return false;
     }
-    // The court widens the horizontal offset of the contact from the ball's
-    // centre column, in its own (unmirrored) pixels.
-    int cx = mirrored() ? (AiTuning::ballSize - 1) - c.cx : c.cx;
-    int dx = static_cast<int>((BALL_HALF - cx) * hitWidening);
-    angle = Ball::reboundAngle(dx, c.cy - BALL_HALF);
+    // The court's offset and angle are in its own (unmirrored) terms; the
+    // mirror turns the touching run about the ball's middle.
+    int dx = Ball::contactOffset(AiTuning::ballSize, c.first, c.last);
+    angle = Ball::reboundAngle(mirrored() ? -dx : dx, c.cy - BALL_HALF);
     return true;
 }
 
@@ -329,10 +338,7 @@ void AiCourtModel::bounceOffNet(BallState &b, int oldSide, int prevX, BallEvents
     } else {
         b.y = 2 * NET_TOP - b.y;
         vy = -vy * ballBounce;
-        // The court nudges towards its right unless the ball lies right of
-        // the centre line: on the centre line itself the two frames differ.
-        bool away = b.x > NET_X || (b.x == NET_X && hand_ == Handedness::RIGHT);
-        vx += away ? netNudge : -netNudge;
+        vx += nudgedAway(b.x, vx) ? netNudge : -netNudge;
     }
     b.x += static_cast<int>(vx);
     b.y -= static_cast<int>(vy);

@@ -124,6 +124,9 @@ public:
     bool rebound(int x, int y, const BlobState &blob, float &angle) const;
 
 private:
+    // Whether a ball dropping onto the net top at x is nudged towards the
+    // own frame's right.
+    bool nudgedAway(int x, float vx) const;
     void bounceOffBlob(BallState &b, int prevX, int prevY, const BlobState &blob,
                        BallEvents &ev) const;
     void bounceOffNet(BallState &b, int oldSide, int prevX, BallEvents &ev) const;

@@ -14,8 +14,8 @@
 namespace AiTuning {
 // --- The shapes it believes in (pixels) ---
 // The ball's frame is a square of this size; its disc fills it.
-constexpr int ballSize = 56;
-constexpr double ballRadius = 28.0; // the disc fills the frame
+constexpr int ballSize = 55;
+constexpr double ballRadius = 27.5; // the disc fills the frame
 // A blob's frame, and where its silhouette sits in it: the base on the
 // bottom row, the dome centred on the frame's middle column.
 constexpr int blobFrameW = 75;
@@ -46,10 +46,11 @@ constexpr float surpriseSpeed = 0.05f;
 constexpr float surpriseAngle = 0.02f;
 // A ball that moved further than this in one tick and flies at the speed a
 // serve has one tick after its launch (28 pixels per tick less a tick of
-// gravity and drag: 26.84), or at the launch speed itself, was served
-// (pixels, pixels per tick). The launch speed is seen when the other blob
-// served in its move of this tick, before the ball's step: the right player
-// sees the left one's serves so.
+// gravity and drag: 26.84) was served (pixels, pixels per tick). The launch
+// speed itself is seen when the other blob served in its move of this tick,
+// before the ball's step (the right player sees the left one's serves so);
+// such a serve is taken in a tick later, as the left player takes in the
+// right one's.
 constexpr int teleportPixels = 45;
 constexpr float serveSpeedLow = 26.5f;
 constexpr float serveSpeedHigh = 27.2f;

@@ -83,6 +83,21 @@ void Ball::setVelocity(float vx, float vy) {
 void Ball::componentsOf(float &vx, float &vy) const {
     vx = static_cast<float>(std::cos(static_cast<double>(angle_)) * speed_);
     vy = static_cast<float>(std::sin(static_cast<double>(angle_)) * speed_);
+    snapToAxis(vx, vy, speed_);
+}
+
+// pi and pi/2 have no exact float: a ball sent straight left kept a vertical
+// speed of -1e-7 of its speed where one sent straight right had none, and a
+// blob's push of 3 px/tick then moved it 2 pixels instead of 3. Components
+// that small are the rounding of the angle, not motion.
+void Ball::snapToAxis(float &vx, float &vy, float speed) {
+    const float least = speed * MatchTuning::axisRounding;
+    if (vx > -least && vx < least) {
+        vx = 0.0f;
+    }
+    if (vy > -least && vy < least) {
+        vy = 0.0f;
+    }
 }
 
 void Ball::step(Player *left, Player *right) {
@@ -164,10 +179,15 @@ void Ball::keepInCourt(int &x, int &y, Player *left, Player *right) {
 
 // Step 8: a blob that touches the ball sends it away from the contact,
 // from where it was before this tick, adding three quarters of the blob's
-// own movement.
+// own movement. When both blobs reach a ball over the net in the same tick,
+// the one on the far side of it goes first, so the touch of the blob on
+// whose half the ball was stands (with a fixed order the right blob won
+// every such duel).
 void Ball::bounceOffBlobs(int &x, int &y, Player *left, Player *right) {
     Player *blobs[2] = {left, right};
-    for (int i = 0; i < 2; ++i) {
+    const int nearSide = prevX_ > (courtW_ >> 1) ? 1 : 0;
+    for (int turn = 0; turn < 2; ++turn) {
+        const int i = turn == 0 ? 1 - nearSide : nearSide;
         Player *b = blobs[i];
         if (!b) {
             continue;
@@ -221,7 +241,10 @@ void Ball::bounceOffNet(int &x, int &y, int oldSide, Player *l, Player *r) {
     } else {
         y = 2 * top - y;
         vy = -vy * bounce_;
-        vx += x > (courtW_ >> 1) ? MatchTuning::netNudge : -MatchTuning::netNudge;
+        // On the centre line itself "away" is the way the ball is going.
+        const int centre = courtW_ >> 1;
+        bool rightwards = x != centre ? x > centre : vx > 0.0f;
+        vx += rightwards ? MatchTuning::netNudge : -MatchTuning::netNudge;
     }
     x += static_cast<int>(vx);
     y -= static_cast<int>(vy);
@@ -258,11 +281,13 @@ bool Ball::hits(Player *b, int x, int y) {
     if (x < b->x() - reachX || x > b->x() + reachX || y < b->y() - reachY || y > b->y() + reachY) {
         return false;
     }
-    // The lowest ball pixel over a blob pixel, scanning rows from the bottom
-    // and each row from the left. The two frames are laid over each other
-    // where they are drawn (each centred on its position), so ball pixel
-    // (i, j) meets blob pixel (i + offX, j + offY). Only where both bitmaps
-    // have that pixel can they meet.
+    // The contact is the middle of the lowest row of ball pixels lying over
+    // blob pixels. The two frames are laid over each other where they are
+    // drawn (each centred on its position), so ball pixel (i, j) meets blob
+    // pixel (i + offX, j + offY). Only where both bitmaps have that pixel can
+    // they meet. (The first pixel of the row from the left would push every
+    // ball a little to the right: towards the net for the left player, away
+    // from it for the right one.)
     PixelAccess ballPixels(own);
     PixelAccess blobPixels(blob);
     int transparent = ballPixels.get(0, 0);
@@ -272,25 +297,33 @@ bool Ball::hits(Player *b, int x, int y) {
     int endI = std::min(own->w, blob->w - offX);
     int firstJ = std::max(0, -offY);
     int endJ = std::min(own->h, blob->h - offY);
-    int cx = -1;
+    int first = -1;
+    int last = -1;
     int cy = -1;
-    for (int j = endJ - 1; j >= firstJ && cx < 0; --j) {
+    for (int j = endJ - 1; j >= firstJ && first < 0; --j) {
         for (int i = firstI; i < endI; ++i) {
             if (ballPixels.get(i, j) != transparent &&
                 blobPixels.get(offX + i, offY + j) != transparent) {
-                cx = i;
+                first = first < 0 ? i : first;
+                last = i;
                 cy = j;
-                break;
             }
         }
     }
-    if (cx < 0) {
+    if (first < 0) {
         return false;
     }
-    int dx = static_cast<int>((halfW - cx) * MatchTuning::hitWidening);
+    int dx = contactOffset(own->w, first, last);
     int dy = cy - halfH;
     angle_ = reboundAngle(dx, dy);
     return true;
+}
+
+// Offsets are counted in half pixels from the ball's middle ((w - 1) / 2, a
+// pixel edge for an even width) to the middle of the touching run, so a run
+// and its mirror image give opposite offsets; then widened and truncated.
+int Ball::contactOffset(int width, int first, int last) {
+    return static_cast<int>((width - 1 - (first + last)) * MatchTuning::hitWidening / 2.0);
 }
 
 // The ball leaves away from the contact: up when it was touched below its

@@ -48,6 +48,13 @@ public:
     // centre; dy positive below it): away from the contact, quantised by the
     // integer quotient dy / dx. Radians in [0, 2*pi).
     static float reboundAngle(int dx, int dy);
+    // The widened horizontal offset of a contact whose lowest touching row
+    // of a `width`-pixel ball runs from column `first` to `last`: positive
+    // when the run's middle lies left of the ball's middle.
+    static int contactOffset(int width, int first, int last);
+    // Velocity components smaller than the rounding of a float angle (a
+    // millionth of the speed) become exactly 0.
+    static void snapToAxis(float &vx, float &vy, float speed);
     // Launch a serve from p, if p's side serves, no rally runs and p stands
     // in its serve zone.
     void serve(Player *p);

@@ -48,6 +48,27 @@ BITMAP *workBitmap(BITMAP *like) {
     BITMAP *b = gui::videoBitmaps ? create_video_bitmap(like->w, like->h) : nullptr;
     return b ? b : create_bitmap_ex(bitmap_color_depth(like), like->w, like->h);
 }
+
+// A turned frame keeps the outline of the frame it was turned from. Allegro
+// turns about a pixel corner, not the ball's middle, so the turned disc sat
+// up to a pixel off and changed shape from turn to turn: the ball touched a
+// blob a little off its picture in three frames of four, more on one side
+// of the court than the other. Pixels the turn left outside the outline
+// become transparent; those it left empty inside take the unturned colour.
+void keepOutline(BITMAP *turned, BITMAP *frame) {
+    const int frameKey = bitmap_mask_color(frame);
+    const int turnedKey = bitmap_mask_color(turned);
+    for (int y = 0; y < frame->h; ++y) {
+        for (int x = 0; x < frame->w; ++x) {
+            int original = getpixel(frame, x, y);
+            if (original == frameKey) {
+                putpixel(turned, x, y, turnedKey);
+            } else if (getpixel(turned, x, y) == turnedKey) {
+                putpixel(turned, x, y, original);
+            }
+        }
+    }
+}
 } // namespace
 
 namespace gamedata {
@@ -89,6 +110,7 @@ bool loadBallFrames(Skin *s, const char *file, std::string *missing) {
             // Allegro turns clockwise for positive angles; 256 - a is a turn
             // of a units the other way round.
             rotate_sprite(turned, frame, 0, 0, ftofix(256.0 - (j + 1) * ballTurnUnits));
+            keepOutline(turned, frame);
             s->setBitmap(ballFrames + ballTurns * k + j + 1, turned, true);
             destroy_bitmap(turned);
         }

@@ -57,6 +57,10 @@ constexpr float floorBounceLimit = -8.0f;
 // A ball that drops onto the net top is pushed this much (pixels per tick)
 // away from the centre line, so it never balances on the net.
 constexpr float netNudge = 1.0f;
+// A velocity component below this fraction of the speed is the rounding of
+// the float angle (pi and pi/2 have no exact float) and counts as 0: a ball
+// sent straight left then flies as level as one sent straight right.
+constexpr float axisRounding = 1.0e-6f;
 // A contact's horizontal offset is widened by this factor before the rebound
 // direction is taken: flatter, livelier rebounds off a blob's sides.
 constexpr double hitWidening = 1.25;

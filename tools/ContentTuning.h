@@ -24,8 +24,12 @@ constexpr int blobFrameHeight = 116;
 constexpr int blobFrames = 10; // frame 0 at rest, then the wobble
 constexpr int blobRestCentreY = 450;
 
-// Ball frames, in pixels. The centre at rest is y 480: 480 - 28 + 55 = 507.
-constexpr int ballFrameSize = 56;
+// Ball frames, in pixels. The centre at rest is y 480: 480 - 27 + 54 = 507.
+// The width is odd like the blob's: both then have a middle column under
+// their position, and a ball touches a blob on the right of the net exactly
+// as the mirror image of one on the left (with an even ball every contact on
+// the right lay a pixel further out).
+constexpr int ballFrameSize = 55;
 constexpr int ballFrames = 12;
 constexpr double ballTurnPerFrame = 30.0; // degrees; the game adds 3 in-between turns
 constexpr int ballRestCentreY = 480;
@@ -53,7 +57,7 @@ constexpr double outline = 2.2;        // px; width of the soft dark outline
 
 // The volleyball.
 namespace ball {
-constexpr double radius = 28.0; // px; fills the 56 x 56 frame
+constexpr double radius = 27.5; // px; fills the 55 x 55 frame
 constexpr double seam = 0.035;  // seam width, in units of the sphere radius
 constexpr double tiltX = 38.0;  // degrees; the panel cube is tilted off every axis of
 constexpr double tiltY = -27.0; // symmetry so that all twelve turned frames differ

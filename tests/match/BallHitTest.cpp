@@ -65,22 +65,23 @@ TEST_P(BallHitDirection, TheReboundPointsAwayFromTheContactInWholeNumberSteps) {
     EXPECT_EQ(ball.speed(), 10.0f) << "a hit turns the ball, it does not change its speed";
 }
 
-// dx = trunc((28 - cx) * 1.25), dy = cy - 28, then atan of the integer dy / dx,
-// in the quadrant that points away from the contact.
+// With a single touching pixel: dx = trunc((27 - cx) * 1.25), dy = cy - 27,
+// then atan of the integer dy / dx, in the quadrant that points away from
+// the contact.
 INSTANTIATE_TEST_SUITE_P(
     Table, BallHitDirection,
-    testing::Values(DirectionCase{28, 40, M_PI / 2},              // dx 0, lower half: up
-                    DirectionCase{28, 10, 3 * M_PI / 2},          // dx 0, upper half: down
-                    DirectionCase{20, 40, M_PI / 4},              // dx 10, dy 12: quotient 1
-                    DirectionCase{16, 44, M_PI / 4},              // dx 15, dy 16
-                    DirectionCase{27, 50, std::atan(22.0)},       // dx 1: nearly straight up
-                    DirectionCase{22, 52, std::atan(3.0)},        // dx 7, dy 24: quotient 3
-                    DirectionCase{40, 40, M_PI},                  // dx -15, dy 12: quotient 0
-                    DirectionCase{40, 48, M_PI - std::atan(1.0)}, // dx -15, dy 20: quotient -1
-                    DirectionCase{20, 20, 0.0},                   // dx 10, dy -8: right
-                    DirectionCase{15, 5, 7 * M_PI / 4},           // dx 16, dy -23: down-right
-                    DirectionCase{40, 20, M_PI},                  // dx -15, dy -8: left
-                    DirectionCase{40, 8, 5 * M_PI / 4}));         // dx -15, dy -20: down-left
+    testing::Values(DirectionCase{27, 39, M_PI / 2},              // dx 0, lower half: up
+                    DirectionCase{27, 9, 3 * M_PI / 2},           // dx 0, upper half: down
+                    DirectionCase{19, 39, M_PI / 4},              // dx 10, dy 12: quotient 1
+                    DirectionCase{15, 43, M_PI / 4},              // dx 15, dy 16
+                    DirectionCase{26, 49, std::atan(22.0)},       // dx 1: nearly straight up
+                    DirectionCase{21, 51, std::atan(3.0)},        // dx 7, dy 24: quotient 3
+                    DirectionCase{39, 39, M_PI},                  // dx -15, dy 12: quotient 0
+                    DirectionCase{39, 47, M_PI - std::atan(1.0)}, // dx -15, dy 20: quotient -1
+                    DirectionCase{19, 19, 0.0},                   // dx 10, dy -8: right
+                    DirectionCase{14, 4, 7 * M_PI / 4},           // dx 16, dy -23: down-right
+                    DirectionCase{39, 19, M_PI},                  // dx -15, dy -8: left
+                    DirectionCase{39, 7, 5 * M_PI / 4}));         // dx -15, dy -20: down-left
 
 TEST_F(BallHit, OutsideTheBoundingBoxNothingIsTested) {
     useOnePixelBlob();
@@ -138,6 +139,70 @@ TEST_F(BallHit, TheBallTouchesTheBlobWhereBothAreDrawn) {
     EXPECT_NEAR(right, left, 1) << "the blob's two sides are alike";
 }
 
+// The contact is the middle of the lowest touching row, so a blob sends a
+// ball back as the mirror image of the ball mirrored about its middle: the
+// two sides of the court play alike. A ball landing on the blob's middle
+// goes straight up (the row's first pixel from the left sent it right).
+TEST_F(BallHit, ABlobSendsAMirroredBallTheMirroredWay) {
+    int touches = 0;
+    for (int oy = -90; oy <= 90; oy += 3) {
+        for (int ox = 0; ox <= 70; ++ox) {
+            ball.setMotion(10.0f, 1.0f);
+            ball.place(BLOB_X + ox, BLOB_Y + oy);
+            bool right = ball.hits(&blob, BLOB_X + ox, BLOB_Y + oy);
+            double a = ball.angle();
+            ball.setMotion(10.0f, 1.0f);
+            ball.place(BLOB_X - ox, BLOB_Y + oy);
+            bool left = ball.hits(&blob, BLOB_X - ox, BLOB_Y + oy);
+            ASSERT_EQ(right, left) << "offset " << ox << "," << oy;
+            if (right) {
+                ++touches;
+                double mirrored = std::fmod(3 * M_PI - a, 2 * M_PI);
+                double gap = std::fabs(ball.angle() - mirrored);
+                ASSERT_LT(std::min(gap, 2 * M_PI - gap), 1e-6) << "offset " << ox << "," << oy;
+            }
+        }
+    }
+    EXPECT_GT(touches, 500);
+    // Dropped onto the blob's middle: straight up.
+    int y = BLOB_Y - 120;
+    ball.place(BLOB_X, y);
+    while (!ball.hits(&blob, BLOB_X, y) && y < BLOB_Y) {
+        ball.place(BLOB_X, ++y);
+    }
+    ASSERT_LT(y, BLOB_Y);
+    EXPECT_EQ(ball.angle(), MatchTuning::angleUp);
+}
+
+// Over the net both blobs can reach the ball in one tick: the touch of the
+// blob on whose half the ball was stands, on either side.
+TEST_F(BallHit, WhenBothBlobsReachTheBallTheNearOnesTouchStands) {
+    for (int near : {0, 1}) {
+        Player left, right;
+        prepareLeft(left, 400 - 45);
+        prepareRight(right, 400 + 45);
+        left.place(400 - 45, 300);
+        right.place(400 + 45, 300);
+        int x = near == 0 ? 399 : 401;
+        // Falling at 2 px a tick, the ball reaches both blobs in the next.
+        auto reachesBoth = [&](int y) {
+            ball.place(x, y);
+            return ball.hits(&left, x, y) && ball.hits(&right, x, y);
+        };
+        int y = 150;
+        while (y < 300 && !reachesBoth(y + 2)) {
+            ++y;
+        }
+        ASSERT_LT(y, 300);
+        prepareBall(ball, x, y, 2.0f, MatchTuning::angleDown);
+        ball.setPrevious(x, y);
+        ball.setInPlay(true);
+        ball.step(&left, &right);
+        EXPECT_EQ(ball.lastToucher(), near);
+        EXPECT_EQ(ball.touchCount(), 1);
+    }
+}
+
 TEST_F(BallHit, ABallDroppingOntoABlobIsSentBackUpAndCountedAsATouch) {
     RecordingDialog d;
     d.add(blob);
@@ -177,11 +242,11 @@ TEST_F(BallHit, AMovingBlobAddsThreeQuartersOfItsMovement) {
     ASSERT_EQ(blob.x(), BLOB_X);
     ASSERT_EQ(blob.moveX(), 6);
     ASSERT_EQ(blob.moveY(), -13);
-    // A hovering ball (gravity cancels its rise) whose pixel (28, 40) lies
+    // A hovering ball (gravity cancels its rise) whose pixel (27, 39) lies
     // on the blob's pixel: rebound pi / 2 at almost no speed.
     ball.setVelocity(0.0f, 0.75f);
     float speed = ball.speed(), angle = ball.angle();
-    prepareBall(ball, BLOB_X + BALL_HALF - 28, BLOB_Y + BALL_HALF - 40, speed, angle);
+    prepareBall(ball, BLOB_X + BALL_HALF - 27, BLOB_Y + BALL_HALF - 39, speed, angle);
     ball.setInPlay(true);
     ball.step(&blob, nullptr);
     // Velocity (6 * 0.75, 13 * 0.75) = (4.5, 9.75); the ball moves with the

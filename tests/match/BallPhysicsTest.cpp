@@ -126,11 +126,11 @@ INSTANTIATE_TEST_SUITE_P(Table, BallWalls,
 TEST_F(BallPhysics, EnteringTheNetFromTheLeftBelowItsTopIsMirroredAboutTheLeftLimit) {
     ball.setVelocity(10.0f, 0.75f);
     float speed = ball.speed(), angle = ball.angle();
-    prepareBall(ball, 360, 400, speed, angle);
-    ASSERT_EQ(ball.netLeft(), 364);
+    prepareBall(ball, 361, 400, speed, angle);
+    ASSERT_EQ(ball.netLeft(), 365);
     stepFree();
-    // Moves to 369 (inside the band), mirrored to 359, then moves back 9.
-    EXPECT_EQ(ball.x(), 350);
+    // Moves to 370 (inside the band), mirrored to 360, then moves back 9.
+    EXPECT_EQ(ball.x(), 351);
     EXPECT_EQ(ball.side(), 0);
     EXPECT_LT(vx(), 0.0f);
 }
@@ -138,11 +138,11 @@ TEST_F(BallPhysics, EnteringTheNetFromTheLeftBelowItsTopIsMirroredAboutTheLeftLi
 TEST_F(BallPhysics, EnteringTheNetFromTheRightIsMirroredAboutTheRightLimit) {
     ball.setVelocity(-10.0f, 0.75f);
     float speed = ball.speed(), angle = ball.angle();
-    prepareBall(ball, 440, 400, speed, angle);
-    ASSERT_EQ(ball.netRight(), 436);
+    prepareBall(ball, 439, 400, speed, angle);
+    ASSERT_EQ(ball.netRight(), 435);
     stepFree();
-    // Moves to 431, mirrored to 441, then moves on by +9.
-    EXPECT_EQ(ball.x(), 450);
+    // Moves to 430, mirrored to 440, then moves on by +9.
+    EXPECT_EQ(ball.x(), 449);
     EXPECT_EQ(ball.side(), 1);
     EXPECT_GT(vx(), 0.0f);
 }
@@ -150,10 +150,10 @@ TEST_F(BallPhysics, EnteringTheNetFromTheRightIsMirroredAboutTheRightLimit) {
 TEST_F(BallPhysics, PassingAboveTheNetTopIsNoHit) {
     ball.setVelocity(10.0f, 0.75f);
     float speed = ball.speed(), angle = ball.angle();
-    prepareBall(ball, 360, 200, speed, angle);
-    ASSERT_EQ(ball.netTop(), 260);
+    prepareBall(ball, 361, 200, speed, angle);
+    ASSERT_EQ(ball.netTop(), 261);
     stepFree();
-    EXPECT_EQ(ball.x(), 369);
+    EXPECT_EQ(ball.x(), 370);
     EXPECT_EQ(ball.side(), 2);
 }
 
@@ -172,9 +172,9 @@ TEST_P(BallNetTop, DroppingOntoTheNetTopIsMirroredAboutItAndPushedAway) {
     float speed = ball.speed(), angle = ball.angle();
     prepareBall(ball, c.startX, 255, speed, angle);
     stepFree();
-    // Falls to 265 (5 below the top 260), mirrored to 255, then rises by
+    // Falls to 265 (4 below the top 261), mirrored to 257, then rises by
     // trunc(10.59 * 0.75) = 7.
-    EXPECT_EQ(ball.y(), 248);
+    EXPECT_EQ(ball.y(), 250);
     EXPECT_EQ(ball.x(), c.endX);
     EXPECT_NEAR(vy(), 10.75f * 0.985f * 0.75f, 1e-3);
     EXPECT_NEAR(vx(), c.endVx, 1e-3);
@@ -187,7 +187,38 @@ INSTANTIATE_TEST_SUITE_P(Table, BallNetTop,
                              NetTopCase{400, -2.0f, 397, -2.0f * 0.985f - 1.0f},
                              // Drifts to 401: pushed right.
                              NetTopCase{400, 2.0f, 403, 2.0f * 0.985f + 1.0f},
-                             NetTopCase{402, 0.0f, 403, 1.0f}));
+                             NetTopCase{402, 0.0f, 403, 1.0f},
+                             // On the centre line itself: the way it is going.
+                             NetTopCase{400, 0.5f, 401, 0.5f * 0.985f + 1.0f},
+                             NetTopCase{400, -0.5f, 399, -0.5f * 0.985f - 1.0f}));
+
+// The court is the same seen from either side: a ball and its mirror image
+// (x to 800 - x, the angle to pi minus it) fly, bounce off the walls, the
+// floor and the net alike, also along the axes, whose angles have no exact
+// float (a ball sent straight left kept a sliver of vertical speed).
+TEST_F(BallPhysics, AMirroredBallFliesTheMirroredWay) {
+    struct Throw {
+        int x, y;
+        float vx, vy;
+    };
+    const Throw throws[] = {{100, 300, 14.0f, 0.0f}, {150, 100, 9.0f, 3.0f},
+                            {360, 200, 3.0f, -2.0f}, {390, 150, 1.5f, -6.0f},
+                            {50, 400, -12.0f, 5.0f}, {300, 470, 6.0f, 0.0f}};
+    for (const Throw &t : throws) {
+        Ball mirror;
+        ball.setVelocity(t.vx, t.vy);
+        prepareBall(ball, t.x, t.y, ball.speed(), ball.angle());
+        mirror.setVelocity(-t.vx, t.vy);
+        prepareBall(mirror, MatchTuning::courtWidth - t.x, t.y, mirror.speed(), mirror.angle());
+        for (int tick = 0; tick < 150; ++tick) {
+            ball.step(nullptr, nullptr);
+            mirror.step(nullptr, nullptr);
+            ASSERT_EQ(MatchTuning::courtWidth - ball.x(), mirror.x())
+                << "throw from " << t.x << " tick " << tick;
+            ASSERT_EQ(ball.y(), mirror.y()) << "throw from " << t.x << " tick " << tick;
+        }
+    }
+}
 
 TEST_F(BallPhysics, SpinTurnsAQuarterFramePerPixelOfHorizontalSpeedBackwardsWhenFlyingRight) {
     ball.setVelocity(10.0f, 0.75f);
@@ -280,7 +311,7 @@ TEST_F(BallPhysics, ResetLaysTheBallOffTheLeftEdgeWithTheLeftSideToServe) {
     EXPECT_EQ(ball.touchCount(), 2);
     EXPECT_EQ(ball.lastToucher(), 1);
     EXPECT_EQ(ball.side(), 1);
-    EXPECT_EQ(ball.w(), 56);
-    EXPECT_EQ(ball.h(), 56);
+    EXPECT_EQ(ball.w(), 55);
+    EXPECT_EQ(ball.h(), 55);
 }
 } // namespace

@@ -88,6 +88,16 @@ TEST_F(GameData, BallFramesComeWithThreeTurnedInBetweens) {
             EXPECT_EQ(turned->w, drawn->w);
             EXPECT_EQ(turned->h, drawn->h);
             EXPECT_EQ(getpixel(turned, 0, 0), makecol32(255, 0, 255));
+            // The turn keeps the outline: the ball touches alike in every
+            // frame (a turn about a pixel corner moved the disc).
+            int moved = 0;
+            for (int y = 0; y < drawn->h; ++y) {
+                for (int x = 0; x < drawn->w; ++x) {
+                    bool in = getpixel(drawn, x, y) != bitmap_mask_color(drawn);
+                    moved += in != (getpixel(turned, x, y) != bitmap_mask_color(turned)) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(moved, 0) << "frame " << k << " turn " << j;
         }
         // The in-betweens turn the same way as the drawn frames: the third
         // (22.5 degrees on) looks more like the next drawn frame (30 degrees

@@ -18,7 +18,7 @@
 namespace matchkit {
 constexpr int BLOB_W = 75;
 constexpr int BLOB_H = 116;
-constexpr int BALL_SIZE = 56;
+constexpr int BALL_SIZE = 55;
 
 // A skin made current, with blob frames 42..71 and ball frames 72..119
 // (the bitmaps are the skin's own). Deletes the skin (and restores the old

@@ -150,10 +150,16 @@ TEST(ContentSprites, BallFillsItsFrame) {
         SCOPED_TRACE(frameName(i));
         BITMAP *b = frame(d.get(), i);
         ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->w, 56);
-        EXPECT_EQ(b->h, 56);
-        EXPECT_TRUE(opaque(b, 27, 0) && opaque(b, 28, 55) && opaque(b, 0, 28) && opaque(b, 55, 27));
-        EXPECT_FALSE(opaque(b, 0, 0) || opaque(b, 55, 0) || opaque(b, 0, 55) || opaque(b, 55, 55));
+        // Odd like the blob's frames: both have a middle column.
+        EXPECT_EQ(b->w, 55);
+        EXPECT_EQ(b->h, 55);
+        EXPECT_TRUE(opaque(b, 27, 0) && opaque(b, 27, 54) && opaque(b, 0, 27) && opaque(b, 54, 27));
+        EXPECT_FALSE(opaque(b, 0, 0) || opaque(b, 54, 0) || opaque(b, 0, 54) || opaque(b, 54, 54));
+        for (int y = 0; y < b->h; ++y) {
+            for (int x = 0; x < b->w; ++x) {
+                ASSERT_EQ(opaque(b, x, y), opaque(b, b->w - 1 - x, y)) << "unlike its mirror image";
+            }
+        }
     }
 }
 
@@ -167,7 +173,7 @@ TEST(ContentSprites, NextBallFrameIsThisOneTurnedOnBy30Degrees) {
         SCOPED_TRACE(frameName(k));
         BITMAP *cur = frame(d.get(), k), *next = frame(d.get(), (k + 1) % 12);
         ASSERT_TRUE(cur && next);
-        Bitmap turned(create_bitmap_ex(32, 56, 56));
+        Bitmap turned(create_bitmap_ex(32, cur->w, cur->h));
         clear_to_color(turned.get(), makecol32(255, 0, 255));
         rotate_sprite(turned.get(), cur, 0, 0, ftofix(256 - 4 * 5.333));
         double same = difference(turned.get(), next), unturned = difference(cur, next);
