@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace ai {
 namespace {
@@ -106,6 +107,7 @@ void AiController::control(Player &p, const Observations &o) {
 
 OwnInputs AiController::decide(const Observations &o) {
     View v = read(o);
+    seeOtherAsTheOtherSideDoes(v);
     follow(v);
     OwnInputs in = live_ ? play(v) : serveOrWait(v);
     expectedBlob_ = blob_;
@@ -132,6 +134,20 @@ AiController::View AiController::read(const Observations &o) const {
     v.ball.angle = model_.courtAngle(o.ballAngle);
     v.ball.side = AiCourtModel::sideOf(v.ball.x);
     return v;
+}
+
+// The court asks the left player before either blob moved in a tick and
+// the right one after the left blob moved: the right player would see every
+// step of the other blob a tick sooner than the left one does. It looks at
+// the other blob as it stood at the end of the last tick, as the left does.
+void AiController::seeOtherAsTheOtherSideDoes(View &v) {
+    if (model_.handedness() == Handedness::RIGHT && have_) {
+        std::swap(v.otherX, otherBeforeX_);
+        std::swap(v.otherY, otherBeforeY_);
+    } else {
+        otherBeforeX_ = v.otherX;
+        otherBeforeY_ = v.otherY;
+    }
 }
 
 void AiController::follow(const View &v) {
@@ -184,11 +200,18 @@ AiController::BallNews AiController::explain(const View &v, BallState &seen) con
         return BallNews::FLEW;
     }
     // A serve is seen one tick after its launch, or (when the other blob
-    // served in its move earlier in this tick) at the launch itself.
+    // served in its move earlier in this tick) at the launch itself. The
+    // left player sees the right one's serves only after the launch tick, so
+    // a launch is taken in a tick later: until then the ball is believed to
+    // have done what was foreseen.
     bool moved = std::abs(seen.x - ball_.x) + std::abs(seen.y - ball_.y) > teleportPixels;
     bool flown = seen.speed >= serveSpeedLow && seen.speed <= serveSpeedHigh;
     bool launched = std::fabs(seen.speed - MatchTuning::serveSpeed) <= surpriseSpeed;
-    if (moved && (flown || launched)) {
+    if (moved && launched) {
+        seen = withBlob;
+        return ev.touched ? BallNews::OWN_TOUCH : BallNews::FLEW;
+    }
+    if (moved && flown) {
         return BallNews::SERVED;
     }
     // Only a ball in play touches a blob; one seen lying on the floor was

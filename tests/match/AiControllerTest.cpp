@@ -309,9 +309,12 @@ TEST_F(Opponent, ARefusedServeLeavesItAskingOnlyWhileTheBallLiesStill) {
         court.tick();
         court.tick();
         EXPECT_TRUE(ai.wantServe) << "the ball lies still again";
-        // The other side serves: from then on it never asks.
+        // The other side serves: once the ball has flown a step it never
+        // asks again (a serve seen at its launch is taken in a tick later,
+        // as the side that did not see it launched takes it in).
         court.ball.serve(&other);
         ASSERT_TRUE(court.ball.inPlay());
+        court.tick();
         for (int t = 0; t < 200 && court.ball.inPlay(); ++t) {
             court.tick();
             ASSERT_FALSE(ai.wantServe) << "tick " << t;
@@ -320,10 +323,11 @@ TEST_F(Opponent, ARefusedServeLeavesItAskingOnlyWhileTheBallLiesStill) {
     }
 }
 
-// A serve of the other side starts a rally for the opponent whenever in the
-// tick it happens: the right player sees the left one's serve at its launch
-// (the left blob served in its move, before the ball's step), the left
-// player sees the right one's after the step.
+// A serve of the other side starts a rally for the opponent in the tick
+// after the serve on either side: the right player sees the left one's
+// serve at its launch (the left blob served in its move, before the ball's
+// step) but takes it in a tick later, as the left player, who is asked
+// before the right blob moves, takes in the right one's.
 TEST_F(Opponent, ItSeesTheOtherSidesServeStartTheRallyOnEitherSide) {
     for (bool right : {false, true}) {
         aikit::Court court;
@@ -336,9 +340,10 @@ TEST_F(Opponent, ItSeesTheOtherSidesServeStartTheRallyOnEitherSide) {
         court.tick();
         key[KEY_SPACE] = 0;
         ASSERT_TRUE(court.ball.inPlay()) << "side " << right;
-        court.tick();
         const ai::AiController *c = ai::AiController::of(ai);
         ASSERT_NE(c, nullptr);
+        EXPECT_FALSE(c->rallyRunning()) << "side " << right;
+        court.tick();
         EXPECT_TRUE(c->rallyRunning()) << "side " << right;
         ai::AiController::forget(ai);
     }
