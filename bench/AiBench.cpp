@@ -13,6 +13,7 @@
 // fourth-touch faults, and the wall time per match.
 //
 //   build/bench/bench_ai [run-dir] [matches] [series: all|random|ai|human]
+//                        [first seed, 1 unless given]
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
 #include "match/GameData.h"
@@ -98,18 +99,19 @@ void print(const char *title, const Series &s, bool mirrorMatch) {
     std::fflush(stdout);
 }
 
-// One series: the AI against `other` for seeds 1..matches.
-Series run(MatchSimulator &sim, const Seat &other, int matches, bool alternate, bool verbose) {
+// One series: the AI against `other` for `matches` seeds from `firstSeed`.
+Series run(MatchSimulator &sim, const Seat &other, int matches, unsigned firstSeed, bool alternate,
+           bool verbose) {
     Series s;
     Seat ai;
     ai.type = AI;
     Clock::time_point start = Clock::now();
-    for (int seed = 1; seed <= matches; ++seed) {
+    for (unsigned seed = firstSeed; seed < firstSeed + static_cast<unsigned>(matches); ++seed) {
         int aiSide = alternate && seed % 2 == 0 ? 1 : 0;
         MatchFigures f = aiSide == 0 ? sim.play(ai, other, seed) : sim.play(other, ai, seed);
         add(s, f, aiSide);
         if (verbose) {
-            std::printf("    seed %3d: AI %s, %2d:%2d, %.2f min, %d rallies, %.2f touches/rally\n",
+            std::printf("    seed %3u: AI %s, %2d:%2d, %.2f min, %d rallies, %.2f touches/rally\n",
                         seed, aiSide == 0 ? "left " : "right", f.scoreLeft, f.scoreRight,
                         f.ticks / TICKS_PER_MINUTE, f.rallies,
                         f.rallies ? static_cast<double>(f.touches) / f.rallies : 0.0);
@@ -125,6 +127,7 @@ int main(int argc, char **argv) {
     std::string runDir = argc > 1 ? argv[1] : JJ_DEFAULT_RUN_DIR;
     int matches = argc > 2 ? std::atoi(argv[2]) : 100;
     std::string which = argc > 3 ? argv[3] : "all";
+    unsigned firstSeed = argc > 4 ? static_cast<unsigned>(std::atoi(argv[4])) : 1u;
     bool verbose = std::getenv("BENCH_AI_VERBOSE") != nullptr;
     set_uformat(U_ASCII);
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0 || chdir(runDir.c_str()) != 0) {
@@ -141,22 +144,23 @@ int main(int argc, char **argv) {
         return 1;
     }
     MatchSimulator sim(gui::currentSkin);
+    std::printf("seeds %u to %u\n", firstSeed, firstSeed + static_cast<unsigned>(matches) - 1);
     if (which == "all" || which == "random") {
         Seat random;
         random.type = RANDOM;
-        print("AI against RANDOM", run(sim, random, matches, true, verbose), false);
+        print("AI against RANDOM", run(sim, random, matches, firstSeed, true, verbose), false);
     }
     if (which == "all" || which == "ai") {
         Seat ai;
         ai.type = AI;
-        print("AI against AI", run(sim, ai, matches, false, verbose), true);
+        print("AI against AI", run(sim, ai, matches, firstSeed, false, verbose), true);
     }
     if (which == "all" || which == "human") {
         HumanLikeController human;
         Seat scripted;
         scripted.script = &human;
-        print("AI against the human-like script", run(sim, scripted, matches, true, verbose),
-              false);
+        print("AI against the human-like script",
+              run(sim, scripted, matches, firstSeed, true, verbose), false);
     }
     return 0;
 }
