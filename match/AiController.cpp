@@ -313,9 +313,17 @@ void AiController::ownTouch() {
     }
 }
 
+namespace {
+bool misjudging = true;
+} // namespace
+
+void AiController::setMisjudging(bool on) {
+    misjudging = on;
+}
+
 // A new ball to meet: most are judged right, a few a little off.
 int AiController::drawMisjudgement() {
-    if (std::rand() % 1000 >= misjudgePerMille) {
+    if (!misjudging || std::rand() % 1000 >= misjudgePerMille) {
         return 0;
     }
     int size = misjudgeLeast + std::rand() % (misjudgeMost - misjudgeLeast + 1);

@@ -68,6 +68,10 @@ public:
     static const AiController *of(const Player &p);
     // Which half a player plays on, from its walking limits.
     static Handedness sideOf(const Player &p);
+    // Every computer player misjudges a ball now and then (drawn with
+    // rand()); tests switch that off to have its play depend on the court
+    // alone. On unless switched off.
+    static void setMisjudging(bool on);
 
     // What it believes (tests and the simulator's figures).
     bool rallyRunning() const { return live_; }

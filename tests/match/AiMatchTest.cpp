@@ -94,6 +94,48 @@ public:
     int resets = 0;
 };
 
+// The court and the opponent are the same seen from either side: a match
+// that the right side opens from the mirrored place plays as the mirror
+// image of the one the left side opens, rally by rally, when nothing is left
+// to chance. (With the court's old asymmetries the two parted within the
+// first serve.)
+TEST_F(WholeMatches, AMatchAndItsMirrorImagePlayAlike) {
+    ai::AiController::setMisjudging(false);
+    aikit::Court a, b;
+    for (Player *p : {&a.left, &a.right, &b.left, &b.right}) {
+        p->setType(AI);
+        ai::AiController::forget(*p);
+    }
+    a.start(100, 700, 100);
+    a.ball.setServer(0);
+    b.start(100, 700, 700);
+    b.ball.setServer(1);
+    int rallies = 0;
+    long touches = 0;
+    for (int t = 0; t < 15000 && rallies < 4; ++t) {
+        bool live = a.ball.inPlay();
+        int toucher = a.ball.touchingNow();
+        a.tick();
+        b.tick();
+        ASSERT_EQ(a.left.x(), courtWidth - b.right.x()) << "tick " << t;
+        ASSERT_EQ(a.left.y(), b.right.y()) << "tick " << t;
+        ASSERT_EQ(a.right.x(), courtWidth - b.left.x()) << "tick " << t;
+        ASSERT_EQ(a.right.y(), b.left.y()) << "tick " << t;
+        ASSERT_EQ(a.ball.x(), courtWidth - b.ball.x()) << "tick " << t;
+        ASSERT_EQ(a.ball.y(), b.ball.y()) << "tick " << t;
+        ASSERT_EQ(a.left.score(), b.right.score()) << "tick " << t;
+        ASSERT_EQ(a.right.score(), b.left.score()) << "tick " << t;
+        rallies += live && !a.ball.inPlay() ? 1 : 0;
+        touches += a.ball.touchingNow() >= 0 && a.ball.touchingNow() != toucher ? 1 : 0;
+    }
+    EXPECT_EQ(rallies, 4);
+    EXPECT_GT(touches, 30);
+    for (Player *p : {&a.left, &a.right, &b.left, &b.right}) {
+        ai::AiController::forget(*p);
+    }
+    ai::AiController::setMisjudging(true);
+}
+
 TEST_F(WholeMatches, AScriptedSeatIsAskedOncePerTickAndAMatchIsStoppedAtTheLimit) {
     MatchSimulator sim(frames.skin());
     CountingScript idle;
