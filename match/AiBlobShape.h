@@ -57,10 +57,10 @@ private:
     void buildBlobFrame(int frame);
     void buildBall();
 
-    static constexpr int BLOB_W = 75;
-    static constexpr int BLOB_H = 116;
+    static constexpr int BLOB_W = AiTuning::blobFrameW;
+    static constexpr int BLOB_H = AiTuning::blobFrameH;
     static constexpr int BALL = AiTuning::ballSize;
-    static constexpr int FRAMES = 10;
+    static constexpr int FRAMES = AiTuning::blobFrames;
     Span blob_[FRAMES][BLOB_H];
     Span ball_[BALL];
 };
