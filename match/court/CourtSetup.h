@@ -1,0 +1,70 @@
+// CourtSetup: what a court is made of besides its state: the silhouettes of
+// the blob's and the ball's frames, and the limits that follow from their
+// sizes. One set-up serves every match of a run and every court copied
+// from it; it is built once, when the game data loads (or by a test from
+// shapes of its own), and never changes.
+//
+// The limits are those of an 800x600 court: a blob stays on its own half
+// and keeps its half width and a gap clear of the net band; the ball's
+// centre may pass a wall by a margin; the net band stops the ball's centre
+// half a ball short of it.
+#pragma once
+
+#include "match/court/Silhouette.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace court {
+class CourtSetup {
+public:
+    // The blob's wobble frames (MatchTuning::blobFrameCount of them) and the
+    // ball's frames (MatchTuning::ballFrameCount). When they are not a usable
+    // set (a count is wrong, a frame is empty, the frames of one figure
+    // differ in size) the set-up is not valid() and problem() says why.
+    CourtSetup(std::vector<Silhouette> blobFrames, std::vector<Silhouette> ballFrames);
+
+    bool valid() const { return problem_.empty(); }
+    const std::string &problem() const { return problem_; }
+
+    const Silhouette &blobFrame(int i) const { return blob_[i]; }
+    const Silhouette &ballFrame(int i) const { return ball_[i]; }
+    int blobWidth() const { return blobW_; }
+    int blobHeight() const { return blobH_; }
+    int ballWidth() const { return ballW_; }
+    int ballHeight() const { return ballH_; }
+
+    // The horizontal limits of a blob's centre on side 0 (left) or 1.
+    int blobMinX(int side) const { return blobMinX_[side]; }
+    int blobMaxX(int side) const { return blobMaxX_[side]; }
+    // The walls for the ball's centre.
+    int ballMinX() const { return ballMinX_; }
+    int ballMaxX() const { return ballMaxX_; }
+    // The net band for the ball's centre: left, right and top.
+    int netLeft() const { return netLeft_; }
+    int netRight() const { return netRight_; }
+    int netTop() const { return netTop_; }
+
+    // A fingerprint of the court: every tuning constant of its physics and
+    // rules, and every silhouette. Two courts that could play a match
+    // differently have different fingerprints.
+    uint64_t fingerprint() const;
+
+private:
+    std::vector<Silhouette> blob_;
+    std::vector<Silhouette> ball_;
+    std::string problem_;
+    int blobW_ = 0;
+    int blobH_ = 0;
+    int ballW_ = 0;
+    int ballH_ = 0;
+    int blobMinX_[2] = {0, 0};
+    int blobMaxX_[2] = {0, 0};
+    int ballMinX_ = 0;
+    int ballMaxX_ = 0;
+    int netLeft_ = 0;
+    int netRight_ = 0;
+    int netTop_ = 0;
+};
+} // namespace court
