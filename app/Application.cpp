@@ -3,14 +3,17 @@
 
 #include "app/GameConfig.h"
 #include "frontend/PlayerDatabase.h"
+#include "frontend/PlayerRecord.h"
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
-#include "match/FrameRateBox.h"
-#include "match/GameData.h"
-#include "match/MatchDialog.h"
-#include "match/MatchTuning.h"
-#include "match/Player.h"
+#include "match/ai/RandomSeat.h"
+#include "match/screen/CourtShapes.h"
+#include "match/screen/FrameRateBox.h"
+#include "match/screen/GameData.h"
+#include "match/screen/MatchDialog.h"
+#include "match/screen/Seats.h"
 
+#include <chrono>
 #include <string>
 
 namespace {
@@ -23,6 +26,23 @@ const char *const LIST_FONT = "font2.pcx";
 [[noreturn]] void missingData(const std::string &what) {
     fatalMessage(gamedata::missingDataText(what).c_str());
 }
+
+matchscreen::MatchSide sideOf(const PlayerRecord &p, ai::Seat *seat) {
+    matchscreen::MatchSide s;
+    s.name = p.name();
+    s.red = p.red();
+    s.green = p.green();
+    s.blue = p.blue();
+    s.seat = seat;
+    return s;
+}
+
+// A new seed for every match: the seats' random numbers differ from match
+// to match, and the replay keeps the seed.
+uint32_t newSeed() {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
 } // namespace
 
 Application::Application(GameConfig *cfg) : config(cfg) {}
@@ -32,7 +52,6 @@ Application::~Application() {
 }
 
 void Application::loadGameData() {
-    using namespace MatchTuning;
     delete players; // a database left from an earlier run is saved first
     players = new PlayerDatabase(PLAYER_FILE);
     Skin *skin = gui::currentSkin;
@@ -41,73 +60,50 @@ void Application::loadGameData() {
     }
     gamedata::loadFonts(skin, MATCH_FONT, LIST_FONT);
     std::string missing;
-    if (!gamedata::loadBlobFrames(skin, BLOB_DATA, &missing)) {
+    if (!gamedata::loadBlobFrames(skin, BLOB_DATA, &missing) ||
+        !gamedata::loadBallFrames(skin, BALL_DATA, &missing)) {
         missingData(missing);
     }
-    player1 = config ? players->get(config->player1) : nullptr;
-    player2 = config ? players->get(config->player2) : nullptr;
-    if (!gamedata::loadBallFrames(skin, BALL_DATA, &missing)) {
+    courtSetup_ = matchscreen::courtSetupOf(skin, &missing);
+    if (!courtSetup_) {
         missingData(missing);
     }
-    int w = gamedata::screenWidth();
-    ball.setSkin(skin);
-    ball.setCourt(w, gamedata::screenHeight());
-    ball.setFrameCount(ballFrameCount);
-    ball.setBitmapIndex(ballFrames);
-    ball.setLimits(-wallMargin, w + wallMargin, ballFloorY);
-}
-
-bool Application::prepareMatch(int first, int second) {
-    using namespace MatchTuning;
-    if (!players || first == second) {
-        return false;
-    }
-    Player *a = players->get(first);
-    Player *b = players->get(second);
-    if (!a || !b) {
-        return false;
-    }
-    player1 = a;
-    player2 = b;
-    Skin *skin = gui::currentSkin;
-    BITMAP *frame0 = skin ? skin->bitmap(blobFrames) : nullptr;
-    int w0 = frame0 ? frame0->w : 0;
-    int w = gamedata::screenWidth();
-    int reach = w0 / 2 + blobNetGap;
-    player1->setSkin(skin);
-    player1->setFrameCount(blobFrameCount);
-    player1->setBitmapIndex(leftBlobFrames);
-    player1->setLimits(0, w / 2 - reach, blobFloorY);
-    player2->setSkin(skin);
-    player2->setFrameCount(blobFrameCount);
-    player2->setBitmapIndex(rightBlobFrames);
-    player2->setLimits(w / 2 + reach, w, blobFloorY);
-    return true;
 }
 
 bool Application::playMatch(int first, int second, int soundVolume, int musicVolume) {
-    if (!prepareMatch(first, second)) {
+    if (!players || !courtSetup_ || first == second) {
         return false;
     }
-    match = new MatchDialog(player1, player2, &ball);
-    match->run(soundVolume, musicVolume);
-    delete match;
-    match = nullptr;
+    PlayerRecord *a = players->get(first);
+    PlayerRecord *b = players->get(second);
+    if (!a || !b) {
+        return false;
+    }
+    const int keysA[4] = {a->keyLeft(), a->keyRight(), a->keyJump(), a->keyServe()};
+    const int keysB[4] = {b->keyLeft(), b->keyRight(), b->keyJump(), b->keyServe()};
+    std::unique_ptr<ai::Seat> seatA = matchscreen::makeSeat(a->type(), keysA, 0);
+    std::unique_ptr<ai::Seat> seatB = matchscreen::makeSeat(b->type(), keysB, 1);
+    matchscreen::MatchDialog match(*courtSetup_, sideOf(*a, seatA.get()), sideOf(*b, seatB.get()),
+                                   newSeed());
+    if (match.run(soundVolume, musicVolume)) {
+        const court::Court &c = match.court();
+        addMatchStatistics(*a, *b, c.blobs[0].score, c.blobs[1].score);
+    }
     return true;
 }
 
 bool Application::measureFrameRate(int first, int second) {
-    if (!prepareMatch(first, second)) {
+    if (!players || !courtSetup_ || first == second) {
         return false;
     }
-    int type1 = player1->type();
-    int type2 = player2->type();
-    player1->setType(RANDOM);
-    player2->setType(RANDOM);
-    { MatchDialog check(player1, player2, &ball); }
+    PlayerRecord *a = players->get(first);
+    PlayerRecord *b = players->get(second);
+    if (!a || !b) {
+        return false;
+    }
+    ai::RandomSeat seats[2];
+    { matchscreen::MatchDialog check(*courtSetup_, sideOf(*a, &seats[0]), sideOf(*b, &seats[1]), 1); }
     FrameRateBox box;
     box.popup(nullptr);
-    player1->setType(type1);
-    player2->setType(type2);
     return true;
 }

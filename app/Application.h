@@ -1,23 +1,25 @@
 // Application: the object that lives for the whole run.
 //
-// It holds the configuration (not owned), the ball (by value: one ball
-// serves every match), the player database of the current front-end run,
-// the two players of the next match (owned by the database), the menu and
-// the current match while they exist. The shell creates it after the first
-// graphics mode is set and hands it to the front-end driver.
+// It holds the configuration (not owned), the player database and the menu
+// of the current front-end run while they exist, and the court's set-up
+// (the silhouettes of the game's frames), made when the game data loads.
+// The shell creates it after the first graphics mode is set and hands it to
+// the front-end driver.
 //
 // The match operations take the two players as database positions and the
 // two volumes as numbers, so the front-end passes in whatever its panels
 // hold: playMatch and measureFrameRate are the match's side of the menu's
-// "Practise" and "Profile" choices.
+// "Practise" and "Profile" choices. A match is played by seats made from the
+// two players' records; when it was played to its end, its result goes into
+// both records' statistics.
 #pragma once
 
-#include "match/Ball.h"
+#include "match/court/CourtSetup.h"
+
+#include <memory>
 
 class GameConfig;
 class MainMenu;
-class MatchDialog;
-class Player;
 class PlayerDatabase;
 
 class Application {
@@ -30,8 +32,8 @@ public:
 
     // At the start of every front-end run: the player database from
     // "Jelly.plr", the match fonts, the blob and ball frames (into the
-    // current skin), the configured players. Missing blob or ball frames end
-    // the program with a report naming what is missing.
+    // current skin) and the court made from them. Missing blob or ball
+    // frames end the program with a report naming what is missing.
     void loadGameData();
     // One match between the players at database positions `first` (left)
     // and `second` (right) at the given volumes (0..255). False, without a
@@ -41,16 +43,13 @@ public:
     // False, without a box, when the positions are not two entries.
     bool measureFrameRate(int first, int second);
 
+    // The court of the loaded game data (null before loadGameData).
+    const court::CourtSetup *courtSetup() const { return courtSetup_.get(); }
+
     MainMenu *menu = nullptr;
-    MatchDialog *match = nullptr;
-    Player *player1 = nullptr;
-    Player *player2 = nullptr;
-    Ball ball;
     PlayerDatabase *players = nullptr;
     GameConfig *config;
 
 private:
-    // Steps 1-3 of a match start: choose the two players and give them their
-    // frames and limits.
-    bool prepareMatch(int first, int second);
+    std::unique_ptr<court::CourtSetup> courtSetup_;
 };

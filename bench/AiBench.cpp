@@ -1,8 +1,8 @@
 // bench_ai: how well the computer opponent plays, from whole matches.
 //
-// Plays three series of matches with the match simulator (the game's own
-// players, ball, controllers and match dialog; ticks called directly, no
-// drawing, no timer), one match per seed, and prints per series:
+// Plays three series of matches with the match simulator (the court's step
+// in a loop with the seats; no drawing, no timer), one match per seed, and
+// prints per series:
 //  - the computer opponent (AI) against random inputs (RANDOM);
 //  - AI against AI;
 //  - AI against a scripted human-like player (HumanLikeController: a
@@ -16,10 +16,12 @@
 //                        [first seed, 1 unless given]
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
-#include "match/GameData.h"
-#include "match/HumanLikeController.h"
-#include "match/MatchSimulator.h"
-#include "match/Player.h"
+#include "match/ai/AiController.h"
+#include "match/ai/HumanLikeController.h"
+#include "match/ai/MatchSimulator.h"
+#include "match/ai/RandomSeat.h"
+#include "match/screen/CourtShapes.h"
+#include "match/screen/GameData.h"
 
 #include <algorithm>
 #include <allegro.h>
@@ -28,11 +30,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
 namespace {
 using Clock = std::chrono::steady_clock;
+using ai::MatchFigures;
+using ai::MatchSimulator;
+using ai::Seat;
+// Makes the other seat of a series for a side (0 left, 1 right).
+using SeatMaker = std::function<std::unique_ptr<Seat>(int side)>;
 
 constexpr double TICKS_PER_MINUTE = 50.0 * 60.0;
 
@@ -100,15 +109,16 @@ void print(const char *title, const Series &s, bool mirrorMatch) {
 }
 
 // One series: the AI against `other` for `matches` seeds from `firstSeed`.
-Series run(MatchSimulator &sim, const Seat &other, int matches, unsigned firstSeed, bool alternate,
-           bool verbose) {
+Series run(MatchSimulator &sim, const SeatMaker &makeOther, int matches, unsigned firstSeed,
+           bool alternate, bool verbose) {
     Series s;
-    Seat ai;
-    ai.type = AI;
     Clock::time_point start = Clock::now();
     for (unsigned seed = firstSeed; seed < firstSeed + static_cast<unsigned>(matches); ++seed) {
         int aiSide = alternate && seed % 2 == 0 ? 1 : 0;
-        MatchFigures f = aiSide == 0 ? sim.play(ai, other, seed) : sim.play(other, ai, seed);
+        ai::AiController computer(aiSide);
+        std::unique_ptr<Seat> other = makeOther(1 - aiSide);
+        MatchFigures f = aiSide == 0 ? sim.play(computer, *other, seed)
+                                     : sim.play(*other, computer, seed);
         add(s, f, aiSide);
         if (verbose) {
             std::printf("    seed %3u: AI %s, %2d:%2d, %.2f min, %d rallies, %.2f touches/rally\n",
@@ -143,24 +153,25 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "bench_ai: missing %s\n", missing.c_str());
         return 1;
     }
-    MatchSimulator sim(gui::currentSkin);
+    std::unique_ptr<court::CourtSetup> setup = matchscreen::courtSetupOf(gui::currentSkin, &missing);
+    if (!setup) {
+        std::fprintf(stderr, "bench_ai: %s\n", missing.c_str());
+        return 1;
+    }
+    MatchSimulator sim(*setup);
     std::printf("seeds %u to %u\n", firstSeed, firstSeed + static_cast<unsigned>(matches) - 1);
     if (which == "all" || which == "random") {
-        Seat random;
-        random.type = RANDOM;
+        SeatMaker random = [](int) { return std::make_unique<ai::RandomSeat>(); };
         print("AI against RANDOM", run(sim, random, matches, firstSeed, true, verbose), false);
     }
     if (which == "all" || which == "ai") {
-        Seat ai;
-        ai.type = AI;
-        print("AI against AI", run(sim, ai, matches, firstSeed, false, verbose), true);
+        SeatMaker computer = [](int side) { return std::make_unique<ai::AiController>(side); };
+        print("AI against AI", run(sim, computer, matches, firstSeed, false, verbose), true);
     }
     if (which == "all" || which == "human") {
-        HumanLikeController human;
-        Seat scripted;
-        scripted.script = &human;
-        print("AI against the human-like script",
-              run(sim, scripted, matches, firstSeed, true, verbose), false);
+        SeatMaker human = [](int side) { return std::make_unique<ai::HumanLikeController>(side); };
+        print("AI against the human-like script", run(sim, human, matches, firstSeed, true, verbose),
+              false);
     }
     return 0;
 }

@@ -2,11 +2,11 @@
 //
 // Plays a match between two RANDOM players (fixed seed) on the game's own
 // content and prints:
-//  - logic ticks per second with drawing left out (controllers, blob moves
-//    and the ball's step, as MatchDialog::advance runs them);
-//  - the mean cost of a tick split into controllers, blob moves, ball step,
-//    repaint (canvas work) and the copy to the screen, in microseconds and as
-//    a share of the 20 ms tick;
+//  - logic ticks per second with drawing left out (the seats and the court's
+//    step, as MatchDialog::advance runs them);
+//  - the mean cost of a tick split into the seats, the court's step, repaint
+//    (canvas work) and the copy to the screen, in microseconds and as a share
+//    of the 20 ms tick;
 //  - the pixels copied to the screen per tick, against the 480,000 of a full
 //    redraw, and the rectangles per tick;
 //  - the pixels that really change in a tick, the floor of any copying.
@@ -19,12 +19,12 @@
 //   bench/callgrind-match.sh build/bench/bench_match
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
-#include "match/Ball.h"
-#include "match/GameData.h"
-#include "match/MatchDialog.h"
-#include "match/MatchTuning.h"
-#include "match/Observations.h"
-#include "match/Player.h"
+#include "match/ai/RandomSeat.h"
+#include "match/court/MatchTuning.h"
+#include "match/court/Observations.h"
+#include "match/screen/CourtShapes.h"
+#include "match/screen/GameData.h"
+#include "match/screen/MatchDialog.h"
 
 #include <aldumb.h>
 #include <allegro.h>
@@ -32,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <valgrind/callgrind.h>
@@ -39,6 +40,8 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 using namespace MatchTuning;
+using matchscreen::MatchDialog;
+using matchscreen::MatchSide;
 
 constexpr unsigned SEED = 20240607;
 constexpr double TICK_MS = 20.0;
@@ -48,7 +51,10 @@ constexpr double SCREEN_PIXELS = 800.0 * 600.0;
 class BenchMatch : public MatchDialog {
 public:
     // Without music: a restart would load the module again each time.
-    BenchMatch(Player *l, Player *r, Ball *b) : MatchDialog(l, r, b) { music.clear(); }
+    BenchMatch(const court::CourtSetup &setup, const MatchSide &l, const MatchSide &r)
+        : MatchDialog(setup, l, r, SEED) {
+        music.clear();
+    }
     int matches = 0;
 
 protected:
@@ -61,14 +67,6 @@ void restartIfDecided(BenchMatch &m) {
         m.closing = 0;
         m.beginWithoutLoop();
     }
-}
-
-void prepare(Player &p, const char *name, int frames, int minX, int maxX) {
-    p.setName(name);
-    p.setType(RANDOM);
-    p.setFrameCount(blobFrameCount);
-    p.setBitmapIndex(frames);
-    p.setLimits(minX, maxX, blobFloorY);
 }
 
 bool loadContent(Skin *s) {
@@ -88,37 +86,23 @@ double secondsSince(Clock::time_point t) {
 
 // Accumulated time of the parts of a tick.
 struct Parts {
-    double controllers = 0, blobs = 0, ball = 0, repaint = 0, copy = 0;
-    double total() const { return controllers + blobs + ball + repaint + copy; }
+    double advance = 0, repaint = 0, copy = 0;
+    double total() const { return advance + repaint + copy; }
 };
 
 // One tick as MatchDialog::onTick runs it, with each part timed.
-void timedTick(BenchMatch &m, Player &l, Player &r, Ball &b, Parts &p, bool draw) {
-    Clock::time_point t0 = Clock::now();
-    Observations ol = observe(l, r, b, false);
-    l.control(ol);
-    Clock::time_point t1 = Clock::now();
-    l.move();
-    Clock::time_point t2 = Clock::now();
-    Observations orr = observe(r, l, b, true);
-    r.control(orr);
-    Clock::time_point t3 = Clock::now();
-    r.move();
-    Clock::time_point t4 = Clock::now();
-    b.step(&l, &r);
-    Clock::time_point t5 = Clock::now();
+void timedTick(BenchMatch &m, Parts &p) {
     using D = std::chrono::duration<double, std::micro>;
-    p.controllers += D(t1 - t0).count() + D(t3 - t2).count();
-    p.blobs += D(t2 - t1).count() + D(t4 - t3).count();
-    p.ball += D(t5 - t4).count();
-    if (draw) {
-        m.repaint();
-        Clock::time_point t6 = Clock::now();
-        m.flush();
-        Clock::time_point t7 = Clock::now();
-        p.repaint += D(t6 - t5).count();
-        p.copy += D(t7 - t6).count();
-    }
+    Clock::time_point t0 = Clock::now();
+    m.advance();
+    Clock::time_point t1 = Clock::now();
+    m.repaint();
+    Clock::time_point t2 = Clock::now();
+    m.flush();
+    Clock::time_point t3 = Clock::now();
+    p.advance += D(t1 - t0).count();
+    p.repaint += D(t2 - t1).count();
+    p.copy += D(t3 - t2).count();
 }
 
 // The cost of reading the clock, to take it off the split figures.
@@ -141,7 +125,7 @@ void logicRate(BenchMatch &m, long ticks) {
     }
     double s = secondsSince(start);
     CALLGRIND_DUMP_STATS_AT("logic");
-    std::printf("logic only (controllers, blobs, ball; no drawing): %.0f ticks per second "
+    std::printf("logic only (seats and the court's step; no drawing): %.0f ticks per second "
                 "(%.3f us per tick, %ld ticks, %d matches decided)\n",
                 ticks / s, s * 1e6 / ticks, ticks, m.matches);
 }
@@ -175,7 +159,7 @@ void changedPixels(BenchMatch &m, int ticks) {
                 perTick, perTick / SCREEN_PIXELS * 100.0, ticks);
 }
 
-void drawnTicks(BenchMatch &m, Player &l, Player &r, Ball &b, long ticks) {
+void drawnTicks(BenchMatch &m, long ticks) {
     DialogState *s = m.startPlayer(-1);
     m.redrawAll();
     m.flush();
@@ -184,18 +168,16 @@ void drawnTicks(BenchMatch &m, Player &l, Player &r, Ball &b, long ticks) {
     Parts parts;
     CALLGRIND_ZERO_STATS;
     for (long i = 0; i < ticks; ++i) {
-        timedTick(m, l, r, b, parts, true);
+        timedTick(m, parts);
         restartIfDecided(m);
     }
     CALLGRIND_DUMP_STATS_AT("drawn");
     std::printf("one tick with drawing (%ld ticks; clock reads of %.3f us taken off):\n", ticks,
                 clockCost);
-    printPart("controllers", parts.controllers, ticks, clockCost, 2);
-    printPart("blob moves", parts.blobs, ticks, clockCost, 2);
-    printPart("ball step", parts.ball, ticks, clockCost, 1);
+    printPart("seats, court", parts.advance, ticks, clockCost, 1);
     printPart("repaint", parts.repaint, ticks, clockCost, 1);
     printPart("screen copy", parts.copy, ticks, clockCost, 1);
-    printPart("whole tick", parts.total(), ticks, clockCost, 8);
+    printPart("whole tick", parts.total(), ticks, clockCost, 3);
     double pixels = static_cast<double>(m.pixelsCopied()) / ticks;
     std::printf("pixels copied to the screen: %.0f per tick = %.2f %% of a full redraw "
                 "(480,000); %.2f rectangles per tick\n",
@@ -232,24 +214,24 @@ int main(int argc, char **argv) {
     if (!loadContent(gui::currentSkin)) {
         return 1;
     }
-    Player left, right;
-    int reach = gui::currentSkin->bitmap(blobFrames)->w / 2 + blobNetGap;
-    prepare(left, "Left", leftBlobFrames, 0, courtWidth / 2 - reach);
-    prepare(right, "Right", rightBlobFrames, courtWidth / 2 + reach, courtWidth);
-    Ball ball;
-    ball.setFrameCount(ballFrameCount);
-    ball.setBitmapIndex(ballFrames);
-    ball.setLimits(-wallMargin, courtWidth + wallMargin, ballFloorY);
-    std::srand(SEED);
+    std::string why;
+    std::unique_ptr<court::CourtSetup> setup = matchscreen::courtSetupOf(gui::currentSkin, &why);
+    if (!setup) {
+        std::fprintf(stderr, "bench_match: %s\n", why.c_str());
+        return 1;
+    }
+    ai::RandomSeat seats[2];
+    MatchSide left{"Left", 255, 255, 255, &seats[0]};
+    MatchSide right{"Right", 255, 255, 255, &seats[1]};
     {
-        BenchMatch m(&left, &right, &ball);
+        BenchMatch m(*setup, left, right);
         m.beginWithoutLoop();
         logicRate(m, ticks * 20);
     }
-    std::srand(SEED);
     {
-        BenchMatch m(&left, &right, &ball);
-        drawnTicks(m, left, right, ball, ticks);
+        BenchMatch m(*setup, left, right);
+        m.beginWithoutLoop();
+        drawnTicks(m, ticks);
     }
     return 0;
 }

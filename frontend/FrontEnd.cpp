@@ -57,9 +57,6 @@ bool runFrontEnd(Application &app) {
     bool applied = runMenu(app);
     delete app.menu;
     app.menu = nullptr;
-    // The players of the last match belong to the database.
-    app.player1 = nullptr;
-    app.player2 = nullptr;
     delete app.players;
     app.players = nullptr;
     return applied;

@@ -5,7 +5,7 @@
 #include "app/GameConfig.h"
 #include "frontend/FrontEndTuning.h"
 #include "frontend/PlayerDatabase.h"
-#include "match/Player.h"
+#include "frontend/PlayerRecord.h"
 
 using namespace FrontEndTuning;
 

@@ -7,8 +7,8 @@
 // readers see either the old or the new file, never a part.
 #include "frontend/PlayerDatabase.h"
 
-#include "match/MemoryPackfile.h"
-#include "match/Player.h"
+#include "frontend/MemoryPackfile.h"
+#include "frontend/PlayerRecord.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -102,30 +102,30 @@ PlayerDatabase::~PlayerDatabase() {
 
 void PlayerDatabase::clear() {
     while (!entries_.isEmpty()) {
-        delete static_cast<Player *>(entries_.itemAt(0));
+        delete static_cast<PlayerRecord *>(entries_.itemAt(0));
         entries_.remove(0);
     }
 }
 
-Player *PlayerDatabase::get(int index) const {
-    return static_cast<Player *>(entries_.itemAt(index));
+PlayerRecord *PlayerDatabase::get(int index) const {
+    return static_cast<PlayerRecord *>(entries_.itemAt(index));
 }
 
-Player *PlayerDatabase::addCopy(const Player *p) {
+PlayerRecord *PlayerDatabase::addCopy(const PlayerRecord *p) {
     if (!p || isFull()) {
         return nullptr;
     }
-    Player *copy = new (std::nothrow) Player();
+    PlayerRecord *copy = new (std::nothrow) PlayerRecord();
     if (!copy) {
         return nullptr;
     }
-    copy->copyRecordFrom(*p);
+    *copy = *p;
     entries_.append(copy);
     return copy;
 }
 
 void PlayerDatabase::remove(int index) {
-    Player *p = get(index);
+    PlayerRecord *p = get(index);
     if (!p) {
         return;
     }
@@ -145,7 +145,7 @@ PlayerDatabase::LoadState PlayerDatabase::readFrom(PACKFILE *f) {
         return LOAD_CUT;
     }
     for (int i = 0; i < n; ++i) {
-        Player *p = new (std::nothrow) Player();
+        PlayerRecord *p = new (std::nothrow) PlayerRecord();
         if (!p) {
             return LOAD_CUT;
         }

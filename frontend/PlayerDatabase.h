@@ -24,7 +24,7 @@
 
 #include "gui/core/List.h"
 
-class Player;
+class PlayerRecord;
 
 class PlayerDatabase {
 public:
@@ -49,11 +49,11 @@ public:
     int count() const { return entries_.count(); }
     // The player at `index`, still owned by the database; null outside
     // 0..count()-1.
-    Player *get(int index) const;
+    PlayerRecord *get(int index) const;
     // Append a new player with p's name, keys, type, colour and statistics;
     // the caller keeps p. Answers the new entry, or null when p is null or
     // the database already holds maxPlayers players.
-    Player *addCopy(const Player *p);
+    PlayerRecord *addCopy(const PlayerRecord *p);
     bool isFull() const { return count() >= maxPlayers; }
     // Take the entry at `index` out and delete it; nothing outside the range.
     void remove(int index);
@@ -81,7 +81,7 @@ private:
     void report(const char *what, const std::string &path, int error) const;
 
     std::string fileName_;
-    List entries_; // Player*, owned
+    List entries_; // PlayerRecord*, owned
     LoadState loadState_ = LOAD_MISSING;
     // The file must be kept aside before the next save overwrites it.
     bool needsBackup_ = false;

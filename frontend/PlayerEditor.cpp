@@ -4,8 +4,9 @@
 
 #include "frontend/FrontEndTuning.h"
 #include "frontend/KeyNames.h"
-#include "match/MatchTuning.h"
-#include "match/Player.h"
+#include "frontend/PlayerRecord.h"
+#include "match/screen/GameData.h"
+#include "match/screen/ScreenTuning.h"
 
 #include <algorithm>
 
@@ -120,10 +121,10 @@ void PlayerEditor::setSkin(Skin *s) {
     }
 }
 
-Player *PlayerEditor::edit(Player *p) {
+PlayerRecord *PlayerEditor::edit(PlayerRecord *p) {
     bool created = false;
     if (!p) {
-        p = new Player();
+        p = new PlayerRecord();
         p->setName(NEW_NAME);
         p->setColour(channelMax, channelMax, channelMax);
         p->setKeys(NEW_LEFT, NEW_RIGHT, NEW_JUMP, NEW_SERVE);
@@ -144,7 +145,7 @@ Player *PlayerEditor::edit(Player *p) {
     return nullptr;
 }
 
-void PlayerEditor::showPlayer(const Player &p) {
+void PlayerEditor::showPlayer(const PlayerRecord &p) {
     nameField.setText(p.name());
     if (p.type() == HUMAN) {
         human.select();
@@ -167,7 +168,7 @@ void PlayerEditor::showPlayer(const Player &p) {
     tintPreview();
 }
 
-void PlayerEditor::storePlayer(Player &p) {
+void PlayerEditor::storePlayer(PlayerRecord &p) {
     p.setName(nameField.text());
     p.setType(human.isSelected() ? HUMAN : AI);
     p.setKeys(leftKey.selection() + 1, rightKey.selection() + 1, jumpKey.selection() + 1,
@@ -216,30 +217,10 @@ void PlayerEditor::tintPreview() {
     if (!s) {
         return;
     }
-    tint(s->bitmap(MatchTuning::blobFrames), s->bitmap(previewBitmap), red.value(), green.value(),
+    tint(s->bitmap(ScreenTuning::blobFrames), s->bitmap(previewBitmap), red.value(), green.value(),
          blue.value());
 }
 
 void PlayerEditor::tint(BITMAP *from, BITMAP *to, int redPart, int greenPart, int bluePart) {
-    if (!from || !to) {
-        return;
-    }
-    int fromDepth = bitmap_color_depth(from);
-    int toDepth = bitmap_color_depth(to);
-    int fromMask = bitmap_mask_color(from);
-    clear_to_color(to, bitmap_mask_color(to));
-    int w = std::min(from->w, to->w);
-    int h = std::min(from->h, to->h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            int c = getpixel(from, x, y);
-            if (c == fromMask) {
-                continue;
-            }
-            putpixel(to, x, y,
-                     makecol_depth(toDepth, (getr_depth(fromDepth, c) * redPart) >> 8,
-                                   (getg_depth(fromDepth, c) * greenPart) >> 8,
-                                   (getb_depth(fromDepth, c) * bluePart) >> 8));
-        }
-    }
+    gamedata::tintFrame(from, to, redPart, greenPart, bluePart);
 }

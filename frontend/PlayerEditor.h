@@ -28,7 +28,7 @@
 #include "gui/core/Label.h"
 #include "gui/windows/Window.h"
 
-class Player;
+class PlayerRecord;
 
 class PlayerEditor : public Window {
 public:
@@ -42,7 +42,7 @@ public:
     // (set it first) with the focus on "&Cancel". Answers the player on
     // "&OK" (a new one belongs to the caller), null otherwise; a player
     // given is then untouched and a new one is deleted.
-    Player *edit(Player *p);
+    PlayerRecord *edit(PlayerRecord *p);
 
     // The Window behaviour, then every widget at its place (the buttons
     // follow the client size).
@@ -95,10 +95,10 @@ private:
     // Enable or disable the keys box, its labels and its lists.
     void enableKeys(bool on);
     // Show the player's values in the widgets.
-    void showPlayer(const Player &p);
+    void showPlayer(const PlayerRecord &p);
     // Write the widgets' values into the player.
-    void storePlayer(Player &p);
+    void storePlayer(PlayerRecord &p);
     void colourChanged(Slider &slider, ValueLabel &number);
 
-    Player *player_ = nullptr;
+    PlayerRecord *player_ = nullptr;
 };

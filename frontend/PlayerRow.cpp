@@ -1,7 +1,7 @@
 // PlayerRow: the name in 32 columns, the kind, the four statistics.
 #include "frontend/PlayerRow.h"
 
-#include "match/Player.h"
+#include "frontend/PlayerRecord.h"
 
 #include <cstdio>
 #include <cstring>
@@ -18,7 +18,7 @@ const char *header() {
     return "Player                           type  gms wns pts+  pts-";
 }
 
-std::string row(const Player &p) {
+std::string row(const PlayerRecord &p) {
     char name[NAME_COLUMNS + 1];
     std::snprintf(name, sizeof name, "%-*.*s", NAME_COLUMNS, NAME_COLUMNS, p.name());
     const char *kind = p.type() == HUMAN ? "\263HUMAN" : "\263 AI  ";

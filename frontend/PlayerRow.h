@@ -9,7 +9,7 @@
 
 #include <string>
 
-class Player;
+class PlayerRecord;
 
 namespace playerrow {
 // The column separator of the table (octal 263).
@@ -17,5 +17,5 @@ constexpr char separator = '\263';
 // The header: "Player" and the column titles over their columns.
 const char *header();
 // The row of player p: 58 characters while the numbers fit their fields.
-std::string row(const Player &p);
+std::string row(const PlayerRecord &p);
 } // namespace playerrow

@@ -4,11 +4,11 @@
 #include "frontend/FrontEndTuning.h"
 #include "frontend/PlayerDatabase.h"
 #include "frontend/PlayerEditor.h"
+#include "frontend/PlayerRecord.h"
 #include "frontend/PlayerRow.h"
 #include "gui/windows/Font.h"
 #include "gui/windows/MessageBox.h"
-#include "match/MatchTuning.h"
-#include "match/Player.h"
+#include "match/screen/ScreenTuning.h"
 
 using namespace FrontEndTuning;
 
@@ -51,8 +51,8 @@ void PlayersPanel::refresh() {
 void PlayersPanel::setSkin(Skin *s) {
     adoptSkin(s);
     for (int state = 0; state < WIDGET_STATES; ++state) {
-        header.setFontIndex(MatchTuning::listFont, state);
-        list.setFontIndex(MatchTuning::listFont, state);
+        header.setFontIndex(ScreenTuning::listFont, state);
+        list.setFontIndex(ScreenTuning::listFont, state);
     }
     if (Font *f = list.font(0)) {
         list.setRowHeight(f->height());
@@ -81,7 +81,7 @@ bool PlayersPanel::addPlayer(Dialog *owner) {
     }
     PlayerEditor editor;
     prepareEditor(editor, owner);
-    Player *made = editor.edit(nullptr);
+    PlayerRecord *made = editor.edit(nullptr);
     if (!made) {
         return false;
     }

@@ -116,6 +116,10 @@ Court startCourt(const CourtSetup &s);
 
 // One tick.
 TickEvents step(const CourtSetup &s, Court &c, const TickInput &in);
+// The parts of a tick, in the order step() runs them: the left blob's move,
+// the right blob's, the ball's flight (tests look at them one by one).
+void moveBlob(const CourtSetup &s, Court &c, int side, const SideInput &in, TickEvents &ev);
+void stepBall(const CourtSetup &s, Court &c, TickEvents &ev);
 
 // Whether the match is decided: a side has the winning score with a lead
 // of two.

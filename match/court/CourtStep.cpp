@@ -477,6 +477,14 @@ TickEvents step(const CourtSetup &s, Court &c, const TickInput &in) {
     return ev;
 }
 
+void moveBlob(const CourtSetup &s, Court &c, int side, const SideInput &in, TickEvents &ev) {
+    Tick(s, c, ev).moveBlob(side, in);
+}
+
+void stepBall(const CourtSetup &s, Court &c, TickEvents &ev) {
+    Tick(s, c, ev).stepBall();
+}
+
 bool decided(const Court &c) {
     const int s1 = c.blobs[0].score;
     const int s2 = c.blobs[1].score;

@@ -2,8 +2,9 @@
 #include "match/screen/CourtShapes.h"
 
 #include "gui/core/Skin.h"
-#include "match/MatchTuning.h"
-#include "match/PixelAccess.h"
+#include "match/court/MatchTuning.h"
+#include "match/screen/PixelAccess.h"
+#include "match/screen/ScreenTuning.h"
 
 namespace matchscreen {
 court::Silhouette silhouetteOf(BITMAP *b) {
@@ -22,6 +23,7 @@ court::Silhouette silhouetteOf(BITMAP *b) {
 
 std::unique_ptr<court::CourtSetup> courtSetupOf(Skin *s, std::string *why) {
     using namespace MatchTuning;
+    using namespace ScreenTuning;
     std::string none;
     why = why ? why : &none;
     std::vector<court::Silhouette> blob;

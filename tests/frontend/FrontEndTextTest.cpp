@@ -4,7 +4,7 @@
 #include "frontend/InfoColumn.h"
 #include "frontend/KeyNames.h"
 #include "frontend/PlayerRow.h"
-#include "match/Player.h"
+#include "frontend/PlayerRecord.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ TEST(PlayerRowTest, RowsAreFixedColumnsWithSeparators) {
              "00015" + BAR + "00003"},
     };
     for (const RowCase &c : cases) {
-        Player p;
+        PlayerRecord p;
         p.setName(c.name);
         p.setType(c.type);
         p.gamesPlayed = c.games;
@@ -59,7 +59,7 @@ TEST(PlayerRowTest, RowsAreFixedColumnsWithSeparators) {
 }
 
 TEST(PlayerRowTest, AFittingRowIs58CharactersAndTheLongGameRowMovesOneColumn) {
-    Player p;
+    PlayerRecord p;
     p.setName("Bob");
     p.gamesPlayed = 999;
     std::string normal = playerrow::row(p);
@@ -89,7 +89,7 @@ TEST(PlayerRowTest, TheHeaderTitlesStandOverTheirColumns) {
     }
     // The titles sit one column right of the row's separators, over the
     // first character of each field.
-    Player p;
+    PlayerRecord p;
     std::string row = playerrow::row(p);
     for (const auto &c : columns) {
         EXPECT_EQ(row[c.column - 1], '\263') << c.title;

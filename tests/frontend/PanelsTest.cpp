@@ -11,7 +11,7 @@
 #include "frontend/SoundPanel.h"
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
-#include "match/Player.h"
+#include "frontend/PlayerRecord.h"
 #include "tests/support/TestPaths.h"
 
 #include <allegro.h>
@@ -48,7 +48,7 @@ protected:
         unlink(file.c_str());
         auto db = std::make_unique<PlayerDatabase>(file.c_str());
         for (int i = 0; i < n; ++i) {
-            Player p;
+            PlayerRecord p;
             p.setName(("P" + std::to_string(i)).c_str());
             db->addCopy(&p);
         }
@@ -297,7 +297,6 @@ TEST_F(Panels, NoMatchIsStartedForOnePlayerOnBothSidesOrForNoPlayers) {
     app.menu->optionsPanel.listP2.setSelection(2);
     EXPECT_FALSE(startMatch(app));
     EXPECT_FALSE(measureFrameRate(app));
-    EXPECT_EQ(app.match, nullptr);
     delete app.menu;
     app.menu = nullptr;
     delete app.players;

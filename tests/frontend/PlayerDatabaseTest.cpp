@@ -3,8 +3,8 @@
 // whole or not at all, damaged files kept aside, failures reported.
 #include "frontend/PlayerDatabase.h"
 
-#include "match/MemoryPackfile.h"
-#include "match/Player.h"
+#include "frontend/MemoryPackfile.h"
+#include "frontend/PlayerRecord.h"
 #include "tests/support/TestPaths.h"
 
 #include <allegro.h>
@@ -34,7 +34,7 @@ std::string newPlayerRecord() {
     return r;
 }
 
-void makeNewPlayer(Player &p) {
+void makeNewPlayer(PlayerRecord &p) {
     p.setName("New player");
     p.setColour(255, 255, 255);
 }
@@ -88,7 +88,7 @@ TEST_F(Database, AnEmptyDatabaseSavesAsTheMagicAndACountOfZero) {
 
 TEST_F(Database, TheNewPlayerRecordHasTheTabledBytes) {
     PlayerDatabase db(path.c_str());
-    Player p;
+    PlayerRecord p;
     makeNewPlayer(p);
     ASSERT_NE(db.addCopy(&p), nullptr);
     std::string expected = "JJPL" + bytes({1}) + newPlayerRecord();
@@ -101,7 +101,7 @@ TEST_F(Database, TheNewPlayerRecordHasTheTabledBytes) {
 TEST_F(Database, EveryFieldSurvivesTheFile) {
     {
         PlayerDatabase db(path.c_str());
-        Player p;
+        PlayerRecord p;
         p.setName("Zoe");
         p.setKeys(1, 4, 105, 114);
         p.setType(AI);
@@ -114,7 +114,7 @@ TEST_F(Database, EveryFieldSurvivesTheFile) {
     }
     PlayerDatabase db(path.c_str());
     ASSERT_EQ(db.count(), 1);
-    Player *q = db.get(0);
+    PlayerRecord *q = db.get(0);
     EXPECT_STREQ(q->name(), "Zoe");
     EXPECT_EQ(q->keyLeft(), 1);
     EXPECT_EQ(q->keyRight(), 4);
@@ -134,7 +134,7 @@ TEST_F(Database, EveryFieldSurvivesTheFile) {
 TEST_F(Database, AThirtyTwoCharacterNameHasNoZeroAndIsReadBackWhole) {
     const std::string name32 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
     PlayerDatabase db(path.c_str());
-    Player p;
+    PlayerRecord p;
     p.setName((name32 + "6789").c_str()); // longer names keep 32 characters
     db.addCopy(&p);
     p.setName(name32.c_str());
@@ -149,17 +149,52 @@ TEST_F(Database, AThirtyTwoCharacterNameHasNoZeroAndIsReadBackWhole) {
     EXPECT_STREQ(db.get(1)->name(), name32.c_str());
 }
 
-TEST_F(Database, StatisticsAreStoredAsTheirLowSixteenBits) {
+TEST_F(Database, StatisticsBeyondSixteenBitsAreStoredAsTheLargestTheFileHolds) {
     PlayerDatabase db(path.c_str());
-    Player p;
+    PlayerRecord p;
     p.gamesPlayed = 65536 + 5;
     p.gamesWon = 70000;
     p.pointsWon = 0x1234;
     p.pointsLost = 65535;
     db.addCopy(&p);
     std::string out = serialise(db);
-    EXPECT_EQ(out.substr(5 + 41, 8), bytes({5, 0, 0x70, 0x11, 0x34, 0x12, 0xFF, 0xFF}));
+    EXPECT_EQ(out.substr(5 + 41, 8), bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x34, 0x12, 0xFF, 0xFF}));
 }
+
+struct StatisticsCase {
+    int before[4]; // games played, games won, points won, points lost (left)
+    int scoreLeft, scoreRight;
+    int after[4];
+};
+
+class MatchStatistics : public testing::TestWithParam<StatisticsCase> {};
+
+// A match played to its end adds a game to both, a win to the one ahead and
+// the points both ways; every count stops at 65,535 instead of wrapping.
+TEST_P(MatchStatistics, AMatchAddsToBothRecordsAndCountsStopAtTheLargestTheFileHolds) {
+    const StatisticsCase &c = GetParam();
+    PlayerRecord left, right;
+    left.gamesPlayed = c.before[0];
+    left.gamesWon = c.before[1];
+    left.pointsWon = c.before[2];
+    left.pointsLost = c.before[3];
+    addMatchStatistics(left, right, c.scoreLeft, c.scoreRight);
+    EXPECT_EQ(left.gamesPlayed, c.after[0]);
+    EXPECT_EQ(left.gamesWon, c.after[1]);
+    EXPECT_EQ(left.pointsWon, c.after[2]);
+    EXPECT_EQ(left.pointsLost, c.after[3]);
+    EXPECT_EQ(right.gamesPlayed, 1);
+    EXPECT_EQ(right.gamesWon, c.scoreRight > c.scoreLeft ? 1 : 0);
+    EXPECT_EQ(right.pointsWon, c.scoreRight);
+    EXPECT_EQ(right.pointsLost, c.scoreLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MatchStatistics,
+    testing::Values(StatisticsCase{{0, 0, 0, 0}, 15, 3, {1, 1, 15, 3}},
+                    StatisticsCase{{4, 2, 40, 50}, 9, 15, {5, 2, 49, 65}},
+                    StatisticsCase{{65534, 65535, 65530, 65535}, 16, 14, {65535, 65535, 65535, 65535}},
+                    StatisticsCase{{65535, 100, 65535, 7}, 13, 15, {65535, 100, 65535, 22}}));
 
 TEST_F(Database, AFileOfNoPlayersLoadsEmptyAndIsRewrittenUnchanged) {
     testpaths::writeFile(path, bytes({'J', 'J', 'P', 'L', 0}));
@@ -188,21 +223,21 @@ TEST_F(Database, RemovingPositionZeroMovesTheOthersDown) {
 
 TEST_F(Database, AddCopyCopiesTheRecordAndTheCallerKeepsItsPlayer) {
     PlayerDatabase db(path.c_str());
-    Player p;
+    PlayerRecord p;
     p.setName("Copy me");
-    p.setScore(9);
-    Player *q = db.addCopy(&p);
+    p.gamesWon = 9;
+    PlayerRecord *q = db.addCopy(&p);
     ASSERT_NE(q, nullptr);
     EXPECT_NE(q, &p);
     EXPECT_STREQ(q->name(), "Copy me");
-    EXPECT_EQ(q->score(), 0) << "the match state is not part of the record";
+    EXPECT_EQ(q->gamesWon, 9);
     EXPECT_EQ(db.addCopy(nullptr), nullptr);
 }
 
 TEST_F(Database, TheTwoHundredFiftySixthPlayerIsRefusedAndTheFileStaysDescribable) {
     {
         PlayerDatabase db(path.c_str());
-        Player p;
+        PlayerRecord p;
         for (int i = 0; i < 255; ++i) {
             ASSERT_NE(db.addCopy(&p), nullptr) << i;
         }
@@ -220,7 +255,7 @@ TEST_F(Database, TheTwoHundredFiftySixthPlayerIsRefusedAndTheFileStaysDescribabl
 
 TEST_F(Database, ASaveLeavesNoTemporaryFileBehind) {
     PlayerDatabase db(path.c_str());
-    Player p;
+    PlayerRecord p;
     db.addCopy(&p);
     ASSERT_TRUE(db.save());
     ASSERT_TRUE(db.save());
@@ -253,7 +288,7 @@ TEST_P(DamagedFile, KeepsTheCompleteRecordsAndTheOriginalAside) {
         EXPECT_EQ(testpaths::readFile(db.backupName()), original) << c.what;
         // Only the first overwrite keeps the original: later saves leave the
         // backup alone.
-        Player p;
+        PlayerRecord p;
         p.setName("Later");
         db.addCopy(&p);
     }
@@ -305,7 +340,7 @@ private:
 TEST_F(Database, ASaveThatCannotBeWrittenIsReportedAndLeavesThePreviousFile) {
     testpaths::writeFile(path, threePlayers());
     PlayerDatabase db(path.c_str());
-    Player p;
+    PlayerRecord p;
     p.setName("Fourth");
     db.addCopy(&p);
     testing::internal::CaptureStderr();

@@ -10,8 +10,8 @@
 #include "gui/controls/Wallpaper.h"
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
-#include "match/GameData.h"
-#include "match/Player.h"
+#include "match/screen/GameData.h"
+#include "frontend/PlayerRecord.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/XSession.h"
 
@@ -65,7 +65,7 @@ protected:
     // Run e.edit(p) while a second thread acts on the open window with real
     // input (`steps` must close it); answers what edit answered. A window
     // the steps left open is cancelled, so a failing test cannot hang.
-    Player *editWhile(PlayerEditor &e, Player *p, const std::function<void()> &steps) {
+    PlayerRecord *editWhile(PlayerEditor &e, PlayerRecord *p, const std::function<void()> &steps) {
         std::thread actor([&] {
             for (int i = 0; i < 250 && !e.isOpen(); ++i) {
                 pause(20);
@@ -79,7 +79,7 @@ protected:
                 xtest::key("ctrl+c");
             }
         });
-        Player *answer = e.edit(p);
+        PlayerRecord *answer = e.edit(p);
         actor.join();
         return answer;
     }
@@ -96,8 +96,8 @@ protected:
     Dialog owner{2};
 };
 
-Player *makeAnn() {
-    Player *p = new Player();
+PlayerRecord *makeAnn() {
+    PlayerRecord *p = new PlayerRecord();
     p->setName("Ann");
     p->setType(AI);
     p->setKeys(1, 4, 23, 19);
@@ -109,7 +109,7 @@ Player *makeAnn() {
     return p;
 }
 
-void expectAnn(const Player &p) {
+void expectAnn(const PlayerRecord &p) {
     EXPECT_STREQ(p.name(), "Ann");
     EXPECT_EQ(p.type(), AI);
     EXPECT_EQ(p.keyLeft(), 1);
@@ -128,7 +128,7 @@ void expectAnn(const Player &p) {
 TEST_F(Editor, OkWithoutChangesMakesTheNewHumanPlayer) {
     PlayerEditor e;
     centre(e);
-    Player *p = editWhile(e, nullptr, [&] { keys("ctrl+o"); });
+    PlayerRecord *p = editWhile(e, nullptr, [&] { keys("ctrl+o"); });
     ASSERT_NE(p, nullptr);
     EXPECT_STREQ(p->name(), "New player");
     EXPECT_EQ(p->type(), HUMAN);
@@ -146,7 +146,7 @@ TEST_F(Editor, OkWithoutChangesMakesTheNewHumanPlayer) {
 TEST_F(Editor, TypedNameChosenKeysAndColourAreStoredOnOk) {
     PlayerEditor e;
     centre(e);
-    Player *p = editWhile(e, nullptr, [&] {
+    PlayerRecord *p = editWhile(e, nullptr, [&] {
         // The name: rub out "New player" and type another.
         clickOn(e, e.nameField);
         keys("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
@@ -177,10 +177,10 @@ TEST_F(Editor, TypedNameChosenKeysAndColourAreStoredOnOk) {
 }
 
 TEST_F(Editor, CancelAfterChangingEveryControlLeavesThePlayerAsItWas) {
-    Player *ann = makeAnn();
+    PlayerRecord *ann = makeAnn();
     PlayerEditor e;
     centre(e);
-    Player *answer = editWhile(e, ann, [&] {
+    PlayerRecord *answer = editWhile(e, ann, [&] {
         clickOn(e, e.nameField);
         xtest::type("xyz");
         clickOn(e, e.human);
@@ -202,11 +202,11 @@ TEST_F(Editor, CancelAfterChangingEveryControlLeavesThePlayerAsItWas) {
 }
 
 TEST_F(Editor, TheCloseIconCountsAsCancelAndEscapeDoesNotClose) {
-    Player *ann = makeAnn();
+    PlayerRecord *ann = makeAnn();
     {
         PlayerEditor e;
         centre(e);
-        Player *answer = editWhile(e, ann, [&] {
+        PlayerRecord *answer = editWhile(e, ann, [&] {
             keys("Escape");
             keys("ctrl+h"); // still open: the hotkey reaches it
             xtest::click(e.Widget::x() + e.closeIcon.x() + e.closeIcon.w() / 2,
@@ -219,7 +219,7 @@ TEST_F(Editor, TheCloseIconCountsAsCancelAndEscapeDoesNotClose) {
     {
         PlayerEditor e;
         centre(e);
-        Player *answer = editWhile(e, ann, [&] {
+        PlayerRecord *answer = editWhile(e, ann, [&] {
             keys("Escape");
             pause(300);
             keys("ctrl+o");
@@ -231,7 +231,7 @@ TEST_F(Editor, TheCloseIconCountsAsCancelAndEscapeDoesNotClose) {
 }
 
 TEST_F(Editor, TheTypeSwitchGreysTheKeyControlsAndFreesSettings) {
-    Player *ann = makeAnn();
+    PlayerRecord *ann = makeAnn();
     PlayerEditor e;
     centre(e);
     Widget *keyControls[] = {&e.keysBox, &e.leftLabel, &e.rightLabel, &e.jumpLabel, &e.serveLabel,
@@ -241,7 +241,7 @@ TEST_F(Editor, TheTypeSwitchGreysTheKeyControlsAndFreesSettings) {
     bool openedRight = false;
     bool aiRight = false;
     // Opened for a computer player: "Settings" is usable, the keys too.
-    Player *answer = editWhile(e, ann, [&] {
+    PlayerRecord *answer = editWhile(e, ann, [&] {
         openedRight = !e.settings.isDisabled() && !e.leftKey.isDisabled();
         keys("ctrl+h");
         pause(200);
@@ -286,7 +286,7 @@ TEST_F(Editor, TheRedSliderAtZeroTakesTheRedOutOfThePreviewAtOnce) {
     PlayerEditor e;
     centre(e);
     BITMAP *shot = nullptr;
-    Player *answer = editWhile(e, nullptr, [&] {
+    PlayerRecord *answer = editWhile(e, nullptr, [&] {
         xtest::click(leftEdge(e, e.red, 2), cy(e, e.red));
         pause(300);
         shot = xtest::grabScreen();
@@ -321,7 +321,7 @@ TEST_F(Editor, AddOnAFullPlayerListShowsANoticeAndAddsNothing) {
     std::string dir = testpaths::scratchDir("full");
     GameConfig config((dir + "/Jelly.cfg").c_str());
     PlayerDatabase db((dir + "/Jelly.plr").c_str());
-    Player p;
+    PlayerRecord p;
     p.setName("Clone");
     for (int i = 0; i < PlayerDatabase::maxPlayers; ++i) {
         db.addCopy(&p);

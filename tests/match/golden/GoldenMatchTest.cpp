@@ -2,8 +2,7 @@
 // match again tick for tick (the hash chain, the final court, the score, the
 // touches, the rallies and the length).
 #include "match/court/Court.h"
-#include "match/screen/CourtShapes.h"
-#include "tests/match/AiTestKit.h"
+#include "tests/match/GameFramesKit.h"
 #include "tests/match/golden/GoldenFile.h"
 #include "tests/support/TestPaths.h"
 
@@ -47,13 +46,11 @@ court::TickInput inputAt(const golden::Match &m, uint32_t t) {
 
 class GoldenMatch : public testing::TestWithParam<std::string> {
 protected:
-    aikit::GameFrames frames;
-    std::unique_ptr<court::CourtSetup> setup;
+    framekit::GameFrames frames;
+    const court::CourtSetup *setup = nullptr;
     void SetUp() override {
         ASSERT_TRUE(frames.ok()) << "the game's content is missing";
-        std::string why;
-        setup = matchscreen::courtSetupOf(frames.skin(), &why);
-        ASSERT_TRUE(setup) << why;
+        setup = &frames.setup();
     }
 };
 

@@ -1,0 +1,431 @@
+// MatchDialog: construction, the per-tick step and repaint, sounds and
+// scores, the two questions and the run.
+#include "match/screen/MatchDialog.h"
+
+#include "gui/core/Gui.h"
+#include "gui/windows/Font.h"
+#include "gui/windows/MessageBox.h"
+#include "match/court/MatchTuning.h"
+#include "match/court/Observations.h"
+#include "match/screen/GameData.h"
+#include "match/screen/ScreenTuning.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace matchscreen {
+namespace {
+using namespace ScreenTuning;
+
+const char *const MATCH_MUSIC = "music/Maya.s3m";
+const char *const SOUND_EFFECTS = "sfx.dat";
+constexpr int ALIGN_LEFT = 0;
+constexpr int ALIGN_RIGHT = 1;
+// Music repeat mode 1: the match tune starts again when it ends.
+constexpr int REPEAT_PIECE = 1;
+
+// Label layout along the top edge (x, y, w, h; a negative x counts from the
+// right edge); run() fits widths and heights to the match font.
+constexpr int LABEL_Y = 8;
+constexpr int LABEL_H = 32;
+constexpr int NAME_W = 200;
+constexpr int SCORE_LEFT_X = 220;
+constexpr int SCORE_RIGHT_X = -320;
+constexpr int SCORE_W = 100;
+
+// The area of (x1, y1)-(x2, y2) inside a w x h screen.
+long long clippedArea(int x1, int y1, int x2, int y2, int w, int h) {
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, w);
+    y2 = std::min(y2, h);
+    if (x2 <= x1 || y2 <= y1) {
+        return 0;
+    }
+    return static_cast<long long>(x2 - x1) * (y2 - y1);
+}
+} // namespace
+
+MatchDialog::MatchDialog(const court::CourtSetup &setup, const MatchSide &left,
+                         const MatchSide &right, uint32_t seed)
+    : Dialog(matchWidgets), setup_(setup), names_{left.name, right.name},
+      colours_{{left.red, left.green, left.blue}, {right.red, right.green, right.blue}},
+      seats_{left.seat, right.seat}, seed_(seed), random_(seed), court_(court::startCourt(setup)),
+      ballSprite_(ballFrames, MatchTuning::ballFrameCount),
+      blobSprites_{Sprite(leftBlobFrames, MatchTuning::blobFrameCount),
+                   Sprite(rightBlobFrames, MatchTuning::blobFrameCount)} {
+    layOutLabels();
+    music.addFile(MATCH_MUSIC, -1);
+    music.setRepeatMode(REPEAT_PIECE);
+    add(background);
+    add(nameLeft);
+    add(nameRight);
+    add(scoreLeft);
+    add(scoreRight);
+    add(music);
+    add(*this);
+    loadSounds();
+    escapeCloses = 0;
+}
+
+MatchDialog::~MatchDialog() = default;
+
+void MatchDialog::layOutLabels() {
+    nameLeft.setup(0, LABEL_Y, NAME_W, LABEL_H, 0, 0, names_[0].c_str(), ALIGN_RIGHT);
+    nameRight.setup(-NAME_W, LABEL_Y, NAME_W, LABEL_H, 0, 0, names_[1].c_str(), ALIGN_LEFT);
+    scoreLeft.setup(SCORE_LEFT_X, LABEL_Y, SCORE_W, LABEL_H, 0, 0, "0", ALIGN_LEFT);
+    scoreRight.setup(SCORE_RIGHT_X, LABEL_Y, SCORE_W, LABEL_H, 0, 0, "0", ALIGN_RIGHT);
+}
+
+void MatchDialog::loadSounds() {
+    if (Skin *s = skin()) {
+        gamedata::loadSounds(s, SOUND_EFFECTS);
+    }
+}
+
+void MatchDialog::setSkin(Skin *s) {
+    Dialog::setSkin(s);
+    for (Label *l : {&nameLeft, &scoreLeft, &nameRight, &scoreRight}) {
+        l->setFontIndex(matchFont, STATE_NORMAL);
+        l->setFontColor(-1, -1, STATE_NORMAL);
+    }
+}
+
+// Each name sits 16 pixels outside its score; a score is as wide as "29".
+void MatchDialog::fitLabels() {
+    Font *f = skin() ? skin()->font(matchFont) : nullptr;
+    if (!f) {
+        return;
+    }
+    int h = f->height();
+    int scoreW = f->textLength(widestScore);
+    nameLeft.setWidth(f->textLength(names_[0].c_str()));
+    nameLeft.setX(scoreLeft.x() - nameLeft.w() - nameGap);
+    nameLeft.setHeight(h);
+    scoreLeft.setWidth(scoreW);
+    scoreLeft.setHeight(h);
+    nameRight.setWidth(f->textLength(names_[1].c_str()));
+    scoreRight.setWidth(scoreW);
+    nameRight.setX(scoreRight.x() + scoreRight.w() + nameGap);
+    nameRight.setHeight(h);
+    scoreRight.setHeight(h);
+}
+
+void MatchDialog::setPlayback(long ticks) {
+    playback_ = true;
+    playbackTicks_ = ticks;
+}
+
+// A new match: the court at its start, the seats and their random numbers
+// afresh, the blobs in their players' colours, the scores at 0.
+void MatchDialog::beginMatch() {
+    court_ = court::startCourt(setup_);
+    random_.reseed(seed_);
+    inputs_.clear();
+    for (ai::Seat *seat : seats_) {
+        if (seat) {
+            seat->reset();
+        }
+    }
+    Skin *s = skin();
+    for (int side = 0; side < 2; ++side) {
+        gamedata::tintBlobFrames(s, side, colours_[side][0], colours_[side][1], colours_[side][2]);
+        blobSprites_[side].reset(s, court_.blobs[side].x, court_.blobs[side].y);
+    }
+    ballSprite_.reset(s, court_.ball.x, court_.ball.y);
+    markerX_ = NO_MARKER;
+    scoreLeft.setNumber(0, 1);
+    scoreRight.setNumber(0, 1);
+    decided_ = false;
+    escapeLatched_ = false;
+}
+
+bool MatchDialog::run(int soundVolume, int musicVolume) {
+    beginMatch();
+    fitLabels();
+    resume();
+    gui::volume = std::clamp(soundVolume, 0, 255);
+    music.setVolume(musicVolume);
+    music.next();
+    music.play(-1);
+    execute(nullptr);
+    music.stop();
+    return finished_;
+}
+
+void MatchDialog::beginWithoutLoop() {
+    beginMatch();
+    resume();
+}
+
+void MatchDialog::pause() {
+    paused_ = true;
+    showMouse();
+}
+
+void MatchDialog::resume() {
+    hideMouse();
+    paused_ = false;
+}
+
+void MatchDialog::onTick() {
+    const bool escape = ::key[KEY_ESC] != 0;
+    if (escapeLatched_ && !escape) {
+        escapeLatched_ = false;
+    }
+    if (paused_) {
+        return;
+    }
+    if (escape && !escapeLatched_) {
+        if (playback_) {
+            finished_ = false;
+            close();
+        } else {
+            askQuit();
+        }
+        return;
+    }
+    court::TickEvents ev = advance();
+    repaint();
+    if (ev.gameOver) {
+        gameOver();
+    } else if (playback_ && playbackTicks_ > 0 &&
+               static_cast<long>(inputs_.size()) >= playbackTicks_) {
+        finished_ = false;
+        close();
+    }
+}
+
+court::TickEvents MatchDialog::advance() {
+    court::TickInput in;
+    for (int side = 0; side < 2; ++side) {
+        if (seats_[side]) {
+            in.side[side] = seats_[side]->decide(court::observe(court_, side), random_);
+        }
+    }
+    inputs_.push_back(in);
+    court::TickEvents ev = court::step(setup_, court_, in);
+    playSounds(ev);
+    if (ev.scored[0]) {
+        showScore(scoreLeft, court_.blobs[0].score);
+    }
+    if (ev.scored[1]) {
+        showScore(scoreRight, court_.blobs[1].score);
+    }
+    return ev;
+}
+
+void MatchDialog::playSounds(const court::TickEvents &ev) {
+    Skin *s = skin();
+    if (!s) {
+        return;
+    }
+    if (ev.jumped[0] || ev.jumped[1]) {
+        s->playSample(sampleJump);
+    }
+    if (ev.hit) {
+        s->playSample(sampleHit);
+    }
+    if (ev.net) {
+        s->playSample(sampleNet);
+    }
+    if (ev.whistle) {
+        s->playSample(sampleWhistle);
+    }
+}
+
+void MatchDialog::restoreUnder(Widget &w) {
+    background.restore(w.x(), w.y(), w.w(), w.h(), false);
+}
+
+void MatchDialog::restoreSprite(const Sprite &s) {
+    background.restore(s.lastX() - (s.width() >> 1), s.lastY() - (s.height() >> 1), s.width(),
+                       s.height(), false);
+}
+
+// The labels from `first` to `last` (left to right) are redrawn when the
+// ball's last rectangle may have covered them, after the court under them
+// was restored; the ball is drawn afterwards, so a label is never drawn
+// over the ball.
+void MatchDialog::refreshLabelsUnderBall(Label &first, Label &last) {
+    const int b = ballSprite_.width() >> 1;
+    const int px = ballSprite_.lastX();
+    const int py = ballSprite_.lastY();
+    if (px < first.x() - b || px > last.right() + b || py < first.y() - b ||
+        py > last.bottom() + b) {
+        return;
+    }
+    Label &score = (&first == &nameLeft) ? scoreLeft : scoreRight;
+    Label &name = (&first == &nameLeft) ? nameLeft : nameRight;
+    restoreUnder(score);
+    restoreUnder(name);
+    score.draw();
+    name.draw();
+}
+
+ScreenArea MatchDialog::markerArea(int x) const {
+    if (x == NO_MARKER) {
+        return ScreenArea();
+    }
+    return {x - markerHalf, markerTop, x - markerHalf + markerSize, markerTop + markerSize};
+}
+
+void MatchDialog::request(const ScreenArea &a) {
+    if (!a.empty()) {
+        updateRect(a.x1, a.y1, a.x2, a.y2, 0, 1, false);
+    }
+}
+
+// One rectangle when joining the two copies less, else both.
+void MatchDialog::requestEither(const ScreenArea &before, const ScreenArea &after) {
+    ScreenArea joined = before.joinedWith(after);
+    if (joined.area() < before.area() + after.area()) {
+        request(joined);
+    } else {
+        request(before);
+        request(after);
+    }
+}
+
+void MatchDialog::figures(Shown out[3]) {
+    out[0] = {&ballSprite_, court_.ball.x, court_.ball.y, court::ballFrameIndex(court_.ball)};
+    for (int side = 0; side < 2; ++side) {
+        const court::BlobState &b = court_.blobs[side];
+        out[1 + side] = {&blobSprites_[side], b.x, b.y, court::blobFrameIndex(b)};
+    }
+}
+
+void MatchDialog::repaint() {
+    if (!canvas) {
+        return;
+    }
+    Skin *s = skin();
+    Shown shown[3];
+    figures(shown);
+    bool changed[3];
+    ScreenArea before[3];
+    for (int i = 0; i < 3; ++i) {
+        changed[i] = shown[i].sprite->needsRepaint(shown[i].x, shown[i].y, shown[i].frame);
+        before[i] = shown[i].sprite->paintedArea();
+    }
+    // The canvas: the court under the old rectangles and the old marker, the
+    // new marker, the labels the ball passed over, the figures.
+    for (const Shown &f : shown) {
+        restoreSprite(*f.sprite);
+    }
+    background.restore(ballSprite_.lastX() - markerHalf, markerTop, markerSize, markerSize, false);
+    const int ballX = court_.ball.x;
+    rectfill(canvas, ballX - markerHalf, markerTop, ballX + markerHalf, markerTop + markerSize - 1,
+             makecol_depth(bitmap_color_depth(canvas), 255, 255, 255));
+    refreshLabelsUnderBall(nameLeft, scoreLeft);
+    refreshLabelsUnderBall(scoreRight, nameRight);
+    for (const Shown &f : shown) {
+        f.sprite->paint(canvas, s, f.x, f.y, f.frame);
+    }
+    // The screen: only the pixels that can have changed. Every old figure
+    // pixel lies in its painted area and every new one in its new area; an
+    // unchanged figure is painted over itself, and where a restore touched it
+    // the restore belongs to a changed figure, whose areas are copied. The
+    // labels redrawn above request their own boxes.
+    for (int i = 0; i < 3; ++i) {
+        if (changed[i]) {
+            requestEither(before[i], shown[i].sprite->paintedArea());
+        }
+    }
+    // The marker is painted every tick and a label drawn after it may have
+    // covered its bottom row: its area is always copied (25 pixels).
+    if (ballX != markerX_) {
+        requestEither(markerArea(markerX_), markerArea(ballX));
+        markerX_ = ballX;
+    } else {
+        request(markerArea(markerX_));
+    }
+}
+
+void MatchDialog::draw() {
+    // A full redraw paints the court over the marker; the figures go on top
+    // of the widgets, the blobs first and then the ball.
+    markerX_ = NO_MARKER;
+    Dialog::draw();
+    if (!canvas) {
+        return;
+    }
+    Skin *s = skin();
+    Shown shown[3];
+    figures(shown);
+    for (int i : {1, 2, 0}) {
+        const Shown &f = shown[i];
+        f.sprite->paint(canvas, s, f.x, f.y, f.frame);
+        const int halfW = f.sprite->width() >> 1;
+        const int halfH = f.sprite->height() >> 1;
+        updateRect(f.x - halfW, f.y - halfH, f.x + halfW + 1, f.y + halfH, 0, 1);
+    }
+}
+
+void MatchDialog::showScore(Label &label, int score) {
+    restoreUnder(label);
+    label.setNumber(score, 1);
+}
+
+void MatchDialog::gameOver() {
+    if (decided_) {
+        return;
+    }
+    decided_ = true;
+    pause();
+    char text[128];
+    std::snprintf(text, sizeof text, "%s wins!", names_[court::winner(court_)].c_str());
+    announceWinner(text);
+    finished_ = true;
+    close();
+}
+
+void MatchDialog::askQuit() {
+    pause();
+    // The Escape press that asked must not also answer the question.
+    clear_keybuf();
+    bool leave = confirmLeave();
+    escapeLatched_ = ::key[KEY_ESC] != 0;
+    if (leave) {
+        finished_ = false;
+        close();
+    } else {
+        resume();
+    }
+}
+
+void MatchDialog::announceWinner(const char *text) {
+    MessageBox box("Alert");
+    box.setMode(MB_OK);
+    box.ask(text, this, "Game over", KEEP, KEEP);
+}
+
+bool MatchDialog::confirmLeave() {
+    MessageBox box("Alert");
+    return box.ask("Really exit?", this, "Exit", KEEP, KEEP);
+}
+
+void MatchDialog::flush() {
+    if (active && !rects.isEmpty()) {
+        int w = Widget::w();
+        int h = Widget::h();
+        for (ListNode *n = rects.first(); n; n = n->next()) {
+            const DirtyRect *r = static_cast<const DirtyRect *>(n->item());
+            pixelsCopied_ += clippedArea(r->x1, r->y1, r->x2, r->y2, w, h);
+            ++rectsCopied_;
+        }
+        ++flushesCopying_;
+    }
+    if (screen) {
+        Dialog::flush();
+    } else {
+        discardRects(); // drawn without a screen (tests, benchmarks)
+    }
+}
+
+void MatchDialog::resetCopyCounters() {
+    pixelsCopied_ = 0;
+    rectsCopied_ = 0;
+    flushesCopying_ = 0;
+}
+} // namespace matchscreen
