@@ -7,13 +7,17 @@
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
 #include "match/ai/RandomSeat.h"
+#include "match/ai/ReplaySeat.h"
 #include "match/screen/CourtShapes.h"
 #include "match/screen/FrameRateBox.h"
 #include "match/screen/GameData.h"
 #include "match/screen/MatchDialog.h"
+#include "match/screen/ReplayStore.h"
 #include "match/screen/Seats.h"
 
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -33,6 +37,26 @@ matchscreen::MatchSide sideOf(const PlayerRecord &p, ai::Seat *seat) {
     s.red = p.red();
     s.green = p.green();
     s.blue = p.blue();
+    s.seat = seat;
+    return s;
+}
+
+court::ReplayPlayer replayPlayerOf(const PlayerRecord &p) {
+    court::ReplayPlayer r;
+    r.name = p.name();
+    r.red = p.red();
+    r.green = p.green();
+    r.blue = p.blue();
+    r.type = p.type();
+    return r;
+}
+
+matchscreen::MatchSide sideOf(const court::ReplayPlayer &p, ai::Seat *seat) {
+    matchscreen::MatchSide s;
+    s.name = p.name;
+    s.red = p.red;
+    s.green = p.green;
+    s.blue = p.blue;
     s.seat = seat;
     return s;
 }
@@ -85,10 +109,56 @@ bool Application::playMatch(int first, int second, int soundVolume, int musicVol
     std::unique_ptr<ai::Seat> seatB = matchscreen::makeSeat(b->type(), keysB, 1);
     matchscreen::MatchDialog match(*courtSetup_, sideOf(*a, seatA.get()), sideOf(*b, seatB.get()),
                                    newSeed());
-    if (match.run(soundVolume, musicVolume)) {
-        const court::Court &c = match.court();
+    const bool decided = match.run(soundVolume, musicVolume);
+    const court::Court &c = match.court();
+    if (decided) {
         addMatchStatistics(*a, *b, c.blobs[0].score, c.blobs[1].score);
     }
+    court::Replay r;
+    r.date = static_cast<int64_t>(std::time(nullptr));
+    r.fingerprint = courtSetup_->fingerprint();
+    r.seed = match.seed();
+    r.players[0] = replayPlayerOf(*a);
+    r.players[1] = replayPlayerOf(*b);
+    r.ticks = match.inputs();
+    r.decided = decided;
+    r.finalScore[0] = c.blobs[0].score;
+    r.finalScore[1] = c.blobs[1].score;
+    r.finalHash = court::courtHash(c);
+    keepReplay(r);
+    return true;
+}
+
+void Application::keepReplay(const court::Replay &r) {
+    if (r.ticks.empty()) {
+        return; // left before the first tick: nothing to replay
+    }
+    std::string why;
+    if (matchscreen::ReplayStore(replayFolder_).save(r, &why).empty()) {
+        std::fprintf(stderr, "Jelly-Jumper could not keep the replay of this match: %s\n",
+                     why.c_str());
+    }
+}
+
+bool Application::playReplay(const court::Replay &r, int soundVolume, int musicVolume,
+                             std::string *why) {
+    if (!courtSetup_) {
+        *why = "the game data is not loaded";
+        return false;
+    }
+    if (r.fingerprint != courtSetup_->fingerprint()) {
+        *why = "it was recorded on another court (another version of the game)";
+        return false;
+    }
+    ai::ReplaySeat left(r.ticks, 0);
+    ai::ReplaySeat right(r.ticks, 1);
+    matchscreen::MatchDialog match(*courtSetup_, sideOf(r.players[0], &left),
+                                   sideOf(r.players[1], &right), r.seed);
+    match.setPlayback(static_cast<long>(r.ticks.size()));
+    match.run(soundVolume, musicVolume);
+    const court::Court &c = match.court();
+    std::printf("Replay: %s %d : %d %s\n", r.players[0].name.c_str(), c.blobs[0].score,
+                c.blobs[1].score, r.players[1].name.c_str());
     return true;
 }
 

@@ -11,12 +11,14 @@
 // hold: playMatch and measureFrameRate are the match's side of the menu's
 // "Practise" and "Profile" choices. A match is played by seats made from the
 // two players' records; when it was played to its end, its result goes into
-// both records' statistics.
+// both records' statistics. Every match played is kept as a replay.
 #pragma once
 
 #include "match/court/CourtSetup.h"
+#include "match/court/ReplayFile.h"
 
 #include <memory>
+#include <string>
 
 class GameConfig;
 class MainMenu;
@@ -39,17 +41,27 @@ public:
     // and `second` (right) at the given volumes (0..255). False, without a
     // match, when the positions are equal or not both entries.
     bool playMatch(int first, int second, int soundVolume, int musicVolume);
+    // Play a replay on the match screen at the given volumes. False, without
+    // playing, when it was recorded on another court (*why says so).
+    bool playReplay(const court::Replay &r, int soundVolume, int musicVolume, std::string *why);
     // The frame-rate check for the same two players (shows a fixed figure).
     // False, without a box, when the positions are not two entries.
     bool measureFrameRate(int first, int second);
 
     // The court of the loaded game data (null before loadGameData).
     const court::CourtSetup *courtSetup() const { return courtSetup_.get(); }
+    // Where every match is kept as a replay ("replays" unless set).
+    void setReplayFolder(const std::string &folder) { replayFolder_ = folder; }
+    const std::string &replayFolder() const { return replayFolder_; }
 
     MainMenu *menu = nullptr;
     PlayerDatabase *players = nullptr;
     GameConfig *config;
 
 private:
+    // Keep a played match as a replay (a failure is reported, not fatal).
+    void keepReplay(const court::Replay &r);
+
     std::unique_ptr<court::CourtSetup> courtSetup_;
+    std::string replayFolder_ = "replays";
 };

@@ -12,11 +12,15 @@
 #include "app/GraphicsMode.h"
 #include "frontend/FrontEnd.h"
 #include "gui/core/Gui.h"
+#include "match/screen/ReplayStore.h"
 
 #include <aldumb.h>
 #include <allegro.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 int setModeFromConfig(const GameConfig &config) {
@@ -50,9 +54,48 @@ void changeMode(GameConfig &config) {
         fatalError(code);
     }
 }
+
+// The replay exit status: the file could not be played.
+constexpr int REPLAY_REFUSED = 2;
+
+// `jelly-jumper --replay FILE`: the file is checked before any window opens;
+// a file that cannot be played ends the program with a message on standard
+// error and status 2.
+int playReplay(const char *path) {
+    court::Replay replay;
+    std::string why;
+    if (matchscreen::ReplayStore::load(path, replay, &why) != court::ReplayFault::NONE) {
+        std::fprintf(stderr, "Jelly-Jumper cannot play the replay %s: it %s.\n", path,
+                     why.c_str());
+        return REPLAY_REFUSED;
+    }
+    startAllegro();
+    GameConfig config("Jelly.cfg");
+    int code = setModeFromConfig(config);
+    if (code != GUI_OK) {
+        fatalError(code);
+    }
+    set_window_title("Jelly-Jumper");
+    int status = 0;
+    {
+        Application app(&config);
+        app.loadGameData();
+        if (!app.playReplay(replay, config.soundVolume, config.musicVolume, &why)) {
+            std::fprintf(stderr, "Jelly-Jumper cannot play the replay %s: %s.\n", path,
+                         why.c_str());
+            status = REPLAY_REFUSED;
+        }
+    }
+    shutdownGui();
+    allegro_exit();
+    return status;
+}
 } // namespace
 
-int main() {
+int main(int argc, char **argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) {
+        return playReplay(argv[2]);
+    }
     startAllegro();
     GameConfig *config = new GameConfig("Jelly.cfg");
     int code = setModeFromConfig(*config);

@@ -68,7 +68,6 @@ court::SideInput AiController::decide(const court::Observations &o, court::Match
 
 OwnInputs AiController::decideOwn(const court::Observations &o, court::MatchRandom &random) {
     View v = read(o);
-    seeOtherAsTheOtherSideDoes(v);
     follow(v);
     OwnInputs in = live_ ? play(v, random) : serveOrWait(v);
     expectedBlob_ = blob_;
@@ -95,20 +94,6 @@ AiController::View AiController::read(const court::Observations &o) const {
     v.ball.angle = model_.courtAngle(o.ballAngle);
     v.ball.side = AiCourtModel::sideOf(v.ball.x);
     return v;
-}
-
-// The court asks the left player before either blob moved in a tick and
-// the right one after the left blob moved: the right player would see every
-// step of the other blob a tick sooner than the left one does. It looks at
-// the other blob as it stood at the end of the last tick, as the left does.
-void AiController::seeOtherAsTheOtherSideDoes(View &v) {
-    if (model_.handedness() == Handedness::RIGHT && have_) {
-        std::swap(v.otherX, otherBeforeX_);
-        std::swap(v.otherY, otherBeforeY_);
-    } else {
-        otherBeforeX_ = v.otherX;
-        otherBeforeY_ = v.otherY;
-    }
 }
 
 void AiController::follow(const View &v) {
@@ -160,18 +145,10 @@ AiController::BallNews AiController::explain(const View &v, BallState &seen) con
         seen.side = free.side;
         return BallNews::FLEW;
     }
-    // A serve is seen one tick after its launch, or (when the other blob
-    // served in its move earlier in this tick) at the launch itself. The
-    // left player sees the right one's serves only after the launch tick, so
-    // a launch is taken in a tick later: until then the ball is believed to
-    // have done what was foreseen.
+    // A serve is seen one tick after its launch: the ball was put above the
+    // server and has flown one tick.
     bool moved = std::abs(seen.x - ball_.x) + std::abs(seen.y - ball_.y) > teleportPixels;
     bool flown = seen.speed >= serveSpeedLow && seen.speed <= serveSpeedHigh;
-    bool launched = std::fabs(seen.speed - MatchTuning::serveSpeed) <= surpriseSpeed;
-    if (moved && launched) {
-        seen = withBlob;
-        return ev.touched ? BallNews::OWN_TOUCH : BallNews::FLEW;
-    }
     if (moved && flown) {
         return BallNews::SERVED;
     }

@@ -92,7 +92,6 @@ private:
         UNEXPLAINED
     };
     View read(const court::Observations &o) const;
-    void seeOtherAsTheOtherSideDoes(View &v);
     BallNews explain(const View &v, BallState &seen) const;
     void follow(const View &v);
     void followBlob(const View &v);
@@ -115,10 +114,6 @@ private:
     // not observed), and as it should stand after this tick's move.
     BlobState blob_;
     BlobState expectedBlob_;
-    // The other blob where it stood at the end of the last tick (the right
-    // player looks at it a move late, see seeOtherAsTheOtherSideDoes).
-    int otherBeforeX_ = 0;
-    int otherBeforeY_ = 0;
     OwnInputs last_;
     // The ball as seen last tick, with what the model knows of it.
     BallState ball_;

@@ -46,11 +46,9 @@ constexpr float surpriseSpeed = 0.05f;
 constexpr float surpriseAngle = 0.02f;
 // A ball that moved further than this in one tick and flies at the speed a
 // serve has one tick after its launch (28 pixels per tick less a tick of
-// gravity and drag: 26.84) was served (pixels, pixels per tick). The launch
-// speed itself is seen when the other blob served in its move of this tick,
-// before the ball's step (the right player sees the left one's serves so);
-// such a serve is taken in a tick later, as the left player takes in the
-// right one's.
+// gravity and drag: 26.84) was served (pixels, pixels per tick). Both sides
+// look at the court at the start of a tick, so a serve is always seen a
+// tick after its launch.
 constexpr int teleportPixels = 45;
 constexpr float serveSpeedLow = 26.5f;
 constexpr float serveSpeedHigh = 27.2f;
@@ -143,7 +141,7 @@ constexpr double stepCost = 0.05;
 constexpr int reactionTicks = 8;
 constexpr int otherReactionTicks = 8;
 // A person misjudges a ball now and then; so does the opponent, by the
-// C library's rand() (so a seeded match plays the same each time): for this
+// match's seeded random numbers (so a seed plays the same match each time): for this
 // many balls in a thousand it sees the ball's flight shifted sideways by
 // between the two distances (pixels), and plans its touch for that flight.
 // Without it two computer players return everything and a rally between

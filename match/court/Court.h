@@ -121,6 +121,12 @@ TickEvents step(const CourtSetup &s, Court &c, const TickInput &in);
 void moveBlob(const CourtSetup &s, Court &c, int side, const SideInput &in, TickEvents &ev);
 void stepBall(const CourtSetup &s, Court &c, TickEvents &ev);
 
+// The contact rule on its own: whether the ball as it lies touches blob `b`
+// (the two frames laid over each other where they are drawn, centred on
+// their positions); on contact *angle gets the rebound direction, away from
+// the middle of the lowest row of ball pixels lying over blob pixels.
+bool contact(const CourtSetup &s, const BallState &ball, const BlobState &b, float *angle);
+
 // Whether the match is decided: a side has the winning score with a lead
 // of two.
 bool decided(const Court &c);

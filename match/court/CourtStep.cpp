@@ -276,45 +276,8 @@ void Tick::keepInCourt(int &x, int &y) {
     setVelocity(vx, vy);
 }
 
-// Whether the ball (where it lies now) touches blob b: the two frames are laid
-// over each other where they are drawn (each centred on its position), and
-// the contact is the middle of the lowest row of ball pixels lying over blob
-// pixels. On contact the ball's angle points away from it.
 bool Tick::hits(const BlobState &b) {
-    const int x = ball_.x;
-    const int y = ball_.y;
-    const int halfW = s_.ballWidth() >> 1;
-    const int halfH = s_.ballHeight() >> 1;
-    const int reachX = (s_.blobWidth() >> 1) + halfW;
-    const int reachY = (s_.blobHeight() >> 1) + halfH;
-    if (x < b.x - reachX || x > b.x + reachX || y < b.y - reachY || y > b.y + reachY) {
-        return false;
-    }
-    const Silhouette &own = s_.ballFrame(ballFrameIndex(ball_));
-    const Silhouette &blob = s_.blobFrame(blobFrameIndex(b));
-    // Ball pixel (i, j) lies over blob pixel (i + offX, j + offY).
-    const int offX = (x - (own.width() >> 1)) - (b.x - (blob.width() >> 1));
-    const int offY = (y - (own.height() >> 1)) - (b.y - (blob.height() >> 1));
-    const int firstJ = std::max(0, -offY);
-    const int endJ = std::min(own.height(), blob.height() - offY);
-    for (int j = endJ - 1; j >= firstJ; --j) {
-        const uint64_t *ballRow = own.row(j);
-        int first = -1;
-        int last = -1;
-        for (int w = 0; w < own.wordsPerRow(); ++w) {
-            const uint64_t both = ballRow[w] & blob.window(offY + j, offX + 64 * w);
-            if (both != 0) {
-                first = first < 0 ? 64 * w + __builtin_ctzll(both) : first;
-                last = 64 * w + 63 - __builtin_clzll(both);
-            }
-        }
-        if (first >= 0) {
-            const int dx = contactOffset(own.width(), first, last);
-            ball_.angle = reboundAngle(dx, j - halfH);
-            return true;
-        }
-    }
-    return false;
+    return contact(s_, ball_, b, &ball_.angle);
 }
 
 // A blob that touches the ball sends it away from the contact, from where it
@@ -494,6 +457,49 @@ bool decided(const Court &c) {
 
 int winner(const Court &c) {
     return c.blobs[1].score < c.blobs[0].score ? 0 : 1;
+}
+
+// The contact rule: the two frames are laid over each other where they are
+// drawn (each centred on its position), and the contact is the middle of the
+// lowest row of ball pixels lying over blob pixels. On contact *angle points
+// away from it.
+bool contact(const CourtSetup &s, const BallState &ball, const BlobState &b, float *angle) {
+    const int x = ball.x;
+    const int y = ball.y;
+    const int halfW = s.ballWidth() >> 1;
+    const int halfH = s.ballHeight() >> 1;
+    const int reachX = (s.blobWidth() >> 1) + halfW;
+    const int reachY = (s.blobHeight() >> 1) + halfH;
+    if (x < b.x - reachX || x > b.x + reachX || y < b.y - reachY || y > b.y + reachY) {
+        return false;
+    }
+    const Silhouette &own = s.ballFrame(ballFrameIndex(ball));
+    const Silhouette &blob = s.blobFrame(blobFrameIndex(b));
+    // Ball pixel (i, j) lies over blob pixel (i + offX, j + offY).
+    const int offX = (x - (own.width() >> 1)) - (b.x - (blob.width() >> 1));
+    const int offY = (y - (own.height() >> 1)) - (b.y - (blob.height() >> 1));
+    const int firstJ = std::max(0, -offY);
+    const int endJ = std::min(own.height(), blob.height() - offY);
+    for (int j = endJ - 1; j >= firstJ; --j) {
+        const uint64_t *ballRow = own.row(j);
+        int first = -1;
+        int last = -1;
+        for (int w = 0; w < own.wordsPerRow(); ++w) {
+            const uint64_t both = ballRow[w] & blob.window(offY + j, offX + 64 * w);
+            if (both != 0) {
+                first = first < 0 ? 64 * w + __builtin_ctzll(both) : first;
+                last = 64 * w + 63 - __builtin_clzll(both);
+            }
+        }
+        if (first >= 0) {
+            const int dx = contactOffset(own.width(), first, last);
+            if (angle) {
+                *angle = reboundAngle(dx, j - halfH);
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 int ballFrameIndex(const BallState &b) {

@@ -1,37 +1,18 @@
 // The golden matches: the court fed the recorded inputs plays each recorded
 // match again tick for tick (the hash chain, the final court, the score, the
-// touches, the rallies and the length).
+// touches, the rallies and the length); the seats looking at the same court
+// answer the recorded inputs.
+#include "match/ai/MatchSimulator.h"
 #include "match/court/Court.h"
 #include "tests/match/GameFramesKit.h"
 #include "tests/match/golden/GoldenFile.h"
-#include "tests/support/TestPaths.h"
+#include "tests/match/golden/GoldenSeats.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
-std::string goldenDir() {
-    return std::string(JJ_SOURCE_DIR) + "/tests/match/golden";
-}
-
-std::vector<std::string> goldenFiles() {
-    std::vector<std::string> files;
-    DIR *d = opendir(goldenDir().c_str());
-    while (dirent *e = d ? readdir(d) : nullptr) {
-        std::string name = e->d_name;
-        if (name.size() > 7 && name.substr(name.size() - 7) == ".golden") {
-            files.push_back(name);
-        }
-    }
-    if (d) {
-        closedir(d);
-    }
-    return files;
-}
-
 court::TickInput inputAt(const golden::Match &m, uint32_t t) {
     court::TickInput in;
     for (int side = 0; side < 2; ++side) {
@@ -44,22 +25,25 @@ court::TickInput inputAt(const golden::Match &m, uint32_t t) {
     return in;
 }
 
+bool same(const court::SideInput &a, const golden::Inputs &g) {
+    return a.left == g.left && a.right == g.right && a.jump == g.jump && a.serve == g.serve;
+}
+
 class GoldenMatch : public testing::TestWithParam<std::string> {
 protected:
     framekit::GameFrames frames;
-    const court::CourtSetup *setup = nullptr;
+    golden::Match m;
     void SetUp() override {
         ASSERT_TRUE(frames.ok()) << "the game's content is missing";
-        setup = &frames.setup();
+        std::string error;
+        ASSERT_TRUE(golden::read(golden::fixtureDir() + "/" + GetParam(), m, &error)) << error;
+        ASSERT_EQ(m.inputs[0].size(), m.ticks);
     }
 };
 
 TEST_P(GoldenMatch, TheCourtReplaysTheRecordedMatchTickForTick) {
-    golden::Match m;
-    std::string error;
-    ASSERT_TRUE(golden::read(goldenDir() + "/" + GetParam(), m, &error)) << error;
-    ASSERT_EQ(m.inputs[0].size(), m.ticks);
-    court::Court c = court::startCourt(*setup);
+    const court::CourtSetup &setup = frames.setup();
+    court::Court c = court::startCourt(setup);
     uint64_t link = golden::CHAIN_START;
     uint32_t touches = 0;
     uint32_t rallies = 0;
@@ -67,19 +51,17 @@ TEST_P(GoldenMatch, TheCourtReplaysTheRecordedMatchTickForTick) {
     bool over = false;
     for (uint32_t t = 0; t < m.ticks; ++t) {
         ASSERT_FALSE(over) << "the match was decided before tick " << t;
-        bool wasLive = c.ball.inPlay;
-        int touching = c.ball.touchingNow;
-        court::TickEvents ev = court::step(*setup, c, inputAt(m, t));
+        const court::BallState before = c.ball;
+        court::TickEvents ev = court::step(setup, c, inputAt(m, t));
         over = ev.gameOver;
-        int now = c.ball.touchingNow;
-        touches += now >= 0 && now != touching ? 1 : 0;
-        rallies += wasLive && !c.ball.inPlay ? 1 : 0;
+        touches += c.ball.touchingNow >= 0 && c.ball.touchingNow != before.touchingNow ? 1 : 0;
+        rallies += before.inPlay && !c.ball.inPlay ? 1 : 0;
         link = golden::chain(link, court::courtHash(c));
         if ((t + 1) % m.interval == 0 || t + 1 == m.ticks) {
             ASSERT_LT(nextLink, m.links.size());
             ASSERT_EQ(link, m.links[nextLink])
-                << "the court parted from the recording between ticks "
-                << (t + 1 - (t + 1 - 1) % m.interval) << " and " << t + 1;
+                << "the court parted from the recording in the " << m.interval
+                << " ticks up to tick " << t + 1;
             ++nextLink;
         }
     }
@@ -91,7 +73,20 @@ TEST_P(GoldenMatch, TheCourtReplaysTheRecordedMatchTickForTick) {
     EXPECT_EQ(over, court::decided(c));
 }
 
-INSTANTIATE_TEST_SUITE_P(Recorded, GoldenMatch, testing::ValuesIn(goldenFiles()),
+TEST_P(GoldenMatch, TheSeatsAnswerTheRecordedInputs) {
+    std::unique_ptr<ai::Seat> left = golden::seatOf(m.seats[0], 0);
+    std::unique_ptr<ai::Seat> right = golden::seatOf(m.seats[1], 1);
+    ai::SimulatedMatch match(frames.setup(), *left, *right, m.seed);
+    for (uint32_t t = 0; t < m.ticks; ++t) {
+        match.tick();
+        ASSERT_TRUE(same(match.lastInput().side[0], m.inputs[0][t])) << "left side, tick " << t;
+        ASSERT_TRUE(same(match.lastInput().side[1], m.inputs[1][t])) << "right side, tick " << t;
+    }
+    EXPECT_EQ(court::courtHash(match.court()), m.finalHash);
+    EXPECT_EQ(match.over(), court::decided(match.court()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Recorded, GoldenMatch, testing::ValuesIn(golden::fixtureFiles()),
                          [](const testing::TestParamInfo<std::string> &i) {
                              std::string n = i.param.substr(0, i.param.size() - 7);
                              for (char &ch : n) {

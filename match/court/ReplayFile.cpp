@@ -1,0 +1,228 @@
+// ReplayFile: the encoder and the checking decoder.
+#include "match/court/ReplayFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace court {
+namespace {
+constexpr char MAGIC[4] = {'J', 'J', 'R', 'P'};
+// A LEB128 number of up to 32 bits takes at most this many bytes.
+constexpr int LEB_BYTES = 5;
+constexpr int MOST_SCORE = 0xFFFF;
+
+class Writer {
+public:
+    void raw(const void *p, size_t n) {
+        const uint8_t *b = static_cast<const uint8_t *>(p);
+        out.insert(out.end(), b, b + n);
+    }
+    void number(uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        }
+    }
+    void leb(uint32_t v) {
+        do {
+            uint8_t b = v & 0x7F;
+            v >>= 7;
+            out.push_back(static_cast<uint8_t>(b | (v ? 0x80 : 0)));
+        } while (v);
+    }
+    std::vector<uint8_t> out;
+};
+
+class Reader {
+public:
+    Reader(const uint8_t *b, size_t n) : b_(b), n_(n) {}
+    bool ok() const { return ok_; }
+    bool atEnd() const { return pos_ == n_; }
+    uint64_t number(int bytes) {
+        if (!ok_ || n_ - pos_ < static_cast<size_t>(bytes)) {
+            ok_ = false;
+            return 0;
+        }
+        uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i) {
+            v |= static_cast<uint64_t>(b_[pos_ + i]) << (8 * i);
+        }
+        pos_ += static_cast<size_t>(bytes);
+        return v;
+    }
+    // False (and the reader stays fine) when the number is longer than 32
+    // bits; a cut number makes the reader fail.
+    bool leb(uint32_t &v) {
+        v = 0;
+        for (int i = 0; i < LEB_BYTES; ++i) {
+            const uint64_t b = number(1);
+            if (!ok_) {
+                return true;
+            }
+            v |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
+            if (!(b & 0x80)) {
+                return i < LEB_BYTES - 1 || b <= 0x0F;
+            }
+        }
+        return false;
+    }
+    void text(std::string &s, size_t length) {
+        if (!ok_ || n_ - pos_ < length) {
+            ok_ = false;
+            return;
+        }
+        s.assign(reinterpret_cast<const char *>(b_ + pos_), length);
+        pos_ += length;
+    }
+
+private:
+    const uint8_t *b_;
+    size_t n_;
+    size_t pos_ = 0;
+    bool ok_ = true;
+};
+
+void encodeSide(Writer &w, const std::vector<TickInput> &ticks, int side) {
+    for (size_t t = 0; t < ticks.size();) {
+        const uint8_t b = ticks[t].side[side].toByte();
+        size_t run = 1;
+        while (t + run < ticks.size() && ticks[t + run].side[side].toByte() == b) {
+            ++run;
+        }
+        w.number(b, 1);
+        w.leb(static_cast<uint32_t>(run));
+        t += run;
+    }
+}
+
+ReplayFault decodeSide(Reader &r, std::vector<TickInput> &ticks, int side) {
+    for (size_t t = 0; t < ticks.size();) {
+        const uint8_t b = static_cast<uint8_t>(r.number(1));
+        uint32_t run = 0;
+        const bool fits = r.leb(run);
+        if (!r.ok()) {
+            return ReplayFault::TRUNCATED;
+        }
+        SideInput in;
+        if (!fits || run == 0 || run > ticks.size() - t || !SideInput::fromByte(b, in)) {
+            return ReplayFault::DAMAGED;
+        }
+        for (uint32_t k = 0; k < run; ++k) {
+            ticks[t + k].side[side] = in;
+        }
+        t += run;
+    }
+    return ReplayFault::NONE;
+}
+} // namespace
+
+std::vector<uint8_t> ReplayFile::encode(const Replay &r) {
+    Writer w;
+    w.raw(MAGIC, sizeof MAGIC);
+    w.number(VERSION, 2);
+    w.number(static_cast<uint64_t>(r.date), 8);
+    w.number(r.fingerprint, 8);
+    w.number(r.seed, 4);
+    for (const ReplayPlayer &p : r.players) {
+        const size_t length = std::min<size_t>(p.name.size(), NAME_MAX);
+        w.number(length, 1);
+        w.raw(p.name.data(), length);
+        for (int v : {p.red, p.green, p.blue, p.type}) {
+            w.number(static_cast<uint64_t>(std::clamp(v, 0, 255)), 1);
+        }
+    }
+    w.number(std::min<size_t>(r.ticks.size(), MOST_TICKS), 4);
+    w.number(r.decided ? 1 : 0, 1);
+    for (int s : r.finalScore) {
+        w.number(static_cast<uint64_t>(std::clamp(s, 0, MOST_SCORE)), 2);
+    }
+    w.number(r.finalHash, 8);
+    for (int side = 0; side < 2; ++side) {
+        encodeSide(w, r.ticks, side);
+    }
+    return w.out;
+}
+
+ReplayFault ReplayFile::decode(const uint8_t *bytes, size_t size, Replay &out) {
+    if (!bytes || size == 0) {
+        return ReplayFault::EMPTY;
+    }
+    Reader r(bytes, size);
+    char magic[sizeof MAGIC];
+    for (char &c : magic) {
+        c = static_cast<char>(r.number(1));
+    }
+    if (!r.ok() || std::memcmp(magic, MAGIC, sizeof MAGIC) != 0) {
+        return ReplayFault::NOT_A_REPLAY;
+    }
+    const uint64_t version = r.number(2);
+    if (!r.ok()) {
+        return ReplayFault::TRUNCATED;
+    }
+    if (version != VERSION) {
+        return ReplayFault::OTHER_VERSION;
+    }
+    Replay rp;
+    rp.date = static_cast<int64_t>(r.number(8));
+    rp.fingerprint = r.number(8);
+    rp.seed = static_cast<uint32_t>(r.number(4));
+    for (ReplayPlayer &p : rp.players) {
+        const uint64_t length = r.number(1);
+        if (r.ok() && length > NAME_MAX) {
+            return ReplayFault::DAMAGED;
+        }
+        r.text(p.name, static_cast<size_t>(length));
+        p.red = static_cast<int>(r.number(1));
+        p.green = static_cast<int>(r.number(1));
+        p.blue = static_cast<int>(r.number(1));
+        p.type = static_cast<int>(r.number(1));
+    }
+    const uint64_t ticks = r.number(4);
+    const uint64_t decided = r.number(1);
+    rp.finalScore[0] = static_cast<int>(r.number(2));
+    rp.finalScore[1] = static_cast<int>(r.number(2));
+    rp.finalHash = r.number(8);
+    if (!r.ok()) {
+        return ReplayFault::TRUNCATED;
+    }
+    if (ticks > MOST_TICKS) {
+        return ReplayFault::TOO_LONG;
+    }
+    if (decided > 1) {
+        return ReplayFault::DAMAGED;
+    }
+    rp.decided = decided == 1;
+    // The count is bounded above, so this stays a few megabytes at most.
+    rp.ticks.resize(static_cast<size_t>(ticks));
+    for (int side = 0; side < 2; ++side) {
+        const ReplayFault f = decodeSide(r, rp.ticks, side);
+        if (f != ReplayFault::NONE) {
+            return f;
+        }
+    }
+    if (!r.atEnd()) {
+        return ReplayFault::DAMAGED;
+    }
+    out = std::move(rp);
+    return ReplayFault::NONE;
+}
+
+const char *ReplayFile::describe(ReplayFault f) {
+    switch (f) {
+    case ReplayFault::NONE:
+        return "is a replay";
+    case ReplayFault::EMPTY:
+        return "is empty";
+    case ReplayFault::NOT_A_REPLAY:
+        return "is not a Jelly-Jumper replay";
+    case ReplayFault::OTHER_VERSION:
+        return "was written by another version of the game";
+    case ReplayFault::TRUNCATED:
+        return "is cut short";
+    case ReplayFault::TOO_LONG:
+        return "claims more ticks than any match can have";
+    case ReplayFault::DAMAGED:
+        return "is damaged";
+    }
+    return "is damaged";
+}
+} // namespace court

@@ -1,0 +1,78 @@
+// ReplayFile: a whole match kept as a small file, to be played again.
+//
+// The court is a deterministic value, so a match is its start and both
+// sides' inputs in every tick: a replay holds those (run-length coded, each
+// side on its own), who played (names, colours, kinds), the seed, the date,
+// and what the match came to (the final score, whether it was played to its
+// end, and the final court's hash, which a playback checks). The court's
+// fingerprint says which court the match was played on: a build with
+// another court cannot play it the same.
+//
+// Layout (little-endian): "JJRP"; format version (u16); date (seconds since
+// 1970, i64); court fingerprint (u64); seed (u32); for each side: name
+// length (u8, at most 32), the name, red, green, blue, player kind (u8
+// each); tick count (u32); decided (u8, 0 or 1); final scores (u16 each);
+// final court hash (u64); then, for the left side and then the right one,
+// runs of (input byte, run length as unsigned LEB128) covering every tick.
+// Nothing may follow.
+//
+// The reader trusts nothing: every field is checked against the bytes left
+// and its range, and a damaged file is answered by a named fault, never a
+// crash, a hang or a huge allocation.
+#pragma once
+
+#include "match/court/Court.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace court {
+struct ReplayPlayer {
+    std::string name;
+    int red = 255;
+    int green = 255;
+    int blue = 255;
+    int type = 0;
+};
+
+struct Replay {
+    int64_t date = 0;
+    uint64_t fingerprint = 0;
+    uint32_t seed = 0;
+    ReplayPlayer players[2];
+    // Both sides' inputs, one entry per tick.
+    std::vector<TickInput> ticks;
+    // Played to its end (decided), or left before.
+    bool decided = false;
+    int finalScore[2] = {0, 0};
+    uint64_t finalHash = 0;
+};
+
+enum class ReplayFault {
+    NONE,
+    EMPTY,          // no bytes at all
+    NOT_A_REPLAY,   // the magic is wrong
+    OTHER_VERSION,  // another format version
+    TRUNCATED,      // the bytes end before the replay does
+    TOO_LONG,       // more ticks than any match can have
+    DAMAGED,        // a field out of its range, or bytes after the end
+};
+
+class ReplayFile {
+public:
+    static constexpr uint16_t VERSION = 1;
+    // The longest name kept (longer names are cut).
+    static constexpr int NAME_MAX = 32;
+    // The most ticks a replay may hold: six hours at 50 ticks a second.
+    static constexpr uint32_t MOST_TICKS = 6u * 60u * 60u * 50u;
+
+    // The bytes of a replay.
+    static std::vector<uint8_t> encode(const Replay &r);
+    // Read a replay from bytes; NONE on success, the fault otherwise.
+    static ReplayFault decode(const uint8_t *bytes, size_t size, Replay &r);
+    // A sentence for the player naming the fault ("is cut short").
+    static const char *describe(ReplayFault f);
+};
+} // namespace court
