@@ -52,7 +52,7 @@ std::string freshRunDir(const std::string &tag) {
         return "";
     }
     std::string cmd = "cd '" + run() + "' && tar --exclude=./Jelly.cfg --exclude=./Jelly.plr " +
-                      "--exclude=./jelly-jumper -cf - . | tar -C '" + dir + "' -xf -";
+                      "--exclude=./jelly-jumper --exclude=./replays -cf - . | tar -C '" + dir + "' -xf -";
     if (std::system(cmd.c_str()) != 0) {
         return "";
     }

@@ -108,7 +108,7 @@ void pixelRGB(BITMAP *b, int x, int y, int &r, int &g, int &b_) {
 Program::~Program() { kill(); }
 
 bool Program::start(const std::string &path, const std::string &workDir, const std::string &env,
-                    const std::string &logFile) {
+                    const std::string &logFile, const std::vector<std::string> &args) {
     pid_ = fork();
     if (pid_ < 0) {
         return false;
@@ -139,7 +139,12 @@ bool Program::start(const std::string &path, const std::string &workDir, const s
                 close(fd);
             }
         }
-        execl(path.c_str(), path.c_str(), static_cast<char *>(nullptr));
+        std::vector<char *> argv{const_cast<char *>(path.c_str())};
+        for (const std::string &a : args) {
+            argv.push_back(const_cast<char *>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
         _exit(127);
     }
     return true;

@@ -10,6 +10,7 @@
 #include <allegro.h>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace xtest {
 // Set an 800x600 (or other) windowed mode once; true when a mode is set.
@@ -41,10 +42,11 @@ public:
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
 
-    // Start `path` in `workDir` with extra environment "K=V;K=V". Output
-    // goes to `logFile` when given.
+    // Start `path` in `workDir` with extra environment "K=V;K=V" and the
+    // command-line arguments `args`. Output goes to `logFile` when given.
     bool start(const std::string &path, const std::string &workDir,
-               const std::string &env = "", const std::string &logFile = "");
+               const std::string &env = "", const std::string &logFile = "",
+               const std::vector<std::string> &args = {});
     // Wait until a window with this title exists; true when it appeared.
     bool waitForWindow(const std::string &title, int timeoutMs = 15000);
     // Wait for the program to end; its exit status, or -1 on timeout.
