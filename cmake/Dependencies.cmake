@@ -15,3 +15,6 @@ add_library(dumb INTERFACE)
 target_link_libraries(dumb INTERFACE ${ALDMB_LIB} ${DUMB_LIB} allegro4)
 
 find_program(ALLEGRO_DAT dat REQUIRED)
+
+# ENet, the UDP transport of network play (target PkgConfig::ENET).
+pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)

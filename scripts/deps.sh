@@ -7,6 +7,7 @@ JJ_PACKAGES=(
   build-essential cmake g++ pkg-config
   liballegro4-dev libaldmb1-dev libdumb1-dev libfreetype-dev
   googletest libgtest-dev
+  libenet-dev
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core
 )

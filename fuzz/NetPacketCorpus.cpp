@@ -1,0 +1,98 @@
+// Writes the seed corpus of the network packet fuzz target into a folder:
+// one file per kind of message (well-formed, as this build sends them), and
+// a few series of length-prefixed datagrams as a peer would send them in a
+// match (inputs that run on, repeat, acknowledge; a hash; a leave).
+//
+//   net_packet_corpus DIR
+#include "match/net/NetProtocol.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace net;
+
+namespace {
+using Bytes = std::vector<uint8_t>;
+
+Bytes bytesOf(const Message &m) {
+    Packet p = encodePacket(m);
+    return Bytes(p.bytes, p.bytes + p.size);
+}
+
+bool write(const std::string &dir, const std::string &name, const Bytes &b) {
+    std::string path = dir + "/" + name;
+    FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::perror(path.c_str());
+        return false;
+    }
+    bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+InputsMessage inputs(uint32_t first, int count, uint32_t ack, uint32_t tick) {
+    InputsMessage m;
+    m.firstTick = first;
+    m.count = static_cast<uint8_t>(count);
+    for (int i = 0; i < count; ++i) {
+        m.keys[i] = static_cast<uint8_t>((first + i) / 8 % 16);
+    }
+    m.ack = ack;
+    m.tick = tick;
+    return m;
+}
+
+// Datagrams as the fuzz target reads a series: a length byte before each.
+Bytes series(const std::vector<Message> &messages) {
+    Bytes out;
+    for (const Message &m : messages) {
+        Bytes b = bytesOf(m);
+        out.push_back(static_cast<uint8_t>(b.size()));
+        out.insert(out.end(), b.begin(), b.end());
+    }
+    return out;
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: net_packet_corpus DIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    HelloMessage hello;
+    hello.courtFingerprint = 0x1234;
+    hello.player.name = "Player";
+    hello.player.type = 1;
+    WelcomeMessage welcome;
+    welcome.seed = 99;
+    welcome.gameName = "Game";
+    welcome.player.name = "Host";
+    RefusedMessage refused;
+    refused.reason = Refusal::OTHER_COURT;
+    HashMessage hash;
+    hash.tick = 50;
+    hash.hash = 0xDEADBEEF;
+
+    bool ok = write(dir, "hello", bytesOf(hello)) && write(dir, "welcome", bytesOf(welcome)) &&
+              write(dir, "refused", bytesOf(refused)) &&
+              write(dir, "inputs-keepalive", bytesOf(inputs(3, 0, 0, 1))) &&
+              write(dir, "inputs-odd", bytesOf(inputs(0, 5, 0, 2))) &&
+              write(dir, "inputs-full", bytesOf(inputs(0, NetTuning::maxInputsPerPacket, 0, 1))) &&
+              write(dir, "hash", bytesOf(hash)) && write(dir, "leave", bytesOf(LeaveMessage{}));
+
+    std::vector<Message> match;
+    for (uint32_t t = 0; t < 60; ++t) {
+        uint32_t first = t > 4 ? t - 4 : 0;
+        match.push_back(inputs(first, static_cast<int>(t - first + 1), t, t));
+    }
+    std::vector<Message> withHash(match);
+    hash.hash = 1;
+    withHash.push_back(hash);
+    std::vector<Message> leaving(match.begin(), match.begin() + 10);
+    leaving.push_back(LeaveMessage{});
+    ok = ok && write(dir, "series-match", series(match)) &&
+         write(dir, "series-hash", series(withHash)) && write(dir, "series-leave", series(leaving));
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,42 @@
+#include "match/net/NetHandshake.h"
+
+namespace net {
+bool acceptHello(const HelloMessage &hello, uint64_t courtFingerprint, Refusal &why) {
+    if (hello.version != NetTuning::protocolVersion) {
+        why = Refusal::OTHER_VERSION;
+        return false;
+    }
+    if (hello.courtFingerprint != courtFingerprint) {
+        why = Refusal::OTHER_COURT;
+        return false;
+    }
+    return true;
+}
+
+NetStatus checkWelcome(const WelcomeMessage &welcome, uint64_t courtFingerprint) {
+    return welcome.version == NetTuning::protocolVersion &&
+                   welcome.courtFingerprint == courtFingerprint
+               ? NetStatus::OK
+               : NetStatus::OTHER_BUILD;
+}
+
+NetStatus refusalStatus(Refusal r) {
+    return r == Refusal::BUSY ? NetStatus::HOST_BUSY : NetStatus::OTHER_BUILD;
+}
+
+HelloMessage helloFor(const NetSetup &setup) {
+    HelloMessage m;
+    m.courtFingerprint = setup.courtFingerprint;
+    m.player = setup.player;
+    return m;
+}
+
+WelcomeMessage welcomeFor(const NetSetup &setup) {
+    WelcomeMessage m;
+    m.courtFingerprint = setup.courtFingerprint;
+    m.seed = setup.seed;
+    m.gameName = setup.gameName;
+    m.player = setup.player;
+    return m;
+}
+} // namespace net
