@@ -12,9 +12,9 @@
 #include "match/Player.h"
 
 #include <string>
+#include <utility>
 
 namespace {
-const char *const PLAYER_FILE = "Jelly.plr";
 const char *const BLOB_DATA = "jelly.dat";
 const char *const BALL_DATA = "ball.dat";
 const char *const MATCH_FONT = "font1.pcx";
@@ -25,7 +25,8 @@ const char *const LIST_FONT = "font2.pcx";
 }
 } // namespace
 
-Application::Application(GameConfig *cfg) : config(cfg) {}
+Application::Application(GameConfig *cfg, std::string playerFile)
+    : config(cfg), playerFile_(std::move(playerFile)) {}
 
 Application::~Application() {
     delete players;
@@ -34,7 +35,7 @@ Application::~Application() {
 void Application::loadGameData() {
     using namespace MatchTuning;
     delete players; // a database left from an earlier run is saved first
-    players = new PlayerDatabase(PLAYER_FILE);
+    players = new PlayerDatabase(playerFile_.c_str());
     Skin *skin = gui::currentSkin;
     if (!skin) {
         return;

@@ -12,7 +12,10 @@
 // "Practise" and "Profile" choices.
 #pragma once
 
+#include "app/GamePaths.h"
 #include "match/Ball.h"
+
+#include <string>
 
 class GameConfig;
 class MainMenu;
@@ -22,14 +25,16 @@ class PlayerDatabase;
 
 class Application {
 public:
-    explicit Application(GameConfig *config);
+    // `playerFile` is where the player database lives (GamePaths).
+    explicit Application(GameConfig *config,
+                         std::string playerFile = gamepaths::playerFileName);
     // Deletes a player database that is still there (which saves it).
     ~Application();
     Application(const Application &) = delete;
     Application &operator=(const Application &) = delete;
 
     // At the start of every front-end run: the player database from
-    // "Jelly.plr", the match fonts, the blob and ball frames (into the
+    // the player file, the match fonts, the blob and ball frames (into the
     // current skin), the configured players. Missing blob or ball frames end
     // the program with a report naming what is missing.
     void loadGameData();
@@ -50,6 +55,8 @@ public:
     GameConfig *config;
 
 private:
+    std::string playerFile_;
+
     // Steps 1-3 of a match start: choose the two players and give them their
     // frames and limits.
     bool prepareMatch(int first, int second);
