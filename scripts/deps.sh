@@ -9,6 +9,7 @@ JJ_PACKAGES=(
   googletest libgtest-dev
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core
+  libpng-dev desktop-file-utils appstream lintian dpkg-dev file
 )
 
 jj_missing_packages() {
