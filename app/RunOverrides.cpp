@@ -4,7 +4,19 @@
 #include "app/GameConfig.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <utility>
+
+namespace {
+// Whether two names reach the same file. The graphics panel writes a skin
+// it finds among its list back as "skins/NAME.ini", so the command line's
+// "/path/to/skins/NAME.ini" may come back under another name.
+bool sameFile(const char *a, const char *b) {
+    struct stat sa, sb;
+    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+} // namespace
 
 RunOverrides::RunOverrides(int fullscreen, std::string skin)
     : fullscreen_(fullscreen), skin_(std::move(skin)) {}
@@ -28,7 +40,7 @@ void RunOverrides::restore(GameConfig &config) const {
     if (overridesMode() && config.fullscreen == fullscreen_) {
         config.fullscreen = storedFullscreen_;
     }
-    if (!skin_.empty() && skin_ == config.skin) {
+    if (!skin_.empty() && (skin_ == config.skin || sameFile(skin_.c_str(), config.skin))) {
         std::snprintf(config.skin, sizeof config.skin, "%s", storedSkin_.c_str());
     }
 }

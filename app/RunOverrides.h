@@ -6,7 +6,9 @@
 // configuration in memory, and the configuration's own values are kept
 // aside: whenever the file is written, a setting that still holds the
 // command line's value goes to the file as it was stored, while one the
-// player changed in the panel goes as the player set it.
+// player changed in the panel goes as the player set it. A skin counts as
+// unchanged while it names the same file as the command line's (compared
+// as files: the panel may write it back under a relative name).
 #pragma once
 
 #include <string>

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 const std::string PREFIX = "/usr";
@@ -56,6 +57,33 @@ bool isDir(const std::string &path) {
 bool isEmptyDir(const std::string &path) {
     std::string out;
     return shell("ls -A " + quote(path), &out) == 0 && out.empty();
+}
+
+// `path` with "." and "dir/.." taken out by name, as a package's link will
+// be read once it is unpacked (the directories need not exist here).
+std::string lexicallyNormal(const std::string &path) {
+    std::vector<std::string> parts;
+    std::size_t start = 1;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        std::string part = path.substr(start, end == std::string::npos ? end : end - start);
+        if (part == "..") {
+            if (!parts.empty()) {
+                parts.pop_back();
+            }
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    std::string out;
+    for (const std::string &part : parts) {
+        out += "/" + part;
+    }
+    return out;
 }
 
 // Width and height from a PNG's header, and whether it is 8-bit RGBA.
@@ -143,10 +171,12 @@ TEST_F(Installed, SkinFontsAreLinksToTheSystemFontsBesideThePrefix) {
         target[n] = '\0';
         EXPECT_NE(target[0], '/') << "relative within the prefix: " << target;
         // Read from where the package puts it, the link reaches the system's font.
-        std::string fromPrefix = PREFIX + "/" + JJ_INSTALL_GAMEDATADIR + "/skins/" + target;
-        EXPECT_TRUE(isFile(testpaths::run(std::string("skins/") + font)));
-        struct stat st;
-        EXPECT_EQ(stat(fromPrefix.c_str(), &st), 0) << fromPrefix;
+        std::string fromPrefix =
+            lexicallyNormal(PREFIX + "/" + JJ_INSTALL_GAMEDATADIR + "/skins/" + target);
+        EXPECT_FALSE(testpaths::readFile(fromPrefix).empty()) << fromPrefix;
+        EXPECT_EQ(testpaths::readFile(fromPrefix),
+                  testpaths::readFile(testpaths::run(std::string("skins/") + font)))
+            << fromPrefix << " is not the font the run directory copied";
     }
 }
 

@@ -63,6 +63,23 @@ TEST_F(RunOverridesTest, WhatThePlayerChangesInTheMenuIsStored) {
     EXPECT_STREQ(config.skin, "skins/QNXAmiga.ini");
 }
 
+TEST_F(RunOverridesTest, TheSameSkinFileUnderAnotherNameIsNoChange) {
+    std::string dir = testpaths::scratchDir("overrides-skin");
+    ASSERT_TRUE(testpaths::writeFile(dir + "/Custom.ini", "[Skin]\n"));
+    ASSERT_TRUE(testpaths::writeFile(dir + "/Other.ini", "[Skin]\n"));
+    GameConfig config(path.c_str());
+    RunOverrides overrides(-1, dir + "/Custom.ini");
+    overrides.apply(config);
+    // The graphics panel found the file in its list and wrote it back its way.
+    std::snprintf(config.skin, sizeof config.skin, "%s", (dir + "/./Custom.ini").c_str());
+    overrides.save(config);
+    EXPECT_EQ(storedSkin(), "skins/Meadow.ini");
+    // Another file is the player's choice.
+    std::snprintf(config.skin, sizeof config.skin, "%s", (dir + "/Other.ini").c_str());
+    overrides.save(config);
+    EXPECT_EQ(storedSkin(), dir + "/Other.ini");
+}
+
 TEST_F(RunOverridesTest, WithoutOverridesTheConfigurationIsUntouched) {
     GameConfig config(path.c_str());
     RunOverrides overrides(-1, "");
