@@ -20,9 +20,11 @@ Play against a friend at the same keyboard, or against a computer player.
 Players keep their own keys, blob colours and statistics; the menus are
 skinnable, and module music plays in the menu and during the match.")
 set(CPACK_PACKAGE_FILE_NAME "jelly-jumper_${PROJECT_VERSION}")
-set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 # The installation code computes relative links from the final prefix, so
-# CPack installs with that prefix into a staging DESTDIR.
+# CPack installs with that prefix (whatever the build tree's own
+# CMAKE_INSTALL_PREFIX) into a staging DESTDIR.
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_INSTALL_PREFIX "/usr")
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR "DEB")
