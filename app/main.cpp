@@ -46,6 +46,9 @@ int setModeFromConfig(const GameConfig &config) {
 void startAllegro() {
     set_uformat(U_ASCII);
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
+        // No display to show a box on (started without an X server, say).
+        std::fprintf(stderr, "jelly-jumper: the game cannot start: %s\n",
+                     allegro_error[0] ? allegro_error : "no X display was found");
         std::exit(1);
     }
     install_keyboard();

@@ -67,9 +67,9 @@ constexpr double tiltZ = 12.0;
 // The desktop icon: the blob at rest heading the ball, in a square scene
 // measured in frame pixels and scaled to each icon size.
 namespace icon {
-constexpr double sceneSize = 124.0;             // frame px across the square
-constexpr double blobLeft = 8.0, blobTop = 8.0; // where the blob's 75x116 frame sits
-constexpr double ballLeft = 66.0, ballTop = 2.0; // where the ball's 55x55 frame sits
+constexpr double sceneSize = 132.0; // frame px across the square, a margin of 5-6 all round
+constexpr double blobLeft = 10.0, blobTop = 10.0; // where the blob's 75x116 frame sits
+constexpr double ballLeft = 71.0, ballTop = 5.0;  // where the ball's 55x55 frame sits
 constexpr int ballFrame = 1;                     // a turn that shows all three colours
 // The blob's tint (the game multiplies its grey frames by a player's colour):
 // a lime jelly that stands out on light and dark desktops.
