@@ -19,9 +19,9 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <utility>
 
 namespace {
-const char *const PLAYER_FILE = "Jelly.plr";
 const char *const BLOB_DATA = "jelly.dat";
 const char *const BALL_DATA = "ball.dat";
 const char *const MATCH_FONT = "font1.pcx";
@@ -69,7 +69,8 @@ uint32_t newSeed() {
 }
 } // namespace
 
-Application::Application(GameConfig *cfg) : config(cfg) {}
+Application::Application(GameConfig *cfg, std::string playerFile)
+    : config(cfg), playerFile_(std::move(playerFile)) {}
 
 Application::~Application() {
     delete players;
@@ -77,7 +78,7 @@ Application::~Application() {
 
 void Application::loadGameData() {
     delete players; // a database left from an earlier run is saved first
-    players = new PlayerDatabase(PLAYER_FILE);
+    players = new PlayerDatabase(playerFile_.c_str());
     Skin *skin = gui::currentSkin;
     if (!skin) {
         return;

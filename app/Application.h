@@ -14,6 +14,7 @@
 // both records' statistics. Every match played is kept as a replay.
 #pragma once
 
+#include "app/GamePaths.h"
 #include "match/court/CourtSetup.h"
 #include "match/court/ReplayFile.h"
 
@@ -26,14 +27,16 @@ class PlayerDatabase;
 
 class Application {
 public:
-    explicit Application(GameConfig *config);
+    // `playerFile` is where the player database lives (GamePaths).
+    explicit Application(GameConfig *config,
+                         std::string playerFile = gamepaths::playerFileName);
     // Deletes a player database that is still there (which saves it).
     ~Application();
     Application(const Application &) = delete;
     Application &operator=(const Application &) = delete;
 
-    // At the start of every front-end run: the player database from
-    // "Jelly.plr", the match fonts, the blob and ball frames (into the
+    // At the start of every front-end run: the player database from the
+    // player file, the match fonts, the blob and ball frames (into the
     // current skin) and the court made from them. Missing blob or ball
     // frames end the program with a report naming what is missing.
     void loadGameData();
@@ -62,6 +65,7 @@ private:
     // Keep a played match as a replay (a failure is reported, not fatal).
     void keepReplay(const court::Replay &r);
 
+    std::string playerFile_;
     std::unique_ptr<court::CourtSetup> courtSetup_;
     std::string replayFolder_ = "replays";
 };

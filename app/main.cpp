@@ -1,15 +1,23 @@
 // Jelly-Jumper: start-up, the loop around the front-end, shutdown.
 //
-// The shell brings Allegro up, reads "Jelly.cfg", sets the 800x600 mode
-// through the toolkit and runs the front-end until the user leaves. When the
-// user applied new graphics settings, the mode is set again: a mode the
-// system refuses falls back to the settings stored in the file, and when even
-// those fail the program has no screen and ends with the toolkit's report.
-// The configuration is written after every successful mode change and once
-// more at the very end.
+// The shell reads the command line first (--help and --version answer
+// without a display), brings Allegro up, finds where its content and the
+// player's files are (GamePaths: an installed copy works in its data
+// directory and keeps the player's files in the home directory, a portable
+// copy keeps everything in its working directory), reads "Jelly.cfg", sets
+// the 800x600 mode through the toolkit and runs the front-end until the user
+// leaves. When the user applied new graphics settings, the mode is set
+// again: a mode the system refuses falls back to the settings stored in the
+// file, and when even those fail the program has no screen and ends with the
+// toolkit's report. The configuration is written after every successful
+// mode change and once more at the very end; a mode or skin given on the
+// command line holds for this run and is not written (RunOverrides).
 #include "app/Application.h"
+#include "app/CommandLine.h"
 #include "app/GameConfig.h"
+#include "app/GamePaths.h"
 #include "app/GraphicsMode.h"
+#include "app/RunOverrides.h"
 #include "frontend/FrontEnd.h"
 #include "gui/core/Gui.h"
 #include "match/screen/ReplayStore.h"
@@ -21,8 +29,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
+
+#ifndef JJ_DATA_FROM_BINARY
+#error "JJ_DATA_FROM_BINARY (the data directory seen from the binary's) must be defined"
+#endif
 
 namespace {
+// Exit status of a wrong command line, as usual for command-line tools; a
+// replay that cannot be played ends the program the same way.
+constexpr int BAD_USAGE_STATUS = 2;
+
 int setModeFromConfig(const GameConfig &config) {
     return setGraphicsMode(ScreenSize::width, ScreenSize::height, config.colorDepth,
                            config.fullscreen, config.hw, config.refresh, config.skin);
@@ -31,6 +48,9 @@ int setModeFromConfig(const GameConfig &config) {
 void startAllegro() {
     set_uformat(U_ASCII);
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
+        // No display to show a box on (started without an X server, say).
+        std::fprintf(stderr, "jelly-jumper: the game cannot start: %s\n",
+                     allegro_error[0] ? allegro_error : "no X display was found");
         std::exit(1);
     }
     install_keyboard();
@@ -42,76 +62,131 @@ void startAllegro() {
     dumb_register_stdfiles();
 }
 
-// After "Apply changes": the new mode, or the stored one when it is refused.
-void changeMode(GameConfig &config) {
+// After "Apply changes": the new mode, or the stored one when it is refused
+// (with this run's command-line settings on it again).
+void changeMode(GameConfig &config, RunOverrides &overrides) {
     if (setModeFromConfig(config) == GUI_OK) {
-        config.save();
+        overrides.save(config);
         return;
     }
     config.load();
+    overrides.apply(config);
     int code = setModeFromConfig(config);
     if (code != GUI_OK) {
         fatalError(code);
     }
 }
 
-// The replay exit status: the file could not be played.
-constexpr int REPLAY_REFUSED = 2;
+// --help, --version and a wrong command line: the answer and the exit
+// status, or -1 to run the game.
+int answerWithoutGame(const CommandLine &line) {
+    switch (line.action) {
+    case CommandLine::SHOW_HELP:
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    case CommandLine::SHOW_VERSION:
+        std::fputs(versionText().c_str(), stdout);
+        return 0;
+    case CommandLine::BAD_USAGE:
+        std::fprintf(stderr, "jelly-jumper: %s\n%s", line.error.c_str(), usageText().c_str());
+        return BAD_USAGE_STATUS;
+    case CommandLine::RUN:
+        break;
+    }
+    return -1;
+}
 
-// `jelly-jumper --replay FILE`: the file is checked before any window opens;
-// a file that cannot be played ends the program with a message on standard
-// error and status 2.
-int playReplay(const char *path) {
-    court::Replay replay;
-    std::string why;
-    if (matchscreen::ReplayStore::load(path, replay, &why) != court::ReplayFault::NONE) {
-        std::fprintf(stderr, "Jelly-Jumper cannot play the replay %s: it %s.\n", path,
-                     why.c_str());
-        return REPLAY_REFUSED;
+// The data directory as the working directory and the player's
+// directories made; a failure ends the program with a report.
+GamePaths settleIn() {
+    GamePaths paths;
+    std::string error;
+    if (!locateGamePaths(executableDir(), JJ_DATA_FROM_BINARY, UserEnvironment::fromProcess(),
+                         paths, error) ||
+        !createUserDirs(paths, error)) {
+        fatalMessage(error.c_str());
     }
-    startAllegro();
-    GameConfig config("Jelly.cfg");
-    int code = setModeFromConfig(config);
-    if (code != GUI_OK) {
-        fatalError(code);
+    if (!paths.dataDir.empty() && chdir(paths.dataDir.c_str()) != 0) {
+        error = "Jelly-Jumper cannot enter its data directory " + paths.dataDir + " (" +
+                std::strerror(errno) + ").";
+        fatalMessage(error.c_str());
     }
-    set_window_title("Jelly-Jumper");
-    int status = 0;
-    {
-        Application app(&config);
-        app.loadGameData();
-        if (!app.playReplay(replay, config.soundVolume, config.musicVolume, &why)) {
-            std::fprintf(stderr, "Jelly-Jumper cannot play the replay %s: %s.\n", path,
-                         why.c_str());
-            status = REPLAY_REFUSED;
-        }
+    // The configuration keeps its file name in 255 characters: a longer
+    // one would be cut and the settings written to some other file.
+    if (paths.configFile.size() >= sizeof GameConfig::fileName) {
+        error = "Jelly-Jumper cannot keep its settings in " + paths.configFile +
+                ": the path is longer than " +
+                std::to_string(sizeof GameConfig::fileName - 1) + " characters.";
+        fatalMessage(error.c_str());
     }
-    shutdownGui();
-    allegro_exit();
-    return status;
+    return paths;
 }
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) {
-        return playReplay(argv[2]);
+    CommandLine line = parseCommandLine(argc, argv);
+    int status = answerWithoutGame(line);
+    if (status >= 0) {
+        return status;
+    }
+    // Files named on the command line are the user's, relative to where the
+    // game was started, not to the data directory it works in.
+    std::string startDir = currentDir();
+    if (!line.skin.empty()) {
+        line.skin = absolutePath(startDir, line.skin);
+    }
+    if (!line.replay.empty()) {
+        line.replay = absolutePath(startDir, line.replay);
+    }
+    // A replay is checked before any window opens: a file that cannot be
+    // played ends the program with a message and status 2.
+    court::Replay replay;
+    if (!line.replay.empty()) {
+        std::string why;
+        if (matchscreen::ReplayStore::load(line.replay, replay, &why) !=
+            court::ReplayFault::NONE) {
+            std::fprintf(stderr, "Jelly-Jumper cannot play the replay %s: it %s.\n",
+                         line.replay.c_str(), why.c_str());
+            return BAD_USAGE_STATUS;
+        }
+    }
+    if (line.skin.size() >= sizeof GameConfig::skin) {
+        std::fprintf(stderr, "jelly-jumper: the skin file name is longer than %zu characters\n",
+                     sizeof GameConfig::skin - 1);
+        return BAD_USAGE_STATUS;
     }
     startAllegro();
-    GameConfig *config = new GameConfig("Jelly.cfg");
+    GamePaths paths = settleIn();
+    GameConfig *config = new GameConfig(paths.configFile.c_str());
+    RunOverrides overrides(line.fullscreen, line.skin);
+    overrides.apply(*config);
     int code = setModeFromConfig(*config);
     if (code != GUI_OK) {
         fatalError(code);
     }
     set_window_title("Jelly-Jumper");
-    Application *app = new Application(config);
-    while (runFrontEnd(*app)) {
-        changeMode(*config);
-        set_window_title("Jelly-Jumper");
+    Application *app = new Application(config, paths.playerFile);
+    app->setReplayFolder(paths.replayDir);
+    status = 0;
+    if (!line.replay.empty()) {
+        app->loadGameData();
+        std::string why;
+        if (!app->playReplay(replay, config->soundVolume, config->musicVolume, &why)) {
+            std::fprintf(stderr, "Jelly-Jumper cannot play the replay %s: %s.\n",
+                         line.replay.c_str(), why.c_str());
+            status = BAD_USAGE_STATUS;
+        }
+    } else {
+        while (runFrontEnd(*app)) {
+            changeMode(*config, overrides);
+            set_window_title("Jelly-Jumper");
+        }
     }
     shutdownGui();
     allegro_exit();
     delete app;
-    delete config;
-    return 0;
+    overrides.restore(*config);
+    delete config; // saves
+    return status;
 }
 END_OF_MAIN()

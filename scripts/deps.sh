@@ -10,6 +10,7 @@ JJ_PACKAGES=(
   libenet-dev
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core
+  libpng-dev desktop-file-utils appstream lintian dpkg-dev file
 )
 
 jj_missing_packages() {

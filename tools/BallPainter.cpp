@@ -66,9 +66,13 @@ Rgb panel(const Vec3 &q) {
 } // namespace
 
 void BallPainter::paint(BITMAP *bmp, int frame) const {
+    paint::fillMasked(bmp, shader(frame));
+}
+
+paint::MaskedShader BallPainter::shader(int frame) const {
     const double r = radius;
     const double turn = radians(content::ballTurnPerFrame * frame);
-    paint::fillMasked(bmp, [r, turn](double x, double y, Rgb &out) {
+    return [r, turn](double x, double y, Rgb &out) {
         double nx = (x - r) / r, ny = (r - y) / r; // y up
         double rr = nx * nx + ny * ny;
         if (rr > 1.0) {
@@ -87,5 +91,5 @@ void BallPainter::paint(BITMAP *bmp, int frame) const {
         double edge = (1.0 - std::sqrt(rr)) * r; // px from the rim
         out = mix(c, seamColour, 0.85 * smoothstep(1.3, 0.2, edge));
         return true;
-    });
+    };
 }

@@ -10,10 +10,15 @@
 // own in-between turns of the drawn frames do not make the highlight jump.
 #pragma once
 
+#include "tools/Paint.h"
+
 #include <allegro.h>
 
 class BallPainter {
 public:
-    // Paints frame `frame` (0..11) into a 56x56 32-bit bitmap.
+    // Paints frame `frame` (0..11) into a 55x55 32-bit bitmap.
     void paint(BITMAP *bmp, int frame) const;
+    // The same frame as a shader in frame coordinates (pixels of the 55x55
+    // frame), for pictures at other sizes.
+    paint::MaskedShader shader(int frame) const;
 };

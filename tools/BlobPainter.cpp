@@ -170,8 +170,12 @@ double BlobPainter::stretch(int frame) {
 }
 
 void BlobPainter::paint(BITMAP *bmp, int frame) const {
+    paint::fillMasked(bmp, shader(frame));
+}
+
+paint::MaskedShader BlobPainter::shader(int frame) const {
     FrameShape shape(stretch(frame));
-    paint::fillMasked(bmp, [&shape](double x, double y, Rgb &out) {
+    return [shape](double x, double y, Rgb &out) {
         if (shape.distance(x, y) > 1.0) {
             return false;
         }
@@ -181,5 +185,5 @@ void BlobPainter::paint(BITMAP *bmp, int frame) const {
         g = outlined(shape, x, y, g);
         out = Rgb::grey(clamp01(g));
         return true;
-    });
+    };
 }

@@ -13,12 +13,17 @@
 // row of the frame.
 #pragma once
 
+#include "tools/Paint.h"
+
 #include <allegro.h>
 
 class BlobPainter {
 public:
     // Paints frame `frame` (0..9) into a 75x116 32-bit bitmap.
     void paint(BITMAP *bmp, int frame) const;
+    // The same frame as a shader in frame coordinates (pixels of the 75x116
+    // frame), for pictures at other sizes.
+    paint::MaskedShader shader(int frame) const;
     // Height of frame `frame` relative to the blob at rest (1 at frame 0).
     static double stretch(int frame);
 };

@@ -64,6 +64,19 @@ constexpr double tiltY = -27.0; // symmetry so that all twelve turned frames dif
 constexpr double tiltZ = 12.0;
 } // namespace ball
 
+// The desktop icon: the blob at rest heading the ball, in a square scene
+// measured in frame pixels and scaled to each icon size.
+namespace icon {
+constexpr double sceneSize = 132.0; // frame px across the square, a margin of 5-6 all round
+constexpr double blobLeft = 10.0, blobTop = 10.0; // where the blob's 75x116 frame sits
+constexpr double ballLeft = 71.0, ballTop = 5.0;  // where the ball's 55x55 frame sits
+constexpr int ballFrame = 1;                     // a turn that shows all three colours
+// The blob's tint (the game multiplies its grey frames by a player's colour):
+// a lime jelly that stands out on light and dark desktops.
+constexpr int tintRed = 120, tintGreen = 214, tintBlue = 72;
+constexpr int supersample = 6; // samples per pixel along each axis; small icons need more
+} // namespace icon
+
 // The court: a beach under an afternoon sky (screen coordinates).
 namespace court {
 constexpr int horizon = 392;   // sea meets sky; below the net top, above the blobs' eyes

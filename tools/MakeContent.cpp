@@ -7,6 +7,7 @@
 //   jj_makecontent skin INI DIR  a skin's bitmaps, cursors (with MOUSE_XY.txt) and sounds
 //   jj_makecontent sheet RUNDIR FONTDIR OUT.bmp SKIN...   the contact sheet of the run directory
 //   jj_makecontent cleanpal FILE.dat   zero the unused bytes of the palettes `dat` stored
+//   jj_makecontent icon SIZE FILE.png  the desktop icon, SIZE x SIZE pixels
 //
 // Runs Allegro without a system driver (no display, no timer), so it works in
 // any build environment. Every output is a pure function of the sources.
@@ -17,8 +18,10 @@
 #include "tools/CourtPainter.h"
 #include "tools/CursorPainter.h"
 #include "tools/FontMaker.h"
+#include "tools/IconPainter.h"
 #include "tools/Paint.h"
 #include "tools/PaletteFillers.h"
+#include "tools/PngFile.h"
 #include "tools/SkinLook.h"
 #include "tools/SkinPainter.h"
 #include "tools/SoundEffects.h"
@@ -27,6 +30,7 @@
 #include <allegro.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -252,10 +256,31 @@ int makeSheet(const std::string &runDir, const std::string &fontDir, const std::
     return 0;
 }
 
+// The desktop icon as a PNG of size x size pixels (up to 1024: icons are
+// small, and a typing slip must not make a gigapixel picture).
+int makeIcon(const std::string &sizeText, const std::string &path) {
+    const int largestIcon = 1024;
+    char *end = nullptr;
+    long size = std::strtol(sizeText.c_str(), &end, 10);
+    if (sizeText.empty() || *end != '\0' || size < 1 || size > largestIcon) {
+        std::fprintf(stderr, "jj_makecontent: icon size must be 1 to %d, not '%s'\n",
+                     largestIcon, sizeText.c_str());
+        return 2;
+    }
+    BITMAP *b = IconPainter().paint(static_cast<int>(size));
+    bool ok = b && PngFile::write(path, b);
+    destroy_bitmap(b);
+    if (!ok) {
+        std::fprintf(stderr, "jj_makecontent: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int usage() {
     std::fprintf(stderr, "usage: jj_makecontent sprites DIR | court FILE.tga | fonts DIR FONTDIR | "
                          "effects DIR | skin SKIN.ini DIR | sheet RUNDIR FONTDIR OUT.bmp SKIN... | "
-                         "cleanpal FILE.dat\n");
+                         "cleanpal FILE.dat | icon SIZE FILE.png\n");
     return 2;
 }
 
@@ -294,6 +319,9 @@ int main(int argc, char **argv) {
     }
     if (cmd == "effects") {
         return makeEffects(argv[2]);
+    }
+    if (cmd == "icon" && argc >= 4) {
+        return makeIcon(argv[2], argv[3]);
     }
     if (cmd == "court") {
         return makeCourt(argv[2]);

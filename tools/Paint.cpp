@@ -4,13 +4,13 @@
 namespace paint {
 namespace {
 
+// The shader over ss x ss samples of pixel (px, py): how many samples the
+// shape covers and their average colour.
 struct PixelResult {
-    bool inside;
+    int hits;
     Rgb colour;
 };
 
-// Averages the shader over ss x ss samples of pixel (px, py); the pixel is
-// inside when at least half its samples are.
 PixelResult samplePixel(const MaskedShader &shader, double px, double py, int ss) {
     Rgb sum;
     int hits = 0;
@@ -23,10 +23,7 @@ PixelResult samplePixel(const MaskedShader &shader, double px, double py, int ss
             }
         }
     }
-    if (hits * 2 < ss * ss) {
-        return {false, Rgb()};
-    }
-    return {true, sum * (1.0 / hits)};
+    return {hits, hits ? sum * (1.0 / hits) : Rgb()};
 }
 
 // An opaque pixel must never come out as the transparent colour.
@@ -62,9 +59,22 @@ void overlayMasked(BITMAP *bmp, int x, int y, int w, int h, const MaskedShader &
     for (int py = 0; py < h; ++py) {
         for (int px = 0; px < w; ++px) {
             PixelResult r = samplePixel(shader, px, py, ss);
-            if (r.inside) {
+            // Inside when at least half the samples are.
+            if (r.hits * 2 >= ss * ss) {
                 putpixel(bmp, x + px, y + py, opaquePixel(r.colour));
             }
+        }
+    }
+}
+
+void fillWithAlpha(BITMAP *bmp, const MaskedShader &shader, int ss) {
+    for (int py = 0; py < bmp->h; ++py) {
+        for (int px = 0; px < bmp->w; ++px) {
+            PixelResult r = samplePixel(shader, px, py, ss);
+            int alpha = colour::byte(static_cast<double>(r.hits) / (ss * ss));
+            putpixel(bmp, px, py,
+                     makeacol32(colour::byte(r.colour.r), colour::byte(r.colour.g),
+                                colour::byte(r.colour.b), alpha));
         }
     }
 }

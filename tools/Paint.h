@@ -37,6 +37,12 @@ void fillOpaque(BITMAP *bmp, const OpaqueShader &shader, int ss = content::super
 void overlayMasked(BITMAP *bmp, int x, int y, int w, int h, const MaskedShader &shader,
                    int ss = content::supersample);
 
+// Fills the whole 32-bit bitmap with straight (not premultiplied) alpha in
+// the top byte: a pixel's alpha is the share of its samples inside the
+// shape, its colour their average; pixels the shape misses are fully
+// transparent black. For pictures shown outside the game (the icons).
+void fillWithAlpha(BITMAP *bmp, const MaskedShader &shader, int ss = content::supersample);
+
 // A new 32-bit memory bitmap cleared to magenta (null when out of memory).
 BITMAP *newSprite(int w, int h);
 

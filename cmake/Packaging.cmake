@@ -1,0 +1,43 @@
+# The Debian package, made by CPack from the build tree: `cpack -G DEB`
+# (scripts/package.sh also checks it with lintian).
+#
+# Its version is the project's; its dependencies on shared libraries are
+# found by dpkg-shlibdeps from the binary (the build machine's Debian decides
+# the versions), and the skins' fonts come from fonts-dejavu-core, which the
+# content links to. The package installs under /usr: /usr/games/jelly-jumper,
+# /usr/share/games/jelly-jumper.
+set(CPACK_PACKAGE_NAME "jelly-jumper")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VENDOR "Jelly-Jumper team")
+set(CPACK_PACKAGE_CONTACT "${JJ_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade volleyball for two jelly blobs")
+set(CPACK_PACKAGE_DESCRIPTION
+"Two jelly blobs bounce a ball over a net. Each side may touch the ball
+three times before it has to cross the net, only the serving side scores,
+and the first side to fifteen points with a lead of two wins.
+
+Play against a friend at the same keyboard, or against a computer player.
+Players keep their own keys, blob colours and statistics; the menus are
+skinnable, and module music plays in the menu and during the match.")
+set(CPACK_PACKAGE_FILE_NAME "jelly-jumper_${PROJECT_VERSION}")
+# The installation code computes relative links from the final prefix, so
+# CPack installs with that prefix (whatever the build tree's own
+# CMAKE_INSTALL_PREFIX) into a staging DESTDIR.
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_INSTALL_PREFIX "/usr")
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR "DEB")
+
+set(CPACK_DEBIAN_PACKAGE_NAME "jelly-jumper")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${JJ_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${JJ_HOMEPAGE}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
+
+include(CPack)
