@@ -267,7 +267,7 @@ TEST_F(Installed, StagedBinaryAnswersItsCommandLineWithoutADisplay) {
         {"--bogus", 2, "", "jelly-jumper: unknown option '--bogus'\nUsage: jelly-jumper"},
         {"--skin", 2, "", "'--skin' needs a FILE"},
         {"stray", 2, "", "unexpected word 'stray'"},
-        {"--replay match.jjr", 1, "", "not available yet"},
+        {"--replay match.jjr", 2, "", "cannot play the replay"},
     };
     for (const Case &c : cases) {
         std::string out, err;
