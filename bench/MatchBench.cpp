@@ -58,12 +58,15 @@ public:
     int matches = 0;
 
 protected:
-    void announceWinner(const char *) override { ++matches; }
+    void announceWinner(const char *) override {}
     bool confirmLeave() override { return false; }
 };
 
+// A decided match no longer moves: it is counted and started again (the
+// screen's own end of a match, the winner's box, is left out).
 void restartIfDecided(BenchMatch &m) {
-    if (m.isClosing()) {
+    if (court::decided(m.court()) || m.isClosing()) {
+        ++m.matches;
         m.closing = 0;
         m.beginWithoutLoop();
     }
