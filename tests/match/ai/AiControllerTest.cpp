@@ -10,6 +10,7 @@
 #include "match/court/Observations.h"
 #include "tests/match/GameFramesKit.h"
 #include "tests/match/ai/AiKit.h"
+#include "tests/match/ai/SeatKit.h"
 #include "tests/match/court/CourtKit.h"
 
 #include <cctype>
@@ -34,7 +35,7 @@ protected:
 // lies still on the floor at `ballX`.
 struct Match {
     ai::AiController computer;
-    aikit::HeldSeat person;
+    seatkit::HeldSeat person;
     aikit::Table table;
     bool right;
 

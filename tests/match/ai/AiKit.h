@@ -1,5 +1,5 @@
-// Seat test kit: a court of the game's own frames played by seats one tick
-// at a time, from any state a test sets up, and a few simple seats.
+// Table test kit: a court played by two seats one tick at a time, from any
+// state a test sets up.
 //
 // The computer opponent's model describes the game's content (the jelly's
 // wobble frames and the round ball), so its tests play on the court made of
@@ -10,27 +10,11 @@
 #include "match/court/Court.h"
 #include "match/court/MatchRandom.h"
 
-#include <functional>
-
 namespace aikit {
 // The screen x of a place `d` pixels from the net on a side.
 inline int sideX(bool right, int d) {
     return right ? 400 + d : 400 - d;
 }
-
-// A seat that presses what the test holds (nothing at first), counting the
-// ticks it was asked and the matches it was reset for.
-class HeldSeat : public ai::Seat {
-public:
-    court::SideInput decide(const court::Observations &, court::MatchRandom &) override {
-        ++asked;
-        return held;
-    }
-    void reset() override { ++resets; }
-    court::SideInput held;
-    long asked = 0;
-    int resets = 0;
-};
 
 // A court and the two seats that play it (borrowed). Each tick both seats
 // look at the court as it stands, then it steps with their inputs; the

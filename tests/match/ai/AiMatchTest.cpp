@@ -9,6 +9,7 @@
 #include "match/court/Observations.h"
 #include "tests/match/GameFramesKit.h"
 #include "tests/match/ai/AiKit.h"
+#include "tests/match/ai/SeatKit.h"
 #include "tests/match/court/CourtKit.h"
 
 #include <cstdlib>
@@ -79,7 +80,7 @@ TEST_F(WholeMatches, ASeedAlwaysGivesTheSameMatch) {
 
 TEST_F(WholeMatches, ASeatIsAskedOncePerTickAndAMatchIsStoppedAtTheLimit) {
     ai::MatchSimulator sim(frames.setup());
-    aikit::HeldSeat idle;
+    seatkit::HeldSeat idle;
     // Two idle players: nobody serves, the match cannot end.
     ai::MatchFigures f = sim.play(idle, idle, 1, 3000);
     EXPECT_FALSE(f.decided);
@@ -90,29 +91,14 @@ TEST_F(WholeMatches, ASeatIsAskedOncePerTickAndAMatchIsStoppedAtTheLimit) {
     EXPECT_EQ(f.rallies, 0);
 }
 
-// What a seat was told, tick by tick.
-class Watcher : public ai::Seat {
-public:
-    explicit Watcher(ai::Seat &inner) : inner_(inner) {}
-    court::SideInput decide(const court::Observations &o, court::MatchRandom &r) override {
-        seen.push_back(o);
-        return inner_.decide(o, r);
-    }
-    void reset() override { inner_.reset(); }
-    std::vector<court::Observations> seen;
-
-private:
-    ai::Seat &inner_;
-};
-
 // Both seats look at the court as it stands at the start of the tick: the
 // right side sees the left blob where it stood before its move, as the left
 // side sees the right one.
 TEST_F(WholeMatches, BothSeatsSeeTheSameCourtInATick) {
     ai::AiController left(0);
     ai::AiController right(1);
-    Watcher l(left);
-    Watcher r(right);
+    seatkit::Watcher l(left);
+    seatkit::Watcher r(right);
     ai::SimulatedMatch m(frames.setup(), l, r, 2);
     int otherMoved = 0;
     for (int t = 0; t < 3000 && !m.over(); ++t) {
@@ -240,5 +226,30 @@ TEST(HumanLikeScript, BothSidesPressTheMirroredKeysForTheSameView) {
         walked += l.left || l.right ? 1 : 0;
     }
     EXPECT_GT(walked, 100);
+}
+} // namespace
+
+namespace {
+// Random inputs: four numbers drawn a tick (left, right, jump, serve), each
+// input set on about half of the ticks.
+TEST(RandomInputs, EachInputIsSetOnAboutHalfTheTicks) {
+    ai::RandomSeat seat;
+    court::MatchRandom r(7);
+    court::MatchRandom same(7);
+    court::Observations none{};
+    int counts[4] = {0, 0, 0, 0};
+    const int ticks = 4000;
+    for (int i = 0; i < ticks; ++i) {
+        const court::SideInput in = seat.decide(none, r);
+        ASSERT_TRUE(in == courtkit::randomKeys(same)) << "tick " << i;
+        counts[0] += in.left;
+        counts[1] += in.right;
+        counts[2] += in.jump;
+        counts[3] += in.serve;
+    }
+    for (int c : counts) {
+        EXPECT_GT(c, ticks * 45 / 100);
+        EXPECT_LT(c, ticks * 55 / 100);
+    }
 }
 } // namespace
