@@ -124,6 +124,20 @@ TEST(ReplayFile, AReplayWithoutTicksAndTheLongestAllowedOneAreReplays) {
     EXPECT_EQ(back.ticks.size(), ReplayFile::MOST_TICKS);
 }
 
+// A match longer than any replay may be (a match left running for hours) is
+// kept as its first six hours: still a replay that reads back.
+TEST(ReplayFile, AMatchLongerThanAReplayKeepsItsFirstTicks) {
+    Replay r = sampleReplay();
+    r.ticks.assign(ReplayFile::MOST_TICKS + 5, court::TickInput());
+    r.ticks[ReplayFile::MOST_TICKS - 1].side[0].jump = true;
+    r.ticks[ReplayFile::MOST_TICKS + 2].side[1].serve = true;
+    Replay back;
+    ASSERT_EQ(decode(ReplayFile::encode(r), back), ReplayFault::NONE);
+    ASSERT_EQ(back.ticks.size(), ReplayFile::MOST_TICKS);
+    EXPECT_TRUE(back.ticks.back().side[0].jump);
+    EXPECT_FALSE(back.ticks.back().side[1].serve);
+}
+
 // Where each field of the sample replay begins (its name has 3 bytes, the
 // right player's 8).
 struct Field {
