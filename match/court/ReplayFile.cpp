@@ -81,11 +81,12 @@ private:
     bool ok_ = true;
 };
 
-void encodeSide(Writer &w, const std::vector<TickInput> &ticks, int side) {
-    for (size_t t = 0; t < ticks.size();) {
+// The runs of side `side` over the first `count` ticks.
+void encodeSide(Writer &w, const std::vector<TickInput> &ticks, size_t count, int side) {
+    for (size_t t = 0; t < count;) {
         const uint8_t b = ticks[t].side[side].toByte();
         size_t run = 1;
-        while (t + run < ticks.size() && ticks[t + run].side[side].toByte() == b) {
+        while (t + run < count && ticks[t + run].side[side].toByte() == b) {
             ++run;
         }
         w.number(b, 1);
@@ -130,14 +131,17 @@ std::vector<uint8_t> ReplayFile::encode(const Replay &r) {
             w.number(static_cast<uint64_t>(std::clamp(v, 0, 255)), 1);
         }
     }
-    w.number(std::min<size_t>(r.ticks.size(), MOST_TICKS), 4);
+    // A longer match keeps its first MOST_TICKS ticks: the runs cover just
+    // the ticks the count says.
+    const size_t count = std::min<size_t>(r.ticks.size(), MOST_TICKS);
+    w.number(count, 4);
     w.number(r.decided ? 1 : 0, 1);
     for (int s : r.finalScore) {
         w.number(static_cast<uint64_t>(std::clamp(s, 0, MOST_SCORE)), 2);
     }
     w.number(r.finalHash, 8);
     for (int side = 0; side < 2; ++side) {
-        encodeSide(w, r.ticks, side);
+        encodeSide(w, r.ticks, count, side);
     }
     return w.out;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -52,6 +53,19 @@ std::string stamp(int64_t date) {
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;
 }
+
+// Where a replay's name lies in time: its date and time, then its number
+// within that second ("-2", "-3" ...; 1 for the unnumbered first). Plain
+// text order put "-2" before the first and "-10" before "-2".
+std::pair<std::string, long> timeOf(const std::string &name) {
+    const std::string stem = name.substr(0, name.size() - std::strlen(SUFFIX));
+    size_t dash = stem.find('-', std::strlen(PREFIX));
+    dash = dash == std::string::npos ? dash : stem.find('-', dash + 1);
+    if (dash == std::string::npos) {
+        return {stem, 1};
+    }
+    return {stem.substr(0, dash), std::strtol(stem.c_str() + dash + 1, nullptr, 10)};
+}
 } // namespace
 
 std::vector<std::string> ReplayStore::list() const {
@@ -67,7 +81,9 @@ std::vector<std::string> ReplayStore::list() const {
         }
     }
     closedir(d);
-    std::sort(names.begin(), names.end());
+    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+        return timeOf(a) < timeOf(b);
+    });
     for (std::string &n : names) {
         n = folder_ + "/" + n;
     }

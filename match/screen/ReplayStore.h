@@ -4,7 +4,8 @@
 // (another "-2", "-3" ... when that name is taken), through a temporary file
 // that is synced and renamed, so a crash never leaves half a replay under a
 // replay's name. Only the newest 50 are kept: the oldest go when a new one
-// is written. Names sort by their date, so the oldest are the first.
+// is written. Names sort by their date and their number within a second, so
+// the oldest are the first.
 #pragma once
 
 #include "match/court/ReplayFile.h"

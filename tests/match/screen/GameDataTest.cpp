@@ -1,26 +1,32 @@
 // Game data: the blob and ball frames, the turned in-betweens, fonts and
 // sound effects put into the skin from the game's own files; what a missing
-// file or object does; the application's loading and its fatal report.
+// file or object does; the court taken from the frames' silhouettes; the
+// players' tints; the application's loading and its fatal report.
 #include "app/Application.h"
 #include "app/GameConfig.h"
 #include "frontend/PlayerDatabase.h"
+#include "frontend/PlayerRecord.h"
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
 #include "gui/windows/Font.h"
-#include "match/GameData.h"
-#include "match/MatchTuning.h"
-#include "match/Player.h"
+#include "match/court/MatchTuning.h"
+#include "match/screen/CourtShapes.h"
+#include "match/screen/GameData.h"
+#include "match/screen/ScreenTuning.h"
 #include "tests/gui/core/SkinTestFiles.h"
+#include "tests/match/court/CourtKit.h"
+#include "tests/match/screen/ScreenKit.h"
 #include "tests/support/TestPaths.h"
 
 #include <allegro.h>
 #include <cstdio>
 #include <cstdlib>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 using namespace MatchTuning;
+using namespace ScreenTuning;
 
 namespace {
 class GameData : public testing::Test {
@@ -193,6 +199,162 @@ TEST_F(GameData, AMissingFileIsNamed) {
     EXPECT_NE(gamedata::missingDataText(missing).find("no-ball.dat"), std::string::npos);
 }
 
+// --- The court of the frames ---
+
+// The game's frames make a court of the sizes the game is made for.
+TEST_F(GameData, TheGamesFramesMakeItsCourt) {
+    std::string missing;
+    ASSERT_TRUE(gamedata::loadBlobFrames(skin, runFile("jelly.dat").c_str(), &missing));
+    ASSERT_TRUE(gamedata::loadBallFrames(skin, runFile("ball.dat").c_str(), &missing));
+    std::string why;
+    std::unique_ptr<court::CourtSetup> s = matchscreen::courtSetupOf(skin, &why);
+    ASSERT_NE(s, nullptr) << why;
+    EXPECT_EQ(s->blobWidth(), 75);
+    EXPECT_EQ(s->blobHeight(), 116);
+    EXPECT_EQ(s->ballWidth(), 55);
+    EXPECT_EQ(s->ballHeight(), 55);
+    EXPECT_EQ(s->ballMinX(), -28);
+    EXPECT_EQ(s->ballMaxX(), 828);
+    EXPECT_EQ(s->blobMaxX(0), 355);
+    EXPECT_EQ(s->blobMinX(1), 445);
+    // Each frame's silhouette is its opaque pixels.
+    for (int i = 0; i < blobFrameCount; ++i) {
+        BITMAP *b = skin->bitmap(blobFrames + i);
+        for (int y = 0; y < b->h; ++y) {
+            for (int x = 0; x < b->w; ++x) {
+                ASSERT_EQ(s->blobFrame(i).covers(x, y), getpixel(b, x, y) != bitmap_mask_color(b))
+                    << "blob frame " << i << " at " << x << "," << y;
+            }
+        }
+    }
+    // The same frames make the same court (the fingerprint says so).
+    std::unique_ptr<court::CourtSetup> again = matchscreen::courtSetupOf(skin, &why);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->fingerprint(), s->fingerprint());
+}
+
+// Pictures painted from the court test kit's shapes give back the kit's
+// court: the pictures the screen draws and the court the tests play are
+// the same figures.
+TEST(CourtShapes, FramesPaintedFromSilhouettesGiveTheSameCourt) {
+    screenkit::CourtSkin kit;
+    ASSERT_NE(kit.setup(), nullptr);
+    EXPECT_EQ(kit.setup()->fingerprint(), courtkit::roundCourt().fingerprint());
+}
+
+// Every colour depth: the opaque pixels are those not of the mask colour.
+TEST(CourtShapes, ASilhouetteIsTheOpaquePixelsAtEveryDepth) {
+    const court::Silhouette disc = courtkit::filledEllipse(55, 55);
+    for (int depth : {8, 15, 16, 24, 32}) {
+        BITMAP *b = create_bitmap_ex(depth, 55, 55);
+        clear_to_color(b, bitmap_mask_color(b));
+        const int ink = depth == 8 ? 7 : makecol_depth(depth, 10, 200, 10);
+        for (int y = 0; y < 55; ++y) {
+            for (int x = 0; x < 55; ++x) {
+                if (disc.covers(x, y)) {
+                    putpixel(b, x, y, ink);
+                }
+            }
+        }
+        EXPECT_TRUE(matchscreen::silhouetteOf(b) == disc) << depth << "-bit";
+        destroy_bitmap(b);
+    }
+}
+
+struct BadSkinCase {
+    const char *what;
+    int emptySlot;  // a slot left empty, -1 none
+    int biggerSlot; // a slot given a bigger frame, -1 none
+    const char *why;
+};
+
+class BadSkinFrames : public testing::TestWithParam<BadSkinCase> {};
+
+TEST_P(BadSkinFrames, MakeNoCourtAndSayWhy) {
+    const BadSkinCase &c = GetParam();
+    screenkit::CourtSkin kit;
+    if (c.emptySlot >= 0) {
+        kit.skin()->setBitmap(c.emptySlot, nullptr, false);
+    }
+    if (c.biggerSlot >= 0) {
+        BITMAP *b = create_bitmap_ex(32, 80, 80);
+        clear_to_color(b, makecol32(1, 2, 3));
+        kit.skin()->setBitmap(c.biggerSlot, b, true);
+        destroy_bitmap(b);
+    }
+    std::string why;
+    EXPECT_EQ(matchscreen::courtSetupOf(kit.skin(), &why), nullptr) << c.what;
+    EXPECT_EQ(why, c.why) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadSkinFrames,
+    testing::Values(BadSkinCase{"no blob frame 9", blobFrames + 9, -1, "a blob frame is missing"},
+                    BadSkinCase{"no last ball frame", ballFrames + ballFrameCount - 1, -1,
+                                "a ball frame is missing"},
+                    BadSkinCase{"a bigger turned ball frame", -1, ballFrames + 6,
+                                "the ball's frames are empty or differ in size"}));
+
+TEST(CourtShapes, WithoutASkinThereIsNoCourt) {
+    std::string why;
+    EXPECT_EQ(matchscreen::courtSetupOf(nullptr, &why), nullptr);
+    EXPECT_EQ(why, "a blob frame is missing");
+}
+
+// --- The players' tints ---
+
+TEST_F(GameData, TheTintMultipliesEachChannelAndKeepsMagenta) {
+    BITMAP *white = create_bitmap_ex(32, 4, 4);
+    clear_to_color(white, makecol32(255, 0, 255));
+    putpixel(white, 1, 1, makecol32(255, 255, 255));
+    putpixel(white, 2, 2, makecol32(100, 200, 40));
+    BITMAP *old = create_bitmap_ex(32, 4, 4);
+    clear_to_color(old, makecol32(9, 9, 9));
+    for (int i = 0; i < blobFrameCount; ++i) {
+        skin->setBitmap(blobFrames + i, white, true);
+        skin->setBitmap(leftBlobFrames + i, old, true);
+        skin->setBitmap(rightBlobFrames + i, old, true);
+    }
+    destroy_bitmap(white);
+    destroy_bitmap(old);
+    gamedata::tintBlobFrames(skin, 0, 255, 0, 128);
+    for (int i = 0; i < blobFrameCount; ++i) {
+        BITMAP *b = skin->bitmap(leftBlobFrames + i);
+        int c = getpixel(b, 1, 1);
+        EXPECT_EQ(getr32(c), 254);
+        EXPECT_EQ(getg32(c), 0);
+        EXPECT_EQ(getb32(c), 127);
+        c = getpixel(b, 2, 2);
+        EXPECT_EQ(getr32(c), 99);
+        EXPECT_EQ(getb32(c), 20);
+        EXPECT_EQ(getpixel(b, 0, 0), makecol32(255, 0, 255));
+        // The rest of the old frame is cleared to magenta.
+        EXPECT_EQ(getpixel(b, 3, 3), makecol32(255, 0, 255));
+        // The other side's frames are the other side's.
+        EXPECT_EQ(getpixel(skin->bitmap(rightBlobFrames + i), 3, 3), makecol32(9, 9, 9));
+    }
+}
+
+// A tint never makes a pixel transparent or opaque: both players' blobs
+// keep the untinted silhouettes the court plays with.
+TEST_F(GameData, ATintKeepsTheFramesSilhouette) {
+    std::string missing;
+    ASSERT_TRUE(gamedata::loadBlobFrames(skin, runFile("jelly.dat").c_str(), &missing));
+    struct Tint {
+        int r, g, b;
+    };
+    for (const Tint &t : {Tint{0, 0, 0}, Tint{255, 255, 255}, Tint{255, 0, 255}, Tint{1, 2, 3}}) {
+        gamedata::tintBlobFrames(skin, 1, t.r, t.g, t.b);
+        for (int i = 0; i < blobFrameCount; ++i) {
+            EXPECT_TRUE(matchscreen::silhouetteOf(skin->bitmap(rightBlobFrames + i)) ==
+                        matchscreen::silhouetteOf(skin->bitmap(blobFrames + i)))
+                << "tint " << t.r << "," << t.g << "," << t.b << " frame " << i;
+        }
+    }
+}
+
+// --- The application's loading ---
+
 // The application's loading, run in a copy of the run directory.
 class AppGameData : public GameData {
 protected:
@@ -210,36 +372,38 @@ protected:
     char oldDir[4096];
 };
 
-TEST_F(AppGameData, LoadsTheDatabaseTheFramesAndSetsUpTheBall) {
+TEST_F(AppGameData, LoadsTheDatabaseTheFramesAndMakesTheCourt) {
     GameConfig config("Jelly.cfg");
     Application app(&config);
+    EXPECT_EQ(app.courtSetup(), nullptr);
     app.loadGameData();
     ASSERT_NE(app.players, nullptr);
     EXPECT_EQ(app.players->count(), 0);
-    EXPECT_EQ(app.player1, nullptr) << "no database entry at the configured position";
     EXPECT_NE(skin->bitmap(blobFrames + 9), nullptr);
     EXPECT_NE(skin->bitmap(ballFrames + 47), nullptr);
-    EXPECT_EQ(app.ball.bitmapIndex(), ballFrames);
-    EXPECT_EQ(app.ball.frameCount(), 48);
-    EXPECT_EQ(app.ball.minX(), -28);
-    EXPECT_EQ(app.ball.maxX(), 828);
-    EXPECT_EQ(app.ball.floorY(), 480);
+    ASSERT_NE(app.courtSetup(), nullptr);
+    EXPECT_TRUE(app.courtSetup()->valid());
+    EXPECT_EQ(app.courtSetup()->ballMinX(), -28);
+    EXPECT_EQ(app.courtSetup()->ballMaxX(), 828);
+    EXPECT_EQ(app.courtSetup()->blobMaxX(0), 355);
     // A second front-end run replaces (and first saves) the database.
     app.loadGameData();
     EXPECT_EQ(testpaths::readFile(dir + "/Jelly.plr"), std::string("JJPL\0", 5));
 }
 
-TEST_F(AppGameData, ThePlayersOfAMatchGetTheirFramesAndLimits) {
+TEST_F(AppGameData, AMatchNeedsTwoDifferentPlayersOfTheDatabase) {
     GameConfig config("Jelly.cfg");
     Application app(&config);
     app.loadGameData();
-    Player p;
+    PlayerRecord p;
     app.players->addCopy(&p);
     app.players->addCopy(&p);
     EXPECT_FALSE(app.playMatch(0, 0, 100, 100)) << "the same player on both sides";
     EXPECT_FALSE(app.playMatch(0, 5, 100, 100)) << "no entry at 5";
+    EXPECT_FALSE(app.playMatch(-1, 1, 100, 100)) << "no selection";
     EXPECT_FALSE(app.measureFrameRate(1, 1));
-    EXPECT_EQ(app.match, nullptr);
+    EXPECT_FALSE(app.measureFrameRate(0, 2));
+    EXPECT_EQ(app.players->get(0)->gamesPlayed, 0);
 }
 
 // A copy of the run directory that is not a scratch directory: a forked

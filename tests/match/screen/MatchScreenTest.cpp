@@ -2,35 +2,58 @@
 // a keyboard player steered by real key events (walk, jump on Left Shift,
 // serve), a screenshot checked against the court picture and the figures,
 // the quit question answered "Cancel" and then "OK", and the pixels copied
-// to the screen counted tick by tick.
+// to the screen counted tick by tick; the sounds of the tick's events; the
+// frame-rate box; the game-over box.
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
-#include "match/Ball.h"
-#include "match/FrameRateBox.h"
-#include "match/GameData.h"
-#include "match/MatchDialog.h"
-#include "match/MatchTuning.h"
-#include "match/Player.h"
+#include "match/ai/RandomSeat.h"
+#include "match/court/MatchTuning.h"
+#include "match/screen/CourtShapes.h"
+#include "match/screen/FrameRateBox.h"
+#include "match/screen/GameData.h"
+#include "match/screen/KeyboardSeat.h"
+#include "match/screen/MatchDialog.h"
+#include "match/screen/ScreenTuning.h"
+#include "tests/match/ai/SeatKit.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/XSession.h"
 
 #include <aldumb.h>
 #include <allegro.h>
 #include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 using namespace MatchTuning;
+using namespace ScreenTuning;
+using matchscreen::MatchDialog;
+using matchscreen::MatchSide;
+using matchscreen::ScreenArea;
 
 namespace {
 using Clock = std::chrono::steady_clock;
 
+using seatkit::HeldSeat;
+
+MatchSide sideOf(const char *name, int r, int g, int b, ai::Seat *seat) {
+    MatchSide s;
+    s.name = name;
+    s.red = r;
+    s.green = g;
+    s.blue = b;
+    s.seat = seat;
+    return s;
+}
+
 // The match dialog with a record of what each tick copied to the screen.
 class CountingMatch : public MatchDialog {
 public:
-    CountingMatch(Player *l, Player *r, Ball *b) : MatchDialog(l, r, b) {}
+    CountingMatch(const court::CourtSetup &s, const MatchSide &l, const MatchSide &r)
+        : MatchDialog(s, l, r, 1) {}
     void flush() override {
         long long before = pixelsCopied();
         MatchDialog::flush();
@@ -51,18 +74,18 @@ struct Shot {
 };
 
 // Drives the match from inside its loop: sends the key events, watches the
-// state, takes the screenshots, answers the questions.
+// court, takes the screenshots, answers the questions.
 class Director : public Widget {
 public:
-    Director(CountingMatch &m, Player &l, Player &r, Ball &b) : m_(m), l_(l), r_(r), b_(b) {
+    explicit Director(CountingMatch &m) : m_(m) {
         shape(-100, -100, 0, 0, true);
         disable();
     }
     void draw() override {}
     void onTick() override {
         ++ticks_;
-        if (!b_.inPlay() && serveTick < 0) {
-            minLeftY = std::min(minLeftY, l_.y());
+        if (!m_.court().ball.inPlay && serveTick < 0) {
+            minLeftY = std::min(minLeftY, m_.court().blobs[0].y);
         }
     }
     void onIdle() override;
@@ -88,9 +111,6 @@ private:
     void takeShot();
 
     CountingMatch &m_;
-    Player &l_;
-    Player &r_;
-    Ball &b_;
     Phase phase_ = START;
     int ticks_ = 0;
     int phaseTick_ = 0;
@@ -103,15 +123,16 @@ void Director::takeShot() {
     shot.screen = xtest::grabScreen();
     shot.canvas = create_bitmap_ex(bitmap_color_depth(m_.canvas), m_.canvas->w, m_.canvas->h);
     blit(m_.canvas, shot.canvas, 0, 0, 0, 0, m_.canvas->w, m_.canvas->h);
-    shot.ballX = b_.x();
-    shot.ballY = b_.y();
-    shot.ballSlot = b_.frameSlot();
-    shot.leftX = l_.x();
-    shot.leftY = l_.y();
-    shot.leftSlot = l_.frameSlot();
-    shot.rightX = r_.x();
-    shot.rightY = r_.y();
-    shot.rightSlot = r_.frameSlot();
+    const court::Court &c = m_.court();
+    shot.ballX = c.ball.x;
+    shot.ballY = c.ball.y;
+    shot.ballSlot = ballFrames + court::ballFrameIndex(c.ball);
+    shot.leftX = c.blobs[0].x;
+    shot.leftY = c.blobs[0].y;
+    shot.leftSlot = leftBlobFrames + court::blobFrameIndex(c.blobs[0]);
+    shot.rightX = c.blobs[1].x;
+    shot.rightY = c.blobs[1].y;
+    shot.rightSlot = rightBlobFrames + court::blobFrameIndex(c.blobs[1]);
 }
 
 void Director::onIdle() {
@@ -130,16 +151,17 @@ void Director::onIdle() {
         m_.close();
         return;
     }
+    const court::BallState &ball = m_.court().ball;
     switch (phase_) {
     case WAIT_SERVE:
-        if (b_.inPlay()) {
+        if (ball.inPlay) {
             serveTick = ticks_;
             next(FLY);
         }
         break;
     case FLY:
         // A moment when the whole ball is on the court, well below the labels.
-        if (ticks_ - phaseTick_ >= 3 && b_.y() > 120 && b_.y() < 380) {
+        if (ticks_ - phaseTick_ >= 3 && ball.y > 120 && ball.y < 380) {
             takeShot();
             xtest::xdoAsync("keydown Escape sleep 0.15 keyup Escape", 100);
             next(ASK_CANCEL);
@@ -192,6 +214,8 @@ protected:
         gamedata::loadFonts(s, "font1.pcx", "font2.pcx");
         ASSERT_TRUE(gamedata::loadBlobFrames(s, "jelly.dat", &missing)) << missing;
         ASSERT_TRUE(gamedata::loadBallFrames(s, "ball.dat", &missing)) << missing;
+        setup = matchscreen::courtSetupOf(s, &missing);
+        ASSERT_NE(setup, nullptr) << missing;
         court = load_bitmap("Background.tga", nullptr);
         ASSERT_NE(court, nullptr);
     }
@@ -201,13 +225,7 @@ protected:
         }
         EXPECT_EQ(chdir(oldDir), 0);
     }
-    void prepare(Player &p, const char *name, int frames, int minX, int maxX) {
-        p.setSkin(gui::currentSkin);
-        p.setName(name);
-        p.setFrameCount(blobFrameCount);
-        p.setBitmapIndex(frames);
-        p.setLimits(minX, maxX, blobFloorY);
-    }
+    std::unique_ptr<court::CourtSetup> setup;
     BITMAP *court = nullptr;
     char oldDir[4096];
 };
@@ -257,23 +275,13 @@ void expectFigureShown(const char *what, BITMAP *screen, BITMAP *frame, int x, i
 
 TEST_F(MatchScreen, AKeyboardPlayerWalksJumpsAndServesAndOnlyChangesReachTheScreen) {
     ASSERT_TRUE(xtest::ensureWindowedMode());
-    Player left, right;
     Skin *s = gui::currentSkin;
-    int reach = s->bitmap(blobFrames)->w / 2 + blobNetGap;
-    prepare(left, "Ada", leftBlobFrames, 0, courtWidth / 2 - reach);
-    prepare(right, "Bert", rightBlobFrames, courtWidth / 2 + reach, courtWidth);
-    left.setKeys(KEY_A, KEY_D, 103, KEY_S); // stored 103: Left Shift
-    left.setColour(255, 120, 120);
-    right.setType(AI); // stands still
-    right.setColour(120, 160, 255);
-    Ball ball;
-    ball.setSkin(s);
-    ball.setFrameCount(ballFrameCount);
-    ball.setBitmapIndex(ballFrames);
-    ball.setLimits(-wallMargin, courtWidth + wallMargin, ballFloorY);
-
-    CountingMatch m(&left, &right, &ball);
-    Director director(m, left, right, ball);
+    // Stored key 103: Left Shift.
+    matchscreen::KeyboardSeat keyboard(KEY_A, KEY_D, 103, KEY_S);
+    HeldSeat still;
+    CountingMatch m(*setup, sideOf("Ada", 255, 120, 120, &keyboard),
+                    sideOf("Bert", 120, 160, 255, &still));
+    Director director(m);
     m.add(director);
     bool finished = m.run(0, 0);
 
@@ -281,12 +289,12 @@ TEST_F(MatchScreen, AKeyboardPlayerWalksJumpsAndServesAndOnlyChangesReachTheScre
     EXPECT_FALSE(finished) << "left with OK";
     EXPECT_TRUE(director.sawQuestion);
     EXPECT_TRUE(director.resumedAfterCancel);
-    EXPECT_EQ(left.gamesPlayed + right.gamesPlayed + left.pointsWon, 0);
     EXPECT_LT(director.minLeftY, 440) << "the jump on Left Shift (stored key 103)";
     ASSERT_GT(director.serveTick, 0);
+    EXPECT_GT(m.inputs().size(), 100u) << "every tick's inputs are kept for the replay";
 
     // Copies per tick: one full redraw as the match starts, then only
-    // changes: the figures that move (a blob is 75 x 116, the ball 56 x 56).
+    // changes: the figures that move (a blob is 75 x 116, the ball 55 x 55).
     ASSERT_GT(m.copied.size(), 100u);
     size_t full = 0;
     for (size_t i = 0; i < 5 && i < m.copied.size(); ++i) {
@@ -333,7 +341,7 @@ TEST_F(MatchScreen, AKeyboardPlayerWalksJumpsAndServesAndOnlyChangesReachTheScre
                          << shot.ballX << "," << shot.ballY << " left " << shot.leftX << ","
                          << shot.leftY;
 
-    // ... the figures where they are ...
+    // ... the figures where the court has them, each in its player's tint ...
     BITMAP *ballFrame = s->bitmap(shot.ballSlot);
     BITMAP *leftFrame = s->bitmap(shot.leftSlot);
     BITMAP *rightFrame = s->bitmap(shot.rightSlot);
@@ -343,6 +351,18 @@ TEST_F(MatchScreen, AKeyboardPlayerWalksJumpsAndServesAndOnlyChangesReachTheScre
     expectFigureShown("right blob", shot.screen, rightFrame, shot.rightX, shot.rightY, {});
     expectFigureShown("left blob", shot.screen, leftFrame, shot.leftX, shot.leftY, {rightBox});
     expectFigureShown("ball", shot.screen, ballFrame, shot.ballX, shot.ballY, {leftBox, rightBox});
+    // The left blob in Ada's colour (255, 120, 120): each channel of the
+    // untinted frame times the tint.
+    BITMAP *untinted = s->bitmap(blobFrames + shot.leftSlot - leftBlobFrames);
+    int py = untinted->h / 2;
+    while (py < untinted->h && getpixel(untinted, 37, py) == bitmap_mask_color(untinted)) {
+        ++py;
+    }
+    ASSERT_LT(py, untinted->h);
+    const int plain = rgbOf(untinted, 37, py);
+    const int tinted = ((((plain >> 16) & 255) * 255 >> 8) << 16) |
+                       ((((plain >> 8) & 255) * 120 >> 8) << 8) | ((plain & 255) * 120 >> 8);
+    EXPECT_EQ(rgbOf(leftFrame, 37, py), tinted);
     // ... the names and scores along the top, each name 16 pixels outside
     // its score ...
     ScreenArea labels[] = {
@@ -353,7 +373,6 @@ TEST_F(MatchScreen, AKeyboardPlayerWalksJumpsAndServesAndOnlyChangesReachTheScre
     // ... the marker above the ball (labels are drawn after it) ...
     for (int x = shot.ballX - 2; x <= shot.ballX + 2; ++x) {
         for (int y = 4; y <= 8; ++y) {
-            // Labels are drawn after the marker.
             if (!inside(labels[0], x, y) && !inside(labels[1], x, y)) {
                 EXPECT_EQ(rgbOf(shot.screen, x, y), 0xFFFFFF) << x << "," << y;
             }
@@ -392,6 +411,73 @@ TEST_F(MatchScreen, AKeyboardPlayerWalksJumpsAndServesAndOnlyChangesReachTheScre
     destroy_bitmap(shot.screen);
     destroy_bitmap(shot.canvas);
 }
+
+// Whether sample slot `slot` of the skin is playing on some voice now.
+bool playing(Skin *s, int slot) {
+    SAMPLE *sample = s->sample(slot);
+    if (!sample || !digi_driver) {
+        return false;
+    }
+    for (int v = 0; v < digi_driver->voices; ++v) {
+        if (voice_check(v) == sample && voice_get_position(v) >= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The sounds come from the tick's events: a jump from the floor, a hit, the
+// net and the whistle each start their sample. (The sound goes to a file
+// through ALSA, so nothing is heard.)
+TEST_F(MatchScreen, EachEventOfATickPlaysItsSound) {
+    const std::string home = testpaths::scratchDir("match-sound");
+    ASSERT_TRUE(testpaths::writeFile(home + "/.asoundrc",
+                                     "pcm.!default {\n type file\n slave.pcm \"null\"\n file \"" +
+                                         home + "/audio.raw\"\n format \"raw\"\n}\n"));
+    const char *oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", home.c_str(), 1);
+    const int installed = install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr);
+    setenv("HOME", savedHome.c_str(), 1);
+    ASSERT_EQ(installed, 0) << allegro_error;
+    ASSERT_NE(digi_driver, nullptr);
+    ASSERT_GT(digi_driver->voices, 0) << digi_driver->name;
+    ai::RandomSeat l, r;
+    MatchDialog m(*setup, sideOf("Ada", 255, 255, 255, &l), sideOf("Bert", 255, 255, 255, &r), 3);
+    Skin *s = gui::currentSkin;
+    for (int slot = sampleHit; slot <= sampleWhistle; ++slot) {
+        ASSERT_NE(s->sample(slot), nullptr) << "sfx.dat has the four sounds";
+    }
+    m.beginWithoutLoop();
+    int heard[4] = {0, 0, 0, 0}; // jump, hit, net, whistle
+    int missed = 0;
+    for (int t = 0; t < 20000 && !(heard[0] && heard[1] && heard[2] && heard[3]); ++t) {
+        court::TickEvents ev = m.advance();
+        const bool events[4] = {ev.jumped[0] || ev.jumped[1], ev.hit, ev.net, ev.whistle};
+        const int slots[4] = {sampleJump, sampleHit, sampleNet, sampleWhistle};
+        for (int i = 0; i < 4; ++i) {
+            if (events[i]) {
+                ++heard[i];
+                missed += playing(s, slots[i]) ? 0 : 1;
+            }
+        }
+        if (t % 200 == 0) {
+            // Let the sounds of the last ticks end now and then.
+            for (int slot : slots) {
+                stop_sample(s->sample(slot));
+            }
+        }
+    }
+    EXPECT_GT(heard[0], 0) << "jump";
+    EXPECT_GT(heard[1], 0) << "hit";
+    EXPECT_GT(heard[2], 0) << "net";
+    EXPECT_GT(heard[3], 0) << "whistle";
+    EXPECT_EQ(missed, 0) << "an event whose sound did not start";
+    RecordProperty("sound_driver", digi_driver->name);
+    RecordProperty("sounds_heard", heard[0] + heard[1] + heard[2] + heard[3]);
+    remove_sound();
+}
+
 // Looks at the screen once while a dialog runs, then presses a key.
 class Glance : public Widget {
 public:
@@ -456,67 +542,44 @@ TEST_F(MatchScreen, TheFrameRateBoxShowsItsFixedFigureAndEnterClosesIt) {
     destroy_bitmap(after);
     destroy_bitmap(glance.seen);
 }
-// Decides the match from inside its loop, as the ball's notice would.
+
+// Ends the match from inside its loop after 25 ticks, as a decided court
+// would, and answers the game-over box.
 class Decider : public Widget {
 public:
-    Decider(MatchDialog &m, Player &l, Player &r) : m_(m), l_(l), r_(r) {
+    explicit Decider(MatchDialog &m) : m_(m) {
         shape(-100, -100, 0, 0, true);
         disable();
     }
     void draw() override {}
     void onTick() override {
         if (++ticks_ == 25) {
-            l_.setScore(15);
-            r_.setScore(13);
             std::string shot = testpaths::shots("match-game-over.png");
             std::string cmd = "(sleep 0.6; import -window root '" + shot + "') >/dev/null 2>&1 &";
             EXPECT_EQ(std::system(cmd.c_str()), 0);
             xtest::xdoAsync("key ctrl+o", 1500);
-            m_.notify(ball, MSG_GAME_OVER, 0);
+            m_.gameOver();
             answered = true;
         }
     }
-    Ball *ball = nullptr;
     bool answered = false;
 
 private:
     MatchDialog &m_;
-    Player &l_;
-    Player &r_;
     int ticks_ = 0;
 };
 
-TEST_F(MatchScreen, TheGameOverBoxClosesTheMatchAndTheStatisticsAreAddedOnce) {
+TEST_F(MatchScreen, TheGameOverBoxClosesTheMatchAsFinished) {
     ASSERT_TRUE(xtest::ensureWindowedMode());
-    Player left, right;
-    Skin *s = gui::currentSkin;
-    int reach = s->bitmap(blobFrames)->w / 2 + blobNetGap;
-    prepare(left, "Ada", leftBlobFrames, 0, courtWidth / 2 - reach);
-    prepare(right, "Bert", rightBlobFrames, courtWidth / 2 + reach, courtWidth);
-    left.setType(AI);
-    right.setType(AI);
-    left.gamesPlayed = 2;
-    Ball ball;
-    ball.setSkin(s);
-    ball.setFrameCount(ballFrameCount);
-    ball.setBitmapIndex(ballFrames);
-    ball.setLimits(-wallMargin, courtWidth + wallMargin, ballFloorY);
-    MatchDialog m(&left, &right, &ball);
-    Decider decider(m, left, right);
-    decider.ball = &ball;
+    HeldSeat l, r;
+    MatchDialog m(*setup, sideOf("Ada", 255, 255, 255, &l), sideOf("Bert", 255, 255, 255, &r), 1);
+    Decider decider(m);
     m.add(decider);
     auto start = Clock::now();
     bool finished = m.run(0, 0);
     EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 15.0);
     EXPECT_TRUE(decider.answered);
     EXPECT_TRUE(finished);
-    EXPECT_EQ(left.gamesPlayed, 3);
-    EXPECT_EQ(right.gamesPlayed, 1);
-    EXPECT_EQ(left.gamesWon, 1);
-    EXPECT_EQ(right.gamesWon, 0);
-    EXPECT_EQ(left.pointsWon, 15);
-    EXPECT_EQ(left.pointsLost, 13);
-    EXPECT_EQ(right.pointsWon, 13);
-    EXPECT_EQ(right.pointsLost, 15);
+    EXPECT_TRUE(m.isFinished());
 }
 } // namespace

@@ -3,7 +3,10 @@
 // click, and the match watched on the screen. The ball's position marker
 // (the small white square along the top edge) shows the ball crossing the
 // net again and again: both players serve, return and play a rally on their
-// own. Pictures of the match go to the screenshot folder.
+// own. Pictures of the match go to the screenshot folder. The match, left
+// with "OK", is kept as a replay.
+#include "match/ai/PlayerType.h"
+#include "match/screen/ReplayStore.h"
 #include "tests/frontend/GameDriver.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/XSession.h"
@@ -115,5 +118,18 @@ TEST(ComputerPlayersInTheGame, TwoComputerPlayersServeAndPlayARallyOnTheirOwn) {
     game::pause(600);
     game::click(game::questionOk);
     EXPECT_EQ(program.wait(10000), 0);
+
+    // The abandoned match was kept: both computer players, not decided.
+    std::vector<std::string> replays = matchscreen::ReplayStore(dir + "/replays").list();
+    ASSERT_EQ(replays.size(), 1u);
+    court::Replay r;
+    std::string why;
+    ASSERT_EQ(matchscreen::ReplayStore::load(replays[0], r, &why), court::ReplayFault::NONE) << why;
+    EXPECT_EQ(r.players[0].name, "Cyan");
+    EXPECT_EQ(r.players[1].name, "Amber");
+    EXPECT_EQ(r.players[0].type, AI);
+    EXPECT_EQ(r.players[1].green, 190);
+    EXPECT_FALSE(r.decided);
+    EXPECT_GT(r.ticks.size(), 25u * 50u) << "the 25 seconds watched";
 }
 } // namespace

@@ -1,0 +1,330 @@
+// Replay files: what is written comes back the same, and a damaged file
+// (empty, cut anywhere, another kind of file or version, absurd counts, bad
+// runs, bytes after the end) is answered by its named fault, never a crash,
+// a hang or a huge allocation.
+#include "match/court/ReplayFile.h"
+#include "tests/match/court/CourtKit.h"
+
+#include <cctype>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+using court::Replay;
+using court::ReplayFault;
+using court::ReplayFile;
+
+namespace {
+// A replay of a few hundred ticks with every kind of run: a long one, many
+// short ones, every input combination on both sides.
+Replay sampleReplay() {
+    Replay r;
+    r.date = 1767225600; // 2026-01-01
+    r.fingerprint = 0x0123456789abcdefull;
+    r.seed = 4242;
+    r.players[0] = {"Ada", 255, 120, 0, 0};
+    r.players[1] = {"Computer", 10, 20, 250, 1};
+    for (int t = 0; t < 300; ++t) {
+        court::TickInput in;
+        in.side[0] = t < 200 ? courtkit::keys(false, true) : courtkit::keys(t % 2, false, true);
+        court::SideInput::fromByte(static_cast<uint8_t>(t % 16), in.side[1]);
+        r.ticks.push_back(in);
+    }
+    r.decided = true;
+    r.finalScore[0] = 15;
+    r.finalScore[1] = 9;
+    r.finalHash = 0xfedcba9876543210ull;
+    return r;
+}
+
+void expectSame(const Replay &a, const Replay &b) {
+    EXPECT_EQ(a.date, b.date);
+    EXPECT_EQ(a.fingerprint, b.fingerprint);
+    EXPECT_EQ(a.seed, b.seed);
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_EQ(a.players[side].name, b.players[side].name);
+        EXPECT_EQ(a.players[side].red, b.players[side].red);
+        EXPECT_EQ(a.players[side].green, b.players[side].green);
+        EXPECT_EQ(a.players[side].blue, b.players[side].blue);
+        EXPECT_EQ(a.players[side].type, b.players[side].type);
+        EXPECT_EQ(a.finalScore[side], b.finalScore[side]);
+    }
+    ASSERT_EQ(a.ticks.size(), b.ticks.size());
+    for (size_t t = 0; t < a.ticks.size(); ++t) {
+        ASSERT_TRUE(a.ticks[t].side[0] == b.ticks[t].side[0]) << "tick " << t;
+        ASSERT_TRUE(a.ticks[t].side[1] == b.ticks[t].side[1]) << "tick " << t;
+    }
+    EXPECT_EQ(a.decided, b.decided);
+    EXPECT_EQ(a.finalHash, b.finalHash);
+}
+
+ReplayFault decode(const std::vector<uint8_t> &bytes, Replay &out) {
+    return ReplayFile::decode(bytes.data(), bytes.size(), out);
+}
+
+TEST(ReplayFile, WhatIsWrittenIsReadBack) {
+    const Replay r = sampleReplay();
+    std::vector<uint8_t> bytes = ReplayFile::encode(r);
+    Replay back;
+    ASSERT_EQ(decode(bytes, back), ReplayFault::NONE);
+    expectSame(r, back);
+    EXPECT_EQ(ReplayFile::encode(back), bytes);
+}
+
+TEST(ReplayFile, TheInputsAreRunLengthCoded) {
+    Replay r = sampleReplay();
+    // Fifteen minutes of one held key a side: two runs.
+    r.ticks.assign(15 * 60 * 50, court::TickInput());
+    for (court::TickInput &in : r.ticks) {
+        in.side[0] = courtkit::keys(true, false);
+    }
+    std::vector<uint8_t> bytes = ReplayFile::encode(r);
+    EXPECT_LT(bytes.size(), 100u);
+    Replay back;
+    ASSERT_EQ(decode(bytes, back), ReplayFault::NONE);
+    expectSame(r, back);
+}
+
+// Values beyond what the file holds are kept within it: names cut to 32
+// bytes, colours and kinds to a byte, scores to 16 bits.
+TEST(ReplayFile, ValuesBeyondTheFieldsAreKeptWithinThem) {
+    Replay r = sampleReplay();
+    r.players[0].name = std::string(40, 'n');
+    r.players[1].name = "";
+    r.players[0].red = 300;
+    r.players[0].green = -5;
+    r.players[1].type = 7;
+    r.finalScore[0] = 70000;
+    r.finalScore[1] = -1;
+    r.date = -86400;
+    r.decided = false;
+    Replay back;
+    ASSERT_EQ(decode(ReplayFile::encode(r), back), ReplayFault::NONE);
+    EXPECT_EQ(back.players[0].name, std::string(32, 'n'));
+    EXPECT_EQ(back.players[1].name, "");
+    EXPECT_EQ(back.players[0].red, 255);
+    EXPECT_EQ(back.players[0].green, 0);
+    EXPECT_EQ(back.players[1].type, 7);
+    EXPECT_EQ(back.finalScore[0], 65535);
+    EXPECT_EQ(back.finalScore[1], 0);
+    EXPECT_EQ(back.date, -86400);
+    EXPECT_FALSE(back.decided);
+}
+
+TEST(ReplayFile, AReplayWithoutTicksAndTheLongestAllowedOneAreReplays) {
+    Replay r = sampleReplay();
+    r.ticks.clear();
+    Replay back;
+    ASSERT_EQ(decode(ReplayFile::encode(r), back), ReplayFault::NONE);
+    EXPECT_TRUE(back.ticks.empty());
+    r.ticks.assign(ReplayFile::MOST_TICKS, court::TickInput());
+    ASSERT_EQ(decode(ReplayFile::encode(r), back), ReplayFault::NONE);
+    EXPECT_EQ(back.ticks.size(), ReplayFile::MOST_TICKS);
+}
+
+// A match longer than any replay may be (a match left running for hours) is
+// kept as its first six hours: still a replay that reads back.
+TEST(ReplayFile, AMatchLongerThanAReplayKeepsItsFirstTicks) {
+    Replay r = sampleReplay();
+    r.ticks.assign(ReplayFile::MOST_TICKS + 5, court::TickInput());
+    r.ticks[ReplayFile::MOST_TICKS - 1].side[0].jump = true;
+    r.ticks[ReplayFile::MOST_TICKS + 2].side[1].serve = true;
+    Replay back;
+    ASSERT_EQ(decode(ReplayFile::encode(r), back), ReplayFault::NONE);
+    ASSERT_EQ(back.ticks.size(), ReplayFile::MOST_TICKS);
+    EXPECT_TRUE(back.ticks.back().side[0].jump);
+    EXPECT_FALSE(back.ticks.back().side[1].serve);
+}
+
+// Where each field of the sample replay begins (its name has 3 bytes, the
+// right player's 8).
+struct Field {
+    const char *name;
+    size_t at;
+};
+const Field FIELDS[] = {
+    {"magic", 0},          {"version", 4},         {"date", 6},
+    {"fingerprint", 14},   {"seed", 22},           {"left name length", 26},
+    {"left name", 27},     {"left colour", 30},    {"left kind", 33},
+    {"right name length", 34}, {"right name", 35}, {"right colour", 43},
+    {"right kind", 46},    {"tick count", 47},     {"decided", 51},
+    {"scores", 52},        {"final hash", 56},     {"left runs", 64},
+};
+
+TEST(DamagedReplay, TheFieldsLieWhereTheLayoutSays) {
+    std::vector<uint8_t> bytes = ReplayFile::encode(sampleReplay());
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "JJRP");
+    EXPECT_EQ(bytes[26], 3);
+    EXPECT_EQ(std::string(bytes.begin() + 27, bytes.begin() + 30), "Ada");
+    EXPECT_EQ(bytes[34], 8);
+    EXPECT_EQ(bytes[47] | bytes[48] << 8, 300);
+    EXPECT_EQ(bytes[51], 1);
+    // The left side's first run: "right" held for 200 ticks.
+    EXPECT_EQ(bytes[64], 2);
+    EXPECT_EQ(bytes[65], 0x80 | (200 & 0x7F));
+    EXPECT_EQ(bytes[66], 200 >> 7);
+}
+
+// A file cut short anywhere is "cut short" (within the magic it cannot be
+// told from another kind of file), and the replay asked for is left alone.
+TEST(DamagedReplay, AFileCutAnywhereIsTruncated) {
+    const std::vector<uint8_t> whole = ReplayFile::encode(sampleReplay());
+    for (const Field &f : FIELDS) {
+        for (size_t into : {size_t{0}, size_t{1}}) {
+            const size_t cut = f.at + into;
+            if (cut == 0) {
+                continue;
+            }
+            std::vector<uint8_t> bytes(whole.begin(), whole.begin() + cut);
+            Replay out = sampleReplay();
+            out.seed = 1;
+            const ReplayFault expected = cut < 4 ? ReplayFault::NOT_A_REPLAY : ReplayFault::TRUNCATED;
+            EXPECT_EQ(decode(bytes, out), expected) << "cut " << into << " into " << f.name;
+            EXPECT_EQ(out.seed, 1u) << "cut into " << f.name;
+        }
+    }
+    for (size_t cut = 4; cut < whole.size(); ++cut) {
+        std::vector<uint8_t> bytes(whole.begin(), whole.begin() + cut);
+        Replay out;
+        ASSERT_EQ(decode(bytes, out), ReplayFault::TRUNCATED) << "cut after " << cut << " bytes";
+    }
+}
+
+struct DamageCase {
+    const char *what;
+    std::function<void(std::vector<uint8_t> &)> damage;
+    ReplayFault fault;
+};
+
+class Damaged : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(Damaged, IsAnsweredByItsFault) {
+    std::vector<uint8_t> bytes = ReplayFile::encode(sampleReplay());
+    GetParam().damage(bytes);
+    Replay out;
+    out.seed = 1;
+    EXPECT_EQ(decode(bytes, out), GetParam().fault);
+    EXPECT_EQ(out.seed, 1u) << "a damaged file leaves the replay alone";
+    EXPECT_NE(std::string(ReplayFile::describe(GetParam().fault)), "");
+}
+
+// Little-endian numbers written into the bytes.
+void put(std::vector<uint8_t> &b, size_t at, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    }
+}
+
+// The sample with one side's runs replaced by `runs` (the right side's
+// when `right`).
+void replaceRuns(std::vector<uint8_t> &b, bool right, std::vector<uint8_t> runs) {
+    // The sample's left side is two runs: (2, 200) and then alternating
+    // bytes; find where the right side begins by decoding the left one.
+    size_t at = 64;
+    uint32_t covered = 0;
+    while (covered < 300) {
+        ++at; // the input byte
+        uint32_t run = 0;
+        int shift = 0;
+        while (b[at] & 0x80) {
+            run |= (b[at++] & 0x7Fu) << shift;
+            shift += 7;
+        }
+        run |= static_cast<uint32_t>(b[at++]) << shift;
+        covered += run;
+    }
+    if (right) {
+        b.resize(at);
+    } else {
+        std::vector<uint8_t> rest(b.begin() + static_cast<long>(at), b.end());
+        b.resize(64);
+        runs.insert(runs.end(), rest.begin(), rest.end());
+    }
+    b.insert(b.end(), runs.begin(), runs.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Damaged,
+    testing::Values(
+        DamageCase{"empty", [](std::vector<uint8_t> &b) { b.clear(); }, ReplayFault::EMPTY},
+        DamageCase{"another kind of file", [](std::vector<uint8_t> &b) { b[3] = 'Q'; },
+                   ReplayFault::NOT_A_REPLAY},
+        DamageCase{"a picture", [](std::vector<uint8_t> &b) { b.assign({0x89, 'P', 'N', 'G'}); },
+                   ReplayFault::NOT_A_REPLAY},
+        DamageCase{"a future version", [](std::vector<uint8_t> &b) { put(b, 4, 2, 2); },
+                   ReplayFault::OTHER_VERSION},
+        DamageCase{"version 0", [](std::vector<uint8_t> &b) { put(b, 4, 0, 2); },
+                   ReplayFault::OTHER_VERSION},
+        DamageCase{"a future version cut after its number",
+                   [](std::vector<uint8_t> &b) {
+                       put(b, 4, 0xFFFF, 2);
+                       b.resize(6);
+                   },
+                   ReplayFault::OTHER_VERSION},
+        DamageCase{"an absurd tick count", [](std::vector<uint8_t> &b) { put(b, 47, 0xFFFFFFFF, 4); },
+                   ReplayFault::TOO_LONG},
+        DamageCase{"one tick too many for any match",
+                   [](std::vector<uint8_t> &b) { put(b, 47, ReplayFile::MOST_TICKS + 1, 4); },
+                   ReplayFault::TOO_LONG},
+        DamageCase{"fewer ticks than the runs cover",
+                   [](std::vector<uint8_t> &b) { put(b, 47, 299, 4); }, ReplayFault::DAMAGED},
+        DamageCase{"more ticks than the runs cover",
+                   [](std::vector<uint8_t> &b) { put(b, 47, 301, 4); }, ReplayFault::TRUNCATED},
+        DamageCase{"a name longer than 32 bytes", [](std::vector<uint8_t> &b) { b[26] = 33; },
+                   ReplayFault::DAMAGED},
+        DamageCase{"decided neither yes nor no", [](std::vector<uint8_t> &b) { b[51] = 2; },
+                   ReplayFault::DAMAGED},
+        DamageCase{"a run overshooting the ticks",
+                   [](std::vector<uint8_t> &b) { replaceRuns(b, true, {0, 0xAD, 0x02}); },
+                   ReplayFault::DAMAGED},
+        DamageCase{"a run of no ticks",
+                   [](std::vector<uint8_t> &b) { replaceRuns(b, true, {0, 0, 0, 0xAC, 0x02}); },
+                   ReplayFault::DAMAGED},
+        DamageCase{"an input byte with high bits",
+                   [](std::vector<uint8_t> &b) { replaceRuns(b, false, {0x12, 0xAC, 0x02}); },
+                   ReplayFault::DAMAGED},
+        DamageCase{"a run length of more than 32 bits",
+                   [](std::vector<uint8_t> &b) {
+                       replaceRuns(b, true, {0, 0xAC, 0x82, 0x80, 0x80, 0x10});
+                   },
+                   ReplayFault::DAMAGED},
+        DamageCase{"a run length that never ends",
+                   [](std::vector<uint8_t> &b) {
+                       replaceRuns(b, true, {0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01});
+                   },
+                   ReplayFault::DAMAGED},
+        DamageCase{"a byte after the end", [](std::vector<uint8_t> &b) { b.push_back(0); },
+                   ReplayFault::DAMAGED},
+        DamageCase{"a whole second replay after the end",
+                   [](std::vector<uint8_t> &b) {
+                       std::vector<uint8_t> again = b;
+                       b.insert(b.end(), again.begin(), again.end());
+                   },
+                   ReplayFault::DAMAGED}),
+    [](const testing::TestParamInfo<DamageCase> &i) {
+        std::string n = i.param.what;
+        for (char &ch : n) {
+            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        }
+        return n;
+    });
+
+TEST(DamagedReplay, NoBytesAtAllIsEmpty) {
+    Replay out;
+    EXPECT_EQ(ReplayFile::decode(nullptr, 0, out), ReplayFault::EMPTY);
+    EXPECT_EQ(ReplayFile::decode(nullptr, 10, out), ReplayFault::EMPTY);
+}
+
+// Every fault has its own sentence for the player.
+TEST(DamagedReplay, EachFaultIsDescribedInItsOwnWords) {
+    std::set<std::string> sentences;
+    for (ReplayFault f : {ReplayFault::NONE, ReplayFault::EMPTY, ReplayFault::NOT_A_REPLAY,
+                          ReplayFault::OTHER_VERSION, ReplayFault::TRUNCATED,
+                          ReplayFault::TOO_LONG, ReplayFault::DAMAGED}) {
+        EXPECT_TRUE(sentences.insert(ReplayFile::describe(f)).second);
+    }
+    EXPECT_EQ(std::string(ReplayFile::describe(ReplayFault::TRUNCATED)), "is cut short");
+}
+} // namespace
