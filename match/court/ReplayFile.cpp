@@ -9,6 +9,10 @@ namespace {
 constexpr char MAGIC[4] = {'J', 'J', 'R', 'P'};
 // A LEB128 number of up to 32 bits takes at most this many bytes.
 constexpr int LEB_BYTES = 5;
+// Runs up to this long keep their length in the high nibble of their byte;
+// longer ones write it (less this plus one) after it.
+constexpr uint32_t SHORT_RUN = 15;
+constexpr uint32_t LONG_RUN = SHORT_RUN + 1;
 constexpr int MOST_SCORE = 0xFFFF;
 
 class Writer {
@@ -89,8 +93,12 @@ void encodeSide(Writer &w, const std::vector<TickInput> &ticks, size_t count, in
         while (t + run < count && ticks[t + run].side[side].toByte() == b) {
             ++run;
         }
-        w.number(b, 1);
-        w.leb(static_cast<uint32_t>(run));
+        if (run <= SHORT_RUN) {
+            w.number(b | (run << 4), 1);
+        } else {
+            w.number(b, 1);
+            w.leb(static_cast<uint32_t>(run - LONG_RUN));
+        }
         t += run;
     }
 }
@@ -98,19 +106,25 @@ void encodeSide(Writer &w, const std::vector<TickInput> &ticks, size_t count, in
 ReplayFault decodeSide(Reader &r, std::vector<TickInput> &ticks, int side) {
     for (size_t t = 0; t < ticks.size();) {
         const uint8_t b = static_cast<uint8_t>(r.number(1));
-        uint32_t run = 0;
-        const bool fits = r.leb(run);
+        uint64_t run = b >> 4;
+        bool fits = true;
+        if (r.ok() && run == 0) {
+            uint32_t longer = 0;
+            fits = r.leb(longer);
+            run = LONG_RUN + static_cast<uint64_t>(longer);
+        }
         if (!r.ok()) {
             return ReplayFault::TRUNCATED;
         }
         SideInput in;
-        if (!fits || run == 0 || run > ticks.size() - t || !SideInput::fromByte(b, in)) {
+        SideInput::fromByte(b & 0x0F, in);
+        if (!fits || run > ticks.size() - t) {
             return ReplayFault::DAMAGED;
         }
-        for (uint32_t k = 0; k < run; ++k) {
+        for (uint64_t k = 0; k < run; ++k) {
             ticks[t + k].side[side] = in;
         }
-        t += run;
+        t += static_cast<size_t>(run);
     }
     return ReplayFault::NONE;
 }

@@ -13,8 +13,12 @@
 // length (u8, at most 32), the name, red, green, blue, player kind (u8
 // each); tick count (u32); decided (u8, 0 or 1); final scores (u16 each);
 // final court hash (u64); then, for the left side and then the right one,
-// runs of (input byte, run length as unsigned LEB128) covering every tick.
-// Nothing may follow.
+// runs covering every tick. A run is one byte: the side's input in its low
+// four bits (left, right, jump, serve) and the run's length, 1 to 15 ticks,
+// in its high four; a high nibble of 0 marks a run of 16 ticks or more,
+// whose length less 16 follows as an unsigned LEB128 number. Most runs of a
+// match are short (a computer player changes its keys every few ticks), so
+// most take one byte. Nothing may follow the runs.
 //
 // The reader trusts nothing: every field is checked against the bytes left
 // and its range, and a damaged file is answered by a named fault, never a

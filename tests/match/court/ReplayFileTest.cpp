@@ -161,10 +161,32 @@ TEST(DamagedReplay, TheFieldsLieWhereTheLayoutSays) {
     EXPECT_EQ(bytes[34], 8);
     EXPECT_EQ(bytes[47] | bytes[48] << 8, 300);
     EXPECT_EQ(bytes[51], 1);
-    // The left side's first run: "right" held for 200 ticks.
+    // The left side's first run: "right" held for 200 ticks, a long run
+    // (its length less 16 follows); then one-tick runs in one byte each.
     EXPECT_EQ(bytes[64], 2);
-    EXPECT_EQ(bytes[65], 0x80 | (200 & 0x7F));
-    EXPECT_EQ(bytes[66], 200 >> 7);
+    EXPECT_EQ(bytes[65], 0x80 | (184 & 0x7F));
+    EXPECT_EQ(bytes[66], 184 >> 7);
+    EXPECT_EQ(bytes[67], 0x10 | 4) << "jump alone for one tick";
+    EXPECT_EQ(bytes[68], 0x10 | 5) << "jump and left for one tick";
+}
+
+// Short runs take one byte: a side that changes its keys every tick costs a
+// byte a tick, and one that changes them every few ticks less.
+TEST(ReplayFile, ShortRunsTakeOneByte) {
+    Replay r = sampleReplay();
+    r.ticks.clear();
+    const size_t header = ReplayFile::encode(r).size();
+    r.ticks.assign(1500, court::TickInput());
+    for (size_t t = 0; t < r.ticks.size(); ++t) {
+        r.ticks[t].side[0] = courtkit::keys((t / 3) % 2 == 0, (t / 3) % 2 == 1);
+    }
+    const std::vector<uint8_t> bytes = ReplayFile::encode(r);
+    // 500 runs of three ticks on the left, a byte each; one long run on the
+    // right: its byte and 1484 in two bytes.
+    EXPECT_EQ(bytes.size(), header + 500 + 3);
+    Replay back;
+    ASSERT_EQ(decode(bytes, back), ReplayFault::NONE);
+    expectSame(r, back);
 }
 
 // A file cut short anywhere is "cut short" (within the magic it cannot be
@@ -220,19 +242,22 @@ void put(std::vector<uint8_t> &b, size_t at, uint64_t v, int bytes) {
 // The sample with one side's runs replaced by `runs` (the right side's
 // when `right`).
 void replaceRuns(std::vector<uint8_t> &b, bool right, std::vector<uint8_t> runs) {
-    // The sample's left side is two runs: (2, 200) and then alternating
-    // bytes; find where the right side begins by decoding the left one.
+    // The sample's left side is a long run (2 for 200 ticks) and then
+    // one-tick runs; find where the right side begins by decoding the left.
     size_t at = 64;
     uint32_t covered = 0;
     while (covered < 300) {
-        ++at; // the input byte
-        uint32_t run = 0;
-        int shift = 0;
-        while (b[at] & 0x80) {
-            run |= (b[at++] & 0x7Fu) << shift;
-            shift += 7;
+        uint32_t run = b[at++] >> 4;
+        if (run == 0) {
+            uint32_t longer = 0;
+            int shift = 0;
+            while (b[at] & 0x80) {
+                longer |= (b[at++] & 0x7Fu) << shift;
+                shift += 7;
+            }
+            longer |= static_cast<uint32_t>(b[at++]) << shift;
+            run = 16 + longer;
         }
-        run |= static_cast<uint32_t>(b[at++]) << shift;
         covered += run;
     }
     if (right) {
@@ -276,18 +301,24 @@ INSTANTIATE_TEST_SUITE_P(
                    ReplayFault::DAMAGED},
         DamageCase{"decided neither yes nor no", [](std::vector<uint8_t> &b) { b[51] = 2; },
                    ReplayFault::DAMAGED},
-        DamageCase{"a run overshooting the ticks",
-                   [](std::vector<uint8_t> &b) { replaceRuns(b, true, {0, 0xAD, 0x02}); },
+        DamageCase{"a long run overshooting the ticks",
+                   [](std::vector<uint8_t> &b) { replaceRuns(b, true, {0, 0x9D, 0x02}); },
                    ReplayFault::DAMAGED},
-        DamageCase{"a run of no ticks",
-                   [](std::vector<uint8_t> &b) { replaceRuns(b, true, {0, 0, 0, 0xAC, 0x02}); },
+        DamageCase{"a short run overshooting the ticks",
+                   [](std::vector<uint8_t> &b) {
+                       std::vector<uint8_t> runs = {0, 0x98, 0x02}; // 296 ticks
+                       runs.push_back(0x53);                       // and 5 more
+                       replaceRuns(b, true, runs);
+                   },
                    ReplayFault::DAMAGED},
-        DamageCase{"an input byte with high bits",
-                   [](std::vector<uint8_t> &b) { replaceRuns(b, false, {0x12, 0xAC, 0x02}); },
+        DamageCase{"a long run whose length passes 32 bits",
+                   [](std::vector<uint8_t> &b) {
+                       replaceRuns(b, true, {0, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F});
+                   },
                    ReplayFault::DAMAGED},
         DamageCase{"a run length of more than 32 bits",
                    [](std::vector<uint8_t> &b) {
-                       replaceRuns(b, true, {0, 0xAC, 0x82, 0x80, 0x80, 0x10});
+                       replaceRuns(b, true, {0, 0x9C, 0x82, 0x80, 0x80, 0x10});
                    },
                    ReplayFault::DAMAGED},
         DamageCase{"a run length that never ends",
