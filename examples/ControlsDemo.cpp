@@ -126,7 +126,7 @@ public:
         if (msg == MSG_ACTIVATE) {
             activated(w);
         } else if (msg == MSG_CLOSE && w == &window) {
-            removeWindow(window);
+            window.removeFrom(*this);
             showWindowButton.enable();
             report("window closed");
         }
@@ -244,7 +244,7 @@ private:
             ask(MB_OK, "Game over", "Nobody wins!");
         } else if (w == &showWindowButton) {
             showWindowButton.disable();
-            addWindow(window, 440, 330, 300, 150);
+            window.addTo(*this, 440, 330, 300, 150);
             report("window shown");
         } else if (w == &exitButton) {
             report("exit");

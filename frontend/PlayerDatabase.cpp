@@ -102,13 +102,13 @@ PlayerDatabase::~PlayerDatabase() {
 
 void PlayerDatabase::clear() {
     while (!entries_.isEmpty()) {
-        delete static_cast<PlayerRecord *>(entries_.itemAt(0));
+        delete entries_.itemAt(0);
         entries_.remove(0);
     }
 }
 
 PlayerRecord *PlayerDatabase::get(int index) const {
-    return static_cast<PlayerRecord *>(entries_.itemAt(index));
+    return entries_.itemAt(index);
 }
 
 PlayerRecord *PlayerDatabase::addCopy(const PlayerRecord *p) {

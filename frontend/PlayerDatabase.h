@@ -22,7 +22,7 @@
 #include <allegro.h>
 #include <string>
 
-#include "gui/core/List.h"
+#include "gui/core/ListOf.h"
 
 class PlayerRecord;
 
@@ -81,7 +81,7 @@ private:
     void report(const char *what, const std::string &path, int error) const;
 
     std::string fileName_;
-    List entries_; // PlayerRecord*, owned
+    ListOf<PlayerRecord> entries_; // PlayerRecord*, owned
     LoadState loadState_ = LOAD_MISSING;
     // The file must be kept aside before the next save overwrites it.
     bool needsBackup_ = false;

@@ -179,7 +179,7 @@ void MusicPlayer::removeFile(int index) {
     if (index == current_ && (playing_ || paused_)) {
         stop();
     }
-    delete[] static_cast<char *>(playlist_.itemAt(index));
+    delete[] playlist_.itemAt(index);
     playlist_.remove(index);
     if (index < current_) {
         --current_;
@@ -200,7 +200,7 @@ const char *MusicPlayer::currentFile() const {
 }
 
 const char *MusicPlayer::fileAt(int index) const {
-    return static_cast<const char *>(playlist_.itemAt(index));
+    return playlist_.itemAt(index);
 }
 
 void MusicPlayer::setShuffle(int on) {

@@ -22,7 +22,7 @@
 // MSG_IDLE. Do not hide it: hidden widgets get no MSG_IDLE.
 #pragma once
 
-#include "gui/core/List.h"
+#include "gui/core/ListOf.h"
 #include "gui/core/Widget.h"
 
 class MusicPlayer : public Widget {
@@ -101,7 +101,7 @@ protected:
     // A random entry (the list is not empty).
     int randomIndex() const;
 
-    List playlist_; // owned char[] copies of the names
+    ListOf<char> playlist_; // owned char[] copies of the names
     int current_ = -1;
     bool playing_ = false;
     bool paused_ = false;

@@ -5,6 +5,8 @@
 #include "tools/Paint.h"
 #include "tools/Shapes.h"
 
+#include "gui/core/SkinNames.h"
+
 #include <cmath>
 #include <vector>
 
@@ -132,8 +134,8 @@ std::vector<Sdf> details(int slot) {
     return d;
 }
 
+// In slot order; the names come from the toolkit's table.
 struct Cursor {
-    const char *name;
     int fx, fy;
     Sdf (*shape)();
 };
@@ -149,24 +151,24 @@ Sdf sizeVertical() {
 }
 
 const Cursor table[CursorPainter::cursors] = {
-    {"MOUSE_ALTERNATIVE", 1, 1, helpBadge},
-    {"MOUSE_CROSSHAIR", 16, 16, crossHair},
-    {"MOUSE_HOURGLASS", 16, 16, hourglass},
-    {"MOUSE_MOVE", 16, 16, fourWayArrow},
-    {"MOUSE_NORMAL", 1, 1, arrowPointer},
-    {"MOUSE_SELECT", 10, 2, pointingHand},
-    {"MOUSE_SIZE_DIAGONAL1", 16, 16, sizeDiagonal1},
-    {"MOUSE_SIZE_DIAGONAL2", 16, 16, sizeDiagonal2},
-    {"MOUSE_SIZE_HORIZONTAL", 16, 16, doubleArrow},
-    {"MOUSE_SIZE_VERTICAL", 16, 16, sizeVertical},
-    {"MOUSE_TEXTSELECT", 3, 15, textBeam},
-    {"MOUSE_UNAVAILABLE", 16, 16, noEntry},
+    {1, 1, helpBadge},
+    {16, 16, crossHair},
+    {16, 16, hourglass},
+    {16, 16, fourWayArrow},
+    {1, 1, arrowPointer},
+    {10, 2, pointingHand},
+    {16, 16, sizeDiagonal1},
+    {16, 16, sizeDiagonal2},
+    {16, 16, doubleArrow},
+    {16, 16, sizeVertical},
+    {3, 15, textBeam},
+    {16, 16, noEntry},
 };
 
 } // namespace
 
 const char *CursorPainter::name(int slot) {
-    return slot >= 0 && slot < cursors ? table[slot].name : nullptr;
+    return slot >= 0 && slot < cursors ? skinCursorName(slot) : nullptr;
 }
 
 void CursorPainter::focus(int slot, int &x, int &y) {

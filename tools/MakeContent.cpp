@@ -27,6 +27,9 @@
 #include "tools/SoundEffects.h"
 #include "tools/WavFile.h"
 
+#include "gui/core/Skin.h"
+#include "gui/core/SkinNames.h"
+
 #include <allegro.h>
 #include <cerrno>
 #include <cstdio>
@@ -156,10 +159,6 @@ int makeEffects(const std::string &out) {
     return 0;
 }
 
-const char *const interfaceSounds[7] = {"SAMPLE_ACTIVATE", "SAMPLE_CLOSE",     "SAMPLE_GOTFOCUS",
-                                        "SAMPLE_KEY",      "SAMPLE_LOSTFOCUS", "SAMPLE_OPEN",
-                                        "SAMPLE_SCROLL"};
-
 bool writeText(const std::string &path, const std::string &text) {
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f) {
@@ -227,8 +226,8 @@ int makeSkin(const std::string &ini, const std::string &out) {
     if (!writeText(out + "/cursors/MOUSE_XY.txt", focus)) {
         return 1;
     }
-    for (int i = 0; i < 7; ++i) {
-        std::string path = out + "/sounds/" + interfaceSounds[i] + ".wav";
+    for (int i = 0; i < SKIN_SAMPLE_COUNT; ++i) {
+        std::string path = out + "/sounds/" + skinSampleName(i) + ".wav";
         if (!WavFile::write(path, SoundEffects::interfaceSound(i, look.timbre),
                             content::sampleRate)) {
             std::fprintf(stderr, "jj_makecontent: cannot write %s\n", path.c_str());

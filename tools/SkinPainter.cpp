@@ -8,6 +8,8 @@
 #include "tools/Paint.h"
 #include "tools/Shapes.h"
 
+#include "gui/core/SkinNames.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -669,61 +671,61 @@ void winGrip(const Kit &k, BITMAP *b) {
     }
 }
 
+// In slot order; the names come from the toolkit's table.
 struct Piece {
-    const char *name;
     int w, h;
     void (*paint)(const Kit &, BITMAP *);
 };
 
 const Piece table[SkinPainter::pieces] = {
-    {"BOX", 12, 18, groupBox},
-    {"BOX_SHADDOW", 12, 12, boxShadow},
-    {"BUTTON", 18, 72, button},
-    {"CHECKBOX", 26, 52, checkbox},
-    {"CLEAR_BACK", 12, 12, clearBack},
-    {"HLIST_BUTTON", 18, 80, hlistButton},
-    {"HLIST_PANEL", 12, 12, field},
-    {"HSLIDER_BACK", 18, 88, sliderBackH},
-    {"HSLIDER_GRIP", 11, 88, sliderGripH},
-    {"ICONEXIT", 15, 56, iconExit},
-    {"ICONMAX", 15, 56, iconMax},
-    {"ICONMIN", 15, 56, iconMin},
-    {"ICONRESTORE", 15, 56, iconRestore},
-    {"LIST", 6, 24, listRows},
-    {"MENU_BACK", 12, 12, menuBack},
-    {"MENU_BUTTON", 18, 12, menuButton},
-    {"MENU_ITEM", 48, 126, menuItem},
-    {"PANEL_GROOVE", 12, 18, panelGroove},
-    {"PANEL_RAISED", 12, 12, panelRaised},
-    {"PANEL_RIDGE", 12, 18, panelRidge},
-    {"PANEL_SUNKEN", 12, 12, field},
-    {"PROGRESSH", 12, 36, progressH},
-    {"PROGRESSV", 36, 12, progressV},
-    {"RADIO", 26, 52, radio},
-    {"SCROLL_ARROWS", 64, 96, scrollArrows},
-    {"SCROLL_HBACK", 18, 64, scrollHBack},
-    {"SCROLL_HGRIP", 18, 64, scrollHGrip},
-    {"SCROLL_VBACK", 16, 64, scrollVBack},
-    {"SCROLL_VGRIP", 16, 48, scrollVGrip},
-    {"SEPARATORH", 12, 2, separator},
-    {"SEPARATORV", 2, 12, separator},
-    {"TAB_BUTTON", 18, 72, tabButton},
-    {"TAB_WINDOW", 12, 12, tabWindow},
-    {"VSLIDER_BACK", 22, 72, sliderBackV},
-    {"VSLIDER_GRIP", 22, 44, sliderGripV},
-    {"WINBOTTOM", 30, 8, winBottom},
-    {"WINDOW", 30, 30, windowClient},
-    {"WINGRIP", 30, 36, winGrip},
-    {"WINLEFT", 8, 72, winLeft},
-    {"WINRIGHT", 8, 72, winRight},
-    {"WINTEXT", 12, 12, windowText},
-    {"WINTOP", 30, 8, winTop},
+    {12, 18, groupBox},
+    {12, 12, boxShadow},
+    {18, 72, button},
+    {26, 52, checkbox},
+    {12, 12, clearBack},
+    {18, 80, hlistButton},
+    {12, 12, field},
+    {18, 88, sliderBackH},
+    {11, 88, sliderGripH},
+    {15, 56, iconExit},
+    {15, 56, iconMax},
+    {15, 56, iconMin},
+    {15, 56, iconRestore},
+    {6, 24, listRows},
+    {12, 12, menuBack},
+    {18, 12, menuButton},
+    {48, 126, menuItem},
+    {12, 18, panelGroove},
+    {12, 12, panelRaised},
+    {12, 18, panelRidge},
+    {12, 12, field},
+    {12, 36, progressH},
+    {36, 12, progressV},
+    {26, 52, radio},
+    {64, 96, scrollArrows},
+    {18, 64, scrollHBack},
+    {18, 64, scrollHGrip},
+    {16, 64, scrollVBack},
+    {16, 48, scrollVGrip},
+    {12, 2, separator},
+    {2, 12, separator},
+    {18, 72, tabButton},
+    {12, 12, tabWindow},
+    {22, 72, sliderBackV},
+    {22, 44, sliderGripV},
+    {30, 8, winBottom},
+    {30, 30, windowClient},
+    {30, 36, winGrip},
+    {8, 72, winLeft},
+    {8, 72, winRight},
+    {12, 12, windowText},
+    {30, 8, winTop},
 };
 
 } // namespace
 
 const char *SkinPainter::name(int slot) {
-    return slot >= 0 && slot < pieces ? table[slot].name : nullptr;
+    return slot >= 0 && slot < pieces ? skinBitmapName(slot) : nullptr;
 }
 
 void SkinPainter::size(int slot, int &w, int &h) {

@@ -15,17 +15,12 @@
 #include "gui/core/Dialog.h"
 #include "gui/core/Draw.h"
 #include "gui/core/Gui.h"
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 
 #include <algorithm>
 
 namespace {
 constexpr int BUTTON_FRAMES = 4;
-// Collapse transitions that would slide or wipe down from the top edge are
-// replaced by the wipe upwards, so the list seems to roll back into the box.
-constexpr int SLIDE_DOWN = 2;
-constexpr int WIPE_DOWN = 6;
-constexpr int WIPE_UP = 7;
 } // namespace
 
 ComboBox::ComboBox(int dropRows) : dropRows_(dropRows) {
@@ -161,9 +156,11 @@ void ComboBox::restoreBackground() {
         destroy_bitmap(savedBackground_);
         savedBackground_ = nullptr;
     }
+    // A collapse that would slide or wipe down from the top edge wipes
+    // upwards instead, so the list seems to roll back into the box.
     int t = skin_->hlistAnimationType;
-    if (t == SLIDE_DOWN || t == WIPE_DOWN) {
-        t = WIPE_UP;
+    if (t == TR_SLIDE_DOWN || t == TR_WIPE_DOWN) {
+        t = TR_WIPE_UP;
     }
     playSound(SAMPLE_CLOSE);
     updateRect(x(), y(), x() + w() + 1, y() + h() + 1, t, skin_->menuAnimationLength);
@@ -178,7 +175,7 @@ void ComboBox::drawCollapsed() {
     if (dropped_) {
         restoreBackground();
     }
-    pendingTransition_ = 0;
+    pendingTransition_ = TR_IMMEDIATE;
     dropped_ = 0;
     if (h() != collapsedHeight()) {
         setHeight(collapsedHeight());
@@ -202,5 +199,5 @@ void ComboBox::drawCollapsed() {
     if (skin_->dottedRect && hasFocus()) {
         dottedRect(canvas, x() + 2, y() + 2, x() + w() - 3, y() + h() - 3, fontColor(textState));
     }
-    update(0, 1);
+    update(TR_IMMEDIATE, 1);
 }

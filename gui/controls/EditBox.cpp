@@ -17,7 +17,7 @@
 #include "gui/core/Draw.h"
 #include "gui/core/Gui.h"
 #include "gui/core/NumberText.h"
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 
 #include <algorithm>
 #include <new>
@@ -252,7 +252,7 @@ void EditBox::draw() {
         return;
     }
     paint(element);
-    update(0, 1);
+    update(TR_IMMEDIATE, 1);
 }
 
 // --- Pointer -------------------------------------------------------------------

@@ -3,7 +3,7 @@
 
 #include "gui/core/Dialog.h"
 #include "gui/core/Draw.h"
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 
 namespace {
 constexpr int KEEP_ALIGNMENT = -1;
@@ -62,5 +62,5 @@ void GroupBox::draw() {
         drawHotkeyText(canvas, f, text_, captionX(tw), y() + d2(), fontColor(state),
                        shadowColor(state), backColor_, align_ == ALIGN_CENTRE);
     }
-    update(0, 1);
+    update(TR_IMMEDIATE, 1);
 }

@@ -12,7 +12,7 @@
 #include "gui/core/Dialog.h"
 #include "gui/core/Draw.h"
 #include "gui/core/Gui.h"
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ ListBox::ListBox()
 
 ListBox::~ListBox() {
     while (!items_.isEmpty()) {
-        delete[] static_cast<char *>(items_.itemAt(0));
+        delete[] items_.itemAt(0);
         items_.remove(0);
     }
 }
@@ -95,7 +95,7 @@ void ListBox::removeItem(int index) {
     if (index < 0 || index >= items_.count()) {
         return;
     }
-    delete[] static_cast<char *>(items_.itemAt(index));
+    delete[] items_.itemAt(index);
     items_.remove(index);
     redraw();
 }
@@ -108,7 +108,7 @@ void ListBox::clear() {
 }
 
 const char *ListBox::itemText(int index) {
-    return static_cast<const char *>(items_.itemAt(index));
+    return items_.itemAt(index);
 }
 
 const char *ListBox::selectedText() {
@@ -212,7 +212,7 @@ void ListBox::draw() {
         scroller_.draw();
     }
     update(pendingTransition_, skin_->hlistAnimationLength);
-    pendingTransition_ = 0;
+    pendingTransition_ = TR_IMMEDIATE;
 }
 
 void ListBox::drawRows(BITMAP *rowBmp, BITMAP *backBmp) {

@@ -18,7 +18,7 @@
 #pragma once
 
 #include "gui/controls/ScrollBar.h"
-#include "gui/core/List.h"
+#include "gui/core/ListOf.h"
 #include "gui/core/Widget.h"
 
 class ListBox : public Widget {
@@ -119,6 +119,6 @@ protected:
     int borderBottom_;
     ScrollBar scroller_;
     unsigned char scrollerShown_ = 0;
-    List items_;
+    ListOf<char> items_;
     int pendingTransition_ = 0;
 };

@@ -62,7 +62,7 @@ void ProgressBar::draw() {
     } else {
         drawVertical(canvas);
     }
-    update(0, 1);
+    update(TR_IMMEDIATE, 1);
 }
 
 void ProgressBar::drawHorizontal(BITMAP *canvas) {

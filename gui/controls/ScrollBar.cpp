@@ -165,7 +165,7 @@ void ScrollBar::draw() {
     } else {
         drawVertical(canvas);
     }
-    update(0, 1);
+    update(TR_IMMEDIATE, 1);
 }
 
 void ScrollBar::drawVertical(BITMAP *canvas) {

@@ -51,5 +51,5 @@ void Separator::draw() {
     int midW = horizontal_ ? thickX_ : line->w;
     int midH = horizontal_ ? line->h : thickY_;
     drawTiledMasked(line, canvas, 0, 0, x(), y(), w(), h(), 1, 1, midW, midH);
-    update(0, 1);
+    update(TR_IMMEDIATE, 1);
 }

@@ -105,7 +105,7 @@ void Slider::draw() {
     } else {
         drawSliderVertical(canvas);
     }
-    update(0, 1);
+    update(TR_IMMEDIATE, 1);
 }
 
 void Slider::drawSliderHorizontal(BITMAP *canvas) {

@@ -5,7 +5,7 @@
 #include "gui/core/Dialog.h"
 #include "gui/core/Draw.h"
 #include "gui/core/Gui.h"
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 
 namespace {
 constexpr int BUTTON_FRAMES = 4; // normal, selected, disabled, focused

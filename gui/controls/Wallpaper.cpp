@@ -115,5 +115,5 @@ void Wallpaper::draw() {
             break;
         }
     }
-    updateRect(0, 0, W, H, 0, 1);
+    updateRect(0, 0, W, H, TR_IMMEDIATE, 1);
 }

@@ -9,7 +9,6 @@
 #include "gui/core/Dialog.h"
 
 #include "gui/core/Gui.h"
-#include "gui/windows/Window.h"
 
 Dialog::Dialog(int n) : Widget(), DialogCore(n) {
     shape(0, 0, SCREEN_W, SCREEN_H, true);
@@ -164,8 +163,7 @@ void Dialog::shiftRunningIndices(int removed) {
             --index;
         }
     };
-    for (ListNode *n = runStatesFirst(); n; n = n->next()) {
-        DialogState *s = static_cast<DialogState *>(n->item());
+    for (DialogState *s : runStates()) {
         fix(s->obj);
         fix(s->mouseObj);
         fix(s->focusObj);
@@ -189,44 +187,6 @@ void Dialog::removeDialog(Dialog &d) {
         p->setY(p->y() - d.Widget::y());
         p->setParent(&d);
         p->attachEntry(&d.entries[i]);
-    }
-}
-
-void Dialog::addWindow(Window &win, int x, int y, int wd, int ht) {
-    if (static_cast<Dialog *>(&win) == this) {
-        return;
-    }
-    win.setFlag(W_OUTER_SIZE);
-    if (x != KEEP) {
-        win.setX(x);
-    }
-    if (y != KEEP) {
-        win.setY(y);
-    }
-    win.resizeClient(wd == KEEP ? win.Widget::w() : wd, ht == KEEP ? win.Widget::h() : ht);
-    addOverlay(&win);
-    add(win);
-    win.setFlag(W_OUTER_SIZE);
-    win.onStart();
-}
-
-void Dialog::removeWindow(Window &win) {
-    if (static_cast<Dialog *>(&win) == this || indexOf(&win) < 0) {
-        return;
-    }
-    int x1 = win.Widget::x();
-    int y1 = win.Widget::y();
-    int x2 = win.Widget::right();
-    int y2 = win.Widget::bottom();
-    win.onEnd();
-    win.clearFlag(D_GOTFOCUS);
-    win.setParent(nullptr);
-    remove(win);
-    removeOverlay(&win);
-    drawOverlays(nullptr);
-    if (canvas) {
-        DialogCore::updateRect(x1, y1, x2, y2, 0, 1, false);
-        flush();
     }
 }
 

@@ -16,8 +16,6 @@
 #include "gui/core/DialogCore.h"
 #include "gui/core/Widget.h"
 
-class Window;
-
 class Dialog : public Widget, public DialogCore {
 public:
     // Room for n widgets; covers the whole screen.
@@ -40,12 +38,6 @@ public:
     void remove(Widget &w);
     // Give an embedded dialog its widgets back.
     void removeDialog(Dialog &d);
-    // Add a modeless window: sizes include its frame (W_OUTER_SIZE), KEEP
-    // keeps the window's own value; it lies above the dialog's widgets and
-    // runs its loop while it has the focus and the mouse.
-    void addWindow(Window &w, int x = KEEP, int y = KEEP, int wd = KEEP, int ht = KEEP);
-    // End the window's loop, take it out and repaint what it covered.
-    void removeWindow(Window &w);
     // The timer operations share the name.
     using Timer::remove;
     // A dying widget leaves: out of the array, and out of the arrays of the

@@ -236,8 +236,8 @@ void DialogCore::grow() {
             }
         }
     }
-    for (ListNode *n = runStates_.first(); n; n = n->next()) {
-        static_cast<DialogState *>(n->item())->entries = entries;
+    for (DialogState *s : runStates_) {
+        s->entries = entries;
     }
     retired_.append(old);
 }

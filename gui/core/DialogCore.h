@@ -30,8 +30,8 @@
 
 #include <allegro.h>
 
-#include "gui/controls/ScreenUpdater.h"
-#include "gui/core/List.h"
+#include "gui/core/ScreenUpdater.h"
+#include "gui/core/ListOf.h"
 #include "gui/core/Timer.h"
 
 class Widget;
@@ -113,7 +113,7 @@ public:
     int indexOf(const Widget *w) const;
     // The state of the innermost running loop of this dialog, null while
     // not running.
-    DialogState *state() const { return static_cast<DialogState *>(runStates_.itemAt(0)); }
+    DialogState *state() const { return runStates_.itemAt(0); }
 
     DIALOG *entries;
     int count = 0;
@@ -139,7 +139,7 @@ protected:
     static void copyHidingPointer(BITMAP *from, BITMAP *to, int sx, int sy, int dx, int dy, int w,
                                   int h);
     // The states of this dialog's running loops, innermost first.
-    ListNode *runStatesFirst() const { return runStates_.first(); }
+    const ListOf<DialogState> &runStates() const { return runStates_; }
     // A canvas of w x h (at least 1 x 1), all transparent. Running out of
     // memory is fatal.
     static BITMAP *newCanvas(int w, int h);
@@ -159,11 +159,11 @@ private:
     void idleNap();
 
     // States of this dialog's running loops, innermost first.
-    List runStates_;
+    ListOf<DialogState> runStates_;
     // The Escape key has been held without a break since the run started:
     // its auto-repeats do not close the dialog.
     bool escapeStillHeld_ = false;
     // Arrays replaced by a bigger one; freed with the dialog, because a
     // message in flight may still point into them.
-    List retired_;
+    ListOf<DIALOG> retired_;
 };

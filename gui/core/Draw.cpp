@@ -12,7 +12,7 @@
 #include "gui/core/Draw.h"
 
 #include "gui/core/Gui.h"
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 
 #include <cstdlib>
 #include <cstring>

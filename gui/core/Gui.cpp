@@ -8,7 +8,7 @@
 #include "gui/core/Gui.h"
 
 #include "gui/core/Skin.h"
-#include "gui/windows/TrueType.h"
+#include "gui/core/TrueType.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -104,5 +104,5 @@ void Image::draw() {
     } else {
         blit(b, target, 0, 0, x(), y(), w(), h());
     }
-    update(0, 1);
+    update(TR_IMMEDIATE, 1);
 }

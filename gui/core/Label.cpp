@@ -6,7 +6,7 @@
 #include "gui/core/Draw.h"
 #include "gui/core/Gui.h"
 #include "gui/core/NumberText.h"
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 
 #include <algorithm>
 
@@ -117,5 +117,5 @@ void Label::draw() {
         rectfill(target, x(), y(), x() + boxW - 1, y() + boxH - 1, backColor_);
     }
     drawHotkeyText(target, f, text_, textX, y(), colour, shadow, backColor_, centre);
-    updateRect(x(), y(), x() + boxW, y() + boxH, 0, 1);
+    updateRect(x(), y(), x() + boxW, y() + boxH, TR_IMMEDIATE, 1);
 }

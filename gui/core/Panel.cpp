@@ -27,5 +27,5 @@ void Panel::draw() {
         return;
     }
     drawTiledMasked(b, target, 0, 0, x(), y(), w(), h(), 1, 1, thickX_, thickY_);
-    update(0, 1);
+    update(TR_IMMEDIATE, 1);
 }

@@ -8,7 +8,8 @@
 #include "gui/core/Skin.h"
 
 #include "gui/core/Gui.h"
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
+#include "gui/core/SkinNames.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,24 +17,6 @@
 #include <new>
 
 namespace {
-const char *const bitmapNames[SKIN_BITMAP_COUNT] = {
-    "BOX",           "BOX_SHADDOW",  "BUTTON",       "CHECKBOX",     "CLEAR_BACK",   "HLIST_BUTTON",
-    "HLIST_PANEL",   "HSLIDER_BACK", "HSLIDER_GRIP", "ICONEXIT",     "ICONMAX",      "ICONMIN",
-    "ICONRESTORE",   "LIST",         "MENU_BACK",    "MENU_BUTTON",  "MENU_ITEM",    "PANEL_GROOVE",
-    "PANEL_RAISED",  "PANEL_RIDGE",  "PANEL_SUNKEN", "PROGRESSH",    "PROGRESSV",    "RADIO",
-    "SCROLL_ARROWS", "SCROLL_HBACK", "SCROLL_HGRIP", "SCROLL_VBACK", "SCROLL_VGRIP", "SEPARATORH",
-    "SEPARATORV",    "TAB_BUTTON",   "TAB_WINDOW",   "VSLIDER_BACK", "VSLIDER_GRIP", "WINBOTTOM",
-    "WINDOW",        "WINGRIP",      "WINLEFT",      "WINRIGHT",     "WINTEXT",      "WINTOP"};
-
-const char *const cursorNames[SKIN_CURSOR_COUNT] = {
-    "MOUSE_ALTERNATIVE",     "MOUSE_CROSSHAIR",     "MOUSE_HOURGLASS",      "MOUSE_MOVE",
-    "MOUSE_NORMAL",          "MOUSE_SELECT",        "MOUSE_SIZE_DIAGONAL1", "MOUSE_SIZE_DIAGONAL2",
-    "MOUSE_SIZE_HORIZONTAL", "MOUSE_SIZE_VERTICAL", "MOUSE_TEXTSELECT",     "MOUSE_UNAVAILABLE"};
-
-const char *const sampleNames[SKIN_SAMPLE_COUNT] = {
-    "SAMPLE_ACTIVATE",  "SAMPLE_CLOSE", "SAMPLE_GOTFOCUS", "SAMPLE_KEY",
-    "SAMPLE_LOSTFOCUS", "SAMPLE_OPEN",  "SAMPLE_SCROLL"};
-
 constexpr int pathSize = 1024; // bytes of a font path built from WINDIR
 
 bool inRange(int i, int count) {
@@ -161,15 +144,15 @@ bool Skin::ownsSample(int i) const {
 }
 
 const char *Skin::bitmapName(int slot) {
-    return inRange(slot, SKIN_BITMAP_COUNT) ? bitmapNames[slot] : nullptr;
+    return skinBitmapName(slot);
 }
 
 const char *Skin::cursorName(int slot) {
-    return inRange(slot, SKIN_CURSOR_COUNT) ? cursorNames[slot] : nullptr;
+    return skinCursorName(slot);
 }
 
 const char *Skin::sampleName(int slot) {
-    return inRange(slot, SKIN_SAMPLE_COUNT) ? sampleNames[slot] : nullptr;
+    return skinSampleName(slot);
 }
 
 void Skin::releaseBitmap(int i) {

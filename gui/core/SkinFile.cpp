@@ -14,7 +14,7 @@
 
 #include "gui/core/Draw.h"
 #include "gui/core/Gui.h"
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -28,6 +28,7 @@
 #include <initializer_list>
 
 #include "gui/core/Skin.h"
+#include "gui/core/Transition.h"
 
 class Dialog;
 class Font;
@@ -43,8 +44,9 @@ constexpr int MSG_CLOSE = 28;    // a window's inner loop closed
 constexpr int MSG_CHANGE = 29;   // a control's value changed; argument the value
 
 // Flag bit: the widget is a Dialog whose widgets were added into another
-// dialog (a rolled-up Window carries the same bit).
-constexpr int D_EMBEDDED = 512;
+// dialog. The toolkit's bits above Allegro's: D_USER (0x100) a check box's
+// press, 0x200 this one, 0x400..0x8000 a window's states; none shares a value.
+constexpr int D_EMBEDDED = 0x200;
 
 // Given for a coordinate or size when adding a widget: keep the widget's own.
 constexpr int KEEP = 0x8000;

@@ -7,7 +7,7 @@
 #include "gui/windows/MessageBox.h"
 
 #include "gui/core/Draw.h"
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 #include "gui/windows/WindowsTuning.h"
 
 #include <algorithm>

@@ -74,6 +74,44 @@ Window::~Window() {
     }
 }
 
+void Window::addTo(Dialog &parent, int x, int y, int wd, int ht) {
+    if (&parent == this) {
+        return;
+    }
+    setFlag(W_OUTER_SIZE);
+    if (x != KEEP) {
+        setX(x);
+    }
+    if (y != KEEP) {
+        setY(y);
+    }
+    resizeClient(wd == KEEP ? Widget::w() : wd, ht == KEEP ? Widget::h() : ht);
+    parent.addOverlay(this);
+    parent.add(*this);
+    setFlag(W_OUTER_SIZE);
+    onStart();
+}
+
+void Window::removeFrom(Dialog &parent) {
+    if (&parent == this || parent.indexOf(this) < 0) {
+        return;
+    }
+    int x1 = Widget::x();
+    int y1 = Widget::y();
+    int x2 = Widget::right();
+    int y2 = Widget::bottom();
+    onEnd();
+    clearFlag(D_GOTFOCUS);
+    setParent(nullptr);
+    parent.remove(*this);
+    parent.removeOverlay(this);
+    parent.drawOverlays(nullptr);
+    if (parent.canvas) {
+        parent.DialogCore::updateRect(x1, y1, x2, y2, TR_IMMEDIATE, 1, false);
+        parent.flush();
+    }
+}
+
 Widget *Window::execute(Widget *) {
     return nullptr;
 }
@@ -412,7 +450,7 @@ void Window::afterResize(int oldX, int oldY, int oldW, int oldH) {
 // it come back over that.
 void Window::repaintBeneath(int oldX, int oldY, int oldW, int oldH) {
     if (Dialog *p = parent()) {
-        p->DialogCore::updateRect(oldX, oldY, oldX + oldW, oldY + oldH, 0, 1, false);
+        p->DialogCore::updateRect(oldX, oldY, oldX + oldW, oldY + oldH, TR_IMMEDIATE, 1, false);
         p->flush();
         p->drawOverlays(this);
     }
@@ -586,7 +624,7 @@ void Window::draw() {
     if (outlineDrag) {
         return;
     }
-    DialogCore::updateRect(0, 0, Widget::w(), Widget::h(), 0, 1, false);
+    DialogCore::updateRect(0, 0, Widget::w(), Widget::h(), TR_IMMEDIATE, 1, false);
     for (IconButton *icon : {&closeIcon, &maximiseIcon, &minimiseIcon}) {
         if (!icon->isHidden()) {
             icon->draw();
@@ -661,7 +699,7 @@ Widget *Window::popupAt(Widget *focus, int x, int y, int w, int h) {
     if (p) {
         p->removeOverlay(this);
         p->DialogCore::updateRect(Widget::x(), Widget::y(), Widget::x() + Widget::w(),
-                                  Widget::y() + Widget::h(), 0, 1, false);
+                                  Widget::y() + Widget::h(), TR_IMMEDIATE, 1, false);
         p->drawOverlays(this);
         p->flush();
     }
@@ -761,7 +799,7 @@ void Window::runWhileMouseInside() {
         }
         bool goOn = updatePlayer(playerState);
         if (!goOn || closing) {
-            // One report per request; the parent decides (removeWindow, or
+            // One report per request; the parent decides (removeFrom, or
             // nothing, and the window goes on).
             closing = 0;
             if (p) {

@@ -13,7 +13,7 @@
 // - modal (popupAt): over its parent dialog until an exit widget closes it;
 //   the parent keeps ticking behind it (tickPoll after every pass, and the
 //   frame relays the window's idle, timer and tick messages);
-// - modeless (Dialog::addWindow): a widget of the parent whose loop runs
+// - modeless (Window::addTo): a widget of the parent whose loop runs
 //   while it has the focus and the mouse is over it; otherwise the parent's
 //   idle, timer and tick messages are passed on to its widgets (with the
 //   frame's relay switched off for them, so nothing goes round in a circle).
@@ -21,21 +21,23 @@
 // parent never copies canvas pixels over it.
 //
 // Sizes: a window's rectangle includes its frame. resizeClient takes client
-// sizes unless W_OUTER_SIZE is set (addWindow sets it). Rolling up,
+// sizes unless W_OUTER_SIZE is set (addTo sets it). Rolling up,
 // maximising and resizing by dragging always work on the outer size.
 #pragma once
 
-#include "gui/controls/IconButton.h"
-#include "gui/controls/WindowFrame.h"
+#include "gui/windows/IconButton.h"
+#include "gui/windows/WindowFrame.h"
 #include "gui/core/Dialog.h"
 
-// Window states in the Widget flags word, next to Allegro's D_ bits.
-constexpr int W_RESIZABLE = 0x100;   // edges resize; minimise and maximise icons
-constexpr int W_MINIMISED = 0x200;   // rolled up to the title bar (= D_EMBEDDED)
-constexpr int W_MAXIMISED = 0x400;   // stretched over the parent
-constexpr int W_CLOSABLE = 0x800;    // close icon enabled
-constexpr int W_ROLLUP = 0x1000;     // roll up on losing the focus, down on getting it
-constexpr int W_OUTER_SIZE = 0x2000; // resizeClient sizes include the frame
+// Window states in the Widget flags word, above Allegro's D_ bits and the
+// toolkit's own (D_USER for a check box's press, D_EMBEDDED): every bit has
+// one meaning, so a rolled-up window is never taken for an embedded dialog.
+constexpr int W_RESIZABLE = 0x400;   // edges resize; minimise and maximise icons
+constexpr int W_MINIMISED = 0x800;   // rolled up to the title bar
+constexpr int W_MAXIMISED = 0x1000;  // stretched over the parent
+constexpr int W_CLOSABLE = 0x2000;   // close icon enabled
+constexpr int W_ROLLUP = 0x4000;     // roll up on losing the focus, down on getting it
+constexpr int W_OUTER_SIZE = 0x8000; // resizeClient sizes include the frame
 
 enum WindowZone {
     ZONE_NONE = 0,
@@ -61,6 +63,14 @@ public:
 
     // A window is shown with popupAt: always null.
     Widget *execute(Widget *focus) override;
+
+    // Open as a modeless window of `parent`: sizes include the frame
+    // (W_OUTER_SIZE), KEEP keeps the window's own value; it lies above the
+    // parent's widgets and runs its loop while it has the focus and the mouse.
+    void addTo(Dialog &parent, int x = KEEP, int y = KEEP, int wd = KEEP, int ht = KEEP);
+    // End the loop, leave `parent` (if this window is one of its widgets)
+    // and repaint what the window covered.
+    void removeFrom(Dialog &parent);
 
     // --- Widget handlers (the modeless window as an entry of its parent) ---
     void onStart() override;

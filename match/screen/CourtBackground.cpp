@@ -25,6 +25,6 @@ void CourtBackground::restore(int x, int y, int w, int h, bool requestUpdate) {
         blit(court, canvas, x, y, x, y, w, h);
     }
     if (requestUpdate) {
-        updateRect(x, y, x + w, y + h, 0, 1);
+        updateRect(x, y, x + w, y + h, TR_IMMEDIATE, 1);
     }
 }

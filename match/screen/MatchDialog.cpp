@@ -3,7 +3,7 @@
 #include "match/screen/MatchDialog.h"
 
 #include "gui/core/Gui.h"
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 #include "gui/windows/MessageBox.h"
 #include "match/court/MatchTuning.h"
 #include "match/court/Observations.h"
@@ -272,7 +272,7 @@ ScreenArea MatchDialog::markerArea(int x) const {
 
 void MatchDialog::request(const ScreenArea &a) {
     if (!a.empty()) {
-        updateRect(a.x1, a.y1, a.x2, a.y2, 0, 1, false);
+        updateRect(a.x1, a.y1, a.x2, a.y2, TR_IMMEDIATE, 1, false);
     }
 }
 
@@ -358,7 +358,7 @@ void MatchDialog::draw() {
         f.sprite->paint(canvas, s, f.x, f.y, f.frame);
         const int halfW = f.sprite->width() >> 1;
         const int halfH = f.sprite->height() >> 1;
-        updateRect(f.x - halfW, f.y - halfH, f.x + halfW + 1, f.y + halfH, 0, 1);
+        updateRect(f.x - halfW, f.y - halfH, f.x + halfW + 1, f.y + halfH, TR_IMMEDIATE, 1);
     }
 }
 
@@ -409,8 +409,7 @@ void MatchDialog::flush() {
     if (active && !rects.isEmpty()) {
         int w = Widget::w();
         int h = Widget::h();
-        for (ListNode *n = rects.first(); n; n = n->next()) {
-            const DirtyRect *r = static_cast<const DirtyRect *>(n->item());
+        for (const DirtyRect *r : rects) {
             pixelsCopied_ += clippedArea(r->x1, r->y1, r->x2, r->y2, w, h);
             ++rectsCopied_;
         }

@@ -1,7 +1,7 @@
 // The toolkit tests' shared kit: the parts that are more than a line.
 #include "tests/gui/LoopKit.h"
 
-#include "gui/controls/DirtyRect.h"
+#include "gui/core/DirtyRect.h"
 #include "tests/support/XSession.h"
 
 #include <cstdio>
@@ -302,8 +302,7 @@ std::string CanvasTest::difference() {
 }
 
 namespace {
-std::vector<int> corners(void *item) {
-    auto *r = static_cast<DirtyRect *>(item);
+std::vector<int> corners(const DirtyRect *r) {
     return {r->x1, r->y1, r->x2, r->y2};
 }
 } // namespace

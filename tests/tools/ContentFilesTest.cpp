@@ -6,8 +6,9 @@
 // character 179, the sounds, and that every skin is complete.
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
-#include "gui/windows/Font.h"
-#include "gui/windows/TrueType.h"
+#include "gui/core/SkinNames.h"
+#include "gui/core/Font.h"
+#include "gui/core/TrueType.h"
 #include "tests/support/TestPaths.h"
 
 #include <allegro.h>
@@ -368,24 +369,6 @@ TEST(ContentSounds, MatchEffects) {
 
 const char *const skins[] = {"QNXAmiga", "Meadow"};
 
-const char *const pieceNames[SKIN_BITMAP_COUNT] = {
-    "BOX",           "BOX_SHADDOW",  "BUTTON",       "CHECKBOX",     "CLEAR_BACK",   "HLIST_BUTTON",
-    "HLIST_PANEL",   "HSLIDER_BACK", "HSLIDER_GRIP", "ICONEXIT",     "ICONMAX",      "ICONMIN",
-    "ICONRESTORE",   "LIST",         "MENU_BACK",    "MENU_BUTTON",  "MENU_ITEM",    "PANEL_GROOVE",
-    "PANEL_RAISED",  "PANEL_RIDGE",  "PANEL_SUNKEN", "PROGRESSH",    "PROGRESSV",    "RADIO",
-    "SCROLL_ARROWS", "SCROLL_HBACK", "SCROLL_HGRIP", "SCROLL_VBACK", "SCROLL_VGRIP", "SEPARATORH",
-    "SEPARATORV",    "TAB_BUTTON",   "TAB_WINDOW",   "VSLIDER_BACK", "VSLIDER_GRIP", "WINBOTTOM",
-    "WINDOW",        "WINGRIP",      "WINLEFT",      "WINRIGHT",     "WINTEXT",      "WINTOP"};
-
-const char *const cursorNames[SKIN_CURSOR_COUNT] = {
-    "MOUSE_ALTERNATIVE",     "MOUSE_CROSSHAIR",     "MOUSE_HOURGLASS",      "MOUSE_MOVE",
-    "MOUSE_NORMAL",          "MOUSE_SELECT",        "MOUSE_SIZE_DIAGONAL1", "MOUSE_SIZE_DIAGONAL2",
-    "MOUSE_SIZE_HORIZONTAL", "MOUSE_SIZE_VERTICAL", "MOUSE_TEXTSELECT",     "MOUSE_UNAVAILABLE"};
-
-const char *const soundNames[SKIN_SAMPLE_COUNT] = {
-    "SAMPLE_ACTIVATE",  "SAMPLE_CLOSE", "SAMPLE_GOTFOCUS", "SAMPLE_KEY",
-    "SAMPLE_LOSTFOCUS", "SAMPLE_OPEN",  "SAMPLE_SCROLL"};
-
 // The datafile a skin's description names under `key` in "Skin".
 std::string namedFile(const std::string &skin, const char *key) {
     std::string ini = testpaths::run("skins/" + skin + ".ini");
@@ -413,13 +396,13 @@ TEST_P(ContentSkin, BitmapDatafileHoldsAll42PiecesInTheBuiltInSizes) {
     ASSERT_TRUE(d);
     Skin builtIn;
     for (int i = 0; i < SKIN_BITMAP_COUNT; ++i) {
-        DATAFILE *o = find_datafile_object(d.get(), pieceNames[i]);
-        ASSERT_NE(o, nullptr) << pieceNames[i];
-        ASSERT_EQ(o->type, DAT_BITMAP) << pieceNames[i];
+        DATAFILE *o = find_datafile_object(d.get(), skinBitmapName(i));
+        ASSERT_NE(o, nullptr) << skinBitmapName(i);
+        ASSERT_EQ(o->type, DAT_BITMAP) << skinBitmapName(i);
         BITMAP *b = static_cast<BITMAP *>(o->dat);
         ASSERT_NE(builtIn.bitmap(i), nullptr);
-        EXPECT_EQ(b->w, builtIn.bitmap(i)->w) << pieceNames[i];
-        EXPECT_EQ(b->h, builtIn.bitmap(i)->h) << pieceNames[i];
+        EXPECT_EQ(b->w, builtIn.bitmap(i)->w) << skinBitmapName(i);
+        EXPECT_EQ(b->h, builtIn.bitmap(i)->h) << skinBitmapName(i);
     }
 }
 
@@ -507,26 +490,27 @@ TEST_P(ContentSkin, CursorDatafileHoldsTwelveCursorsAndTheirFocusPoints) {
     }
     ASSERT_EQ(numbers.size(), 2u * SKIN_CURSOR_COUNT);
     for (int i = 0; i < SKIN_CURSOR_COUNT; ++i) {
-        DATAFILE *o = find_datafile_object(d.get(), cursorNames[i]);
-        ASSERT_NE(o, nullptr) << cursorNames[i];
-        ASSERT_EQ(o->type, DAT_BITMAP) << cursorNames[i];
+        DATAFILE *o = find_datafile_object(d.get(), skinCursorName(i));
+        ASSERT_NE(o, nullptr) << skinCursorName(i);
+        ASSERT_EQ(o->type, DAT_BITMAP) << skinCursorName(i);
         BITMAP *b = static_cast<BITMAP *>(o->dat);
         int fx = numbers[2 * i], fy = numbers[2 * i + 1];
-        EXPECT_TRUE(fx >= 0 && fy >= 0 && fx < b->w && fy < b->h) << cursorNames[i];
+        EXPECT_TRUE(fx >= 0 && fy >= 0 && fx < b->w && fy < b->h) << skinCursorName(i);
         bool nearInk = false; // the focus is on the drawn cursor, not in empty space
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
                 nearInk = nearInk || opaque(b, fx + dx, fy + dy);
             }
         }
-        EXPECT_TRUE(nearInk) << cursorNames[i];
+        EXPECT_TRUE(nearInk) << skinCursorName(i);
     }
 }
 
 TEST_P(ContentSkin, SoundDatafileHoldsTheSevenInterfaceSounds) {
     Datafile d = data("sounds");
     ASSERT_TRUE(d);
-    for (const char *name : soundNames) {
+    for (int i = 0; i < SKIN_SAMPLE_COUNT; ++i) {
+        const char *name = skinSampleName(i);
         DATAFILE *o = find_datafile_object(d.get(), name);
         ASSERT_NE(o, nullptr) << name;
         ASSERT_EQ(o->type, DAT_SAMPLE) << name;
@@ -549,12 +533,12 @@ TEST_P(ContentSkin, ToolkitLoadsTheSkin) {
         EXPECT_EQ(getpixel(skin.bitmap(BUTTON), 9, y), getpixel(button, 9, y)) << "row " << y;
     }
     for (int i = 0; i < SKIN_CURSOR_COUNT; ++i) {
-        EXPECT_NE(skin.cursor(i).image, nullptr) << cursorNames[i];
+        EXPECT_NE(skin.cursor(i).image, nullptr) << skinCursorName(i);
     }
     EXPECT_EQ(skin.cursor(MOUSE_NORMAL).focusX, 1);
     EXPECT_EQ(skin.cursor(MOUSE_NORMAL).focusY, 1);
     for (int i = 0; i < SKIN_SAMPLE_COUNT; ++i) {
-        EXPECT_NE(skin.sample(i), nullptr) << soundNames[i];
+        EXPECT_NE(skin.sample(i), nullptr) << skinSampleName(i);
     }
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(skin.font(i)->trueType()) << "font slot " << i;

@@ -2,6 +2,8 @@
 // into a scratch directory, its datafiles are packed again with the same
 // script, and every file is compared with the one in the run directory. Any
 // timestamp, source path or unseeded randomness would show up here.
+#include "gui/core/Skin.h"
+#include "gui/core/SkinNames.h"
 #include "tests/support/TestPaths.h"
 
 #include <cstdlib>
@@ -88,35 +90,21 @@ TEST_F(ContentRegeneration, SpriteAndSoundDatafiles) {
 }
 
 TEST_F(ContentRegeneration, SkinDatafiles) {
-    const char *pieces[] = {
-        "BOX",          "BOX_SHADDOW",  "BUTTON",       "CHECKBOX",     "CLEAR_BACK",
-        "HLIST_BUTTON", "HLIST_PANEL",  "HSLIDER_BACK", "HSLIDER_GRIP", "ICONEXIT",
-        "ICONMAX",      "ICONMIN",      "ICONRESTORE",  "LIST",         "MENU_BACK",
-        "MENU_BUTTON",  "MENU_ITEM",    "PANEL_GROOVE", "PANEL_RAISED", "PANEL_RIDGE",
-        "PANEL_SUNKEN", "PROGRESSH",    "PROGRESSV",    "RADIO",        "SCROLL_ARROWS",
-        "SCROLL_HBACK", "SCROLL_HGRIP", "SCROLL_VBACK", "SCROLL_VGRIP", "SEPARATORH",
-        "SEPARATORV",   "TAB_BUTTON",   "TAB_WINDOW",   "VSLIDER_BACK", "VSLIDER_GRIP",
-        "WINBOTTOM",    "WINDOW",       "WINGRIP",      "WINLEFT",      "WINRIGHT",
-        "WINTEXT",      "WINTOP"};
-    const char *cursors[] = {
-        "MOUSE_ALTERNATIVE",    "MOUSE_CROSSHAIR",      "MOUSE_HOURGLASS",
-        "MOUSE_MOVE",           "MOUSE_NORMAL",         "MOUSE_SELECT",
-        "MOUSE_SIZE_DIAGONAL1", "MOUSE_SIZE_DIAGONAL2", "MOUSE_SIZE_HORIZONTAL",
-        "MOUSE_SIZE_VERTICAL",  "MOUSE_TEXTSELECT",     "MOUSE_UNAVAILABLE"};
-    const char *sounds[] = {"SAMPLE_ACTIVATE",  "SAMPLE_CLOSE", "SAMPLE_GOTFOCUS", "SAMPLE_KEY",
-                            "SAMPLE_LOSTFOCUS", "SAMPLE_OPEN",  "SAMPLE_SCROLL"};
     for (std::string skin : {"QNXAmiga", "Meadow"}) {
         std::string g = dir() + "/" + skin;
         std::vector<std::string> main = {"PAL", "XTRA_PALETTE", g + "/bitmaps/XTRA_PALETTE.pcx"};
         std::vector<std::string> cur, snd;
-        for (const char *n : pieces) {
+        for (int i = 0; i < SKIN_BITMAP_COUNT; ++i) {
+            std::string n = skinBitmapName(i);
             main.insert(main.end(), {"BMP", n, g + "/bitmaps/" + n + ".bmp"});
         }
-        for (const char *n : cursors) {
+        for (int i = 0; i < SKIN_CURSOR_COUNT; ++i) {
+            std::string n = skinCursorName(i);
             cur.insert(cur.end(), {"BMP", n, g + "/cursors/" + n + ".bmp"});
         }
         cur.insert(cur.end(), {"DATA", "MOUSE_XY", g + "/cursors/MOUSE_XY.txt"});
-        for (const char *n : sounds) {
+        for (int i = 0; i < SKIN_SAMPLE_COUNT; ++i) {
+            std::string n = skinSampleName(i);
             snd.insert(snd.end(), {"SAMP", n, g + "/sounds/" + n + ".wav"});
         }
         ASSERT_TRUE(pack(g + ".dat", main) && pack(g + "Cursors.dat", cur) &&

@@ -6,8 +6,8 @@
 #include "gui/controls/RadioButton.h"
 
 #include "gui/core/Draw.h"
-#include "gui/windows/Font.h"
-#include "gui/windows/TrueType.h"
+#include "gui/core/Font.h"
+#include "gui/core/TrueType.h"
 #include "tests/gui/LoopKit.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // font alike.
 #include "gui/controls/EditBox.h"
 
-#include "gui/windows/Font.h"
-#include "gui/windows/TrueType.h"
+#include "gui/core/Font.h"
+#include "gui/core/TrueType.h"
 #include "tests/gui/LoopKit.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // pointer through the toolkit's mouse readers, keys through Allegro's
 // keyboard buffer, pictures read back from the dialog's canvas.
 #include "gui/controls/ComboBox.h"
-#include "gui/controls/DirtyRect.h"
+#include "gui/core/DirtyRect.h"
 #include "gui/controls/ListBox.h"
 #include "gui/controls/ScrollBar.h"
 #include "tests/gui/LoopKit.h"
@@ -601,7 +601,7 @@ TEST_F(ComboBoxTest, ASelectionOfMinusOneShowsNoTextAndEmptyListsOpen) {
 // with their widths, in the order they first appear.
 void collectTransitions(Dialog &d, std::vector<std::pair<int, int>> &seen) {
     for (int i = 0; i < d.rects.count(); ++i) {
-        const DirtyRect *r = static_cast<const DirtyRect *>(d.rects.itemAt(i));
+        const DirtyRect *r = d.rects.itemAt(i);
         std::pair<int, int> t{r->transition, r->x2 - r->x1};
         if (t.first != 0 && std::find(seen.begin(), seen.end(), t) == seen.end()) {
             seen.push_back(t);

@@ -7,7 +7,7 @@
 #include "gui/core/Label.h"
 #include "gui/core/Panel.h"
 #include "gui/core/Skin.h"
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 #include "tests/gui/LoopKit.h"
 #include "tests/support/TestPaths.h"
 

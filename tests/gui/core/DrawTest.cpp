@@ -4,8 +4,8 @@
 #include "gui/core/Draw.h"
 
 #include "gui/core/Gui.h"
-#include "gui/windows/Font.h"
-#include "gui/windows/TrueType.h"
+#include "gui/core/Font.h"
+#include "gui/core/TrueType.h"
 #include "tests/gui/core/SkinTestFiles.h"
 
 #include <allegro.h>

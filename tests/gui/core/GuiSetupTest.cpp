@@ -6,7 +6,7 @@
 
 #include "gui/core/Draw.h"
 #include "gui/core/Skin.h"
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 #include "tests/gui/core/SkinTestFiles.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/XSession.h"

@@ -5,8 +5,8 @@
 #include "gui/core/Draw.h"
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
-#include "gui/windows/Font.h"
-#include "gui/windows/TrueType.h"
+#include "gui/core/Font.h"
+#include "gui/core/TrueType.h"
 #include "tests/support/TestPaths.h"
 
 #include <algorithm>

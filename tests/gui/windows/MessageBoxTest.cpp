@@ -5,7 +5,7 @@
 #include "gui/windows/MessageBox.h"
 
 #include "gui/core/Draw.h"
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 #include "tests/gui/LoopKit.h"
 
 #include <string>

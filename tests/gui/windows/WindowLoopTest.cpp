@@ -227,7 +227,7 @@ protected:
         win->add(winTicks);
         parent->hook = [this](Widget *w, int msg, int) {
             if (w == win.get() && msg == MSG_CLOSE) {
-                parent->removeWindow(*win);
+                win->removeFrom(*parent);
             }
         };
     }
@@ -243,7 +243,7 @@ protected:
 TEST_F(ModelessLoop, AddWindowGrowsTheClientSizeByTheFrameAndRegistersTheWindow) {
     LoopRun run(*parent);
     run.passes(3);
-    parent->addWindow(*win, 200, 100, 240, 120);
+    win->addTo(*parent, 200, 100, 240, 120);
     EXPECT_EQ(rect(*win), (std::vector<int>{200, 100, 248, 146}));
     EXPECT_TRUE(win->flags() & W_OUTER_SIZE);
     EXPECT_TRUE(win->isOpen());
@@ -252,7 +252,7 @@ TEST_F(ModelessLoop, AddWindowGrowsTheClientSizeByTheFrameAndRegistersTheWindow)
     run.passFor(200);
     EXPECT_EQ(px(200 + 100, 100 + 19), skin_->shad2); // drawn, inactive
     EXPECT_GE(winTicks.ticks, 4);                     // its widgets tick without the focus
-    parent->removeWindow(*win);
+    win->removeFrom(*parent);
     EXPECT_FALSE(win->isOpen());
     EXPECT_EQ(rect(*win), (std::vector<int>{200, 100, 240, 120})); // back to the client size
     EXPECT_FALSE(parent->hasOverlay(win.get()));
@@ -265,7 +265,7 @@ TEST_F(ModelessLoop, HoveringRunsTheWindowLoopAndTheIconsRollUpMaximiseAndClose)
     win->setFlag(W_RESIZABLE);
     LoopRun run(*parent);
     run.passes(3);
-    parent->addWindow(*win, 200, 100, 240, 120); // 248 x 146 with its frame
+    win->addTo(*parent, 200, 100, 240, 120); // 248 x 146 with its frame
     struct Seen {
         bool active = false, closeEnabled = false;
         int parentTicks = -1;
@@ -323,7 +323,7 @@ TEST_F(ModelessLoop, MovesAndResizesThatAreNotAllowedChangeNothing) {
         win->setFlag(c.flags);
         LoopRun run(*parent);
         run.passes(3);
-        parent->addWindow(*win, 200, 100, 240, 120);
+        win->addTo(*parent, 200, 100, 240, 120);
         if (c.maximise) {
             win->toggleMaximise();
         }
@@ -348,7 +348,7 @@ TEST_F(ModelessLoop, DraggingTheBottomRightCornerResizesAndRedrawsAtTheNewSize) 
         win->setFlag(W_RESIZABLE);
         LoopRun run(*parent);
         run.passes(3);
-        parent->addWindow(*win, 200, 100, 240, 120);
+        win->addTo(*parent, 200, 100, 240, 120);
         int outline = -1;
         dragFrom(200 + 246, 100 + 144, 50, 30, 3, [&] { outline = px(200 + 297, 100 + 150); });
         script.then(50, [&] { mouse.at(790, 590); });
@@ -371,7 +371,7 @@ TEST_F(ModelessLoop, TheDialogBeneathNeverPaintsOverAWindow) {
     parent->add(busy);
     LoopRun run(*parent);
     run.passes(3);
-    parent->addWindow(*win, 200, 180, 200, 100);
+    win->addTo(*parent, 200, 180, 200, 100);
     int busyInside = 0, busyOutside = 0;
     auto isBusy = [](int c) { return c == makecol(250, 0, 0) || c == makecol(0, 250, 0); };
     for (int i = 0; i < 12; ++i) {
@@ -387,7 +387,7 @@ TEST_F(ModelessLoop, ARollUpWindowRollsUpWhenItLosesTheFocusAndDownWhenItGetsIt)
     win->setFlag(W_RESIZABLE | W_ROLLUP);
     LoopRun run(*parent);
     run.passes(3);
-    parent->addWindow(*win, 200, 100, 240, 120);
+    win->addTo(*parent, 200, 100, 240, 120);
     std::vector<int> over;
     script.then(50, [&] { mouse.at(300, 200); }).then(200, [&] { over = rect(*win); });
     script.then(50, [&] { mouse.at(700, 500); });
@@ -438,7 +438,7 @@ TEST_F(ModelessLoop, EachZoneHasItsCursorAndHoveringAnEdgeShowsIt) {
     win->setFlag(W_RESIZABLE);
     LoopRun run(*parent);
     run.passes(3);
-    parent->addWindow(*win, 200, 100, 240, 120);
+    win->addTo(*parent, 200, 100, 240, 120);
     BITMAP *onEdge = nullptr, *inside = nullptr;
     script.then(50, [&] { mouse.at(200 + 247, 100 + 70); })
         .then(150, [&] { onEdge = mouse_sprite; })
@@ -459,8 +459,8 @@ TEST_F(ModelessLoop, TheHoveredWindowComesToTheTopAndTheOtherTurnsInactive) {
     Window other("Other", 1);
     LoopRun run(*parent);
     run.passes(3);
-    parent->addWindow(*win, 100, 100, 240, 120);  // 100..348 x 100..246
-    parent->addWindow(other, 250, 150, 240, 120); // 250..498 x 150..296, on top
+    win->addTo(*parent, 100, 100, 240, 120);  // 100..348 x 100..246
+    other.addTo(*parent, 250, 150, 240, 120); // 250..498 x 150..296, on top
     ASSERT_EQ(parent->overlay(0), &other);
     struct Seen {
         Dialog *top = nullptr;
@@ -491,7 +491,7 @@ TEST_F(ModelessLoop, TheHoveredWindowComesToTheTopAndTheOtherTurnsInactive) {
     EXPECT_TRUE(second.otherActive);
     EXPECT_TRUE(win->hasOverlay(&other)); // win now lies beneath `other`
     EXPECT_FALSE(other.hasOverlay(win.get()));
-    parent->removeWindow(other);
+    other.removeFrom(*parent);
 }
 
 TEST_F(ModelessLoop, TimersOfTheDialogBeneathRunWhileTheWindowHasTheMouse) {
@@ -499,7 +499,7 @@ TEST_F(ModelessLoop, TimersOfTheDialogBeneathRunWhileTheWindowHasTheMouse) {
     parent->add(timed);
     LoopRun run(*parent);
     run.passes(3);
-    parent->addWindow(*win, 200, 100, 240, 120);
+    win->addTo(*parent, 200, 100, 240, 120);
     int slot = Timer::install(10);
     ASSERT_GE(slot, 0);
     int before = 0, during = -1, ticksDuring = -1, ticksBefore = 0;

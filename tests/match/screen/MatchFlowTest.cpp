@@ -352,8 +352,7 @@ public:
         destroy_bitmap(shown);
     }
     void flush() override {
-        for (ListNode *n = rects.first(); n; n = n->next()) {
-            const DirtyRect *r = static_cast<const DirtyRect *>(n->item());
+        for (const DirtyRect *r : rects) {
             blit(canvas, shown, r->x1, r->y1, r->x1, r->y1, r->x2 - r->x1, r->y2 - r->y1);
         }
         QuietMatch::flush();

@@ -11,7 +11,7 @@
 // outside it, even under a window), and the last step of every transition
 // copies the whole rectangle (the blinds and the corner blocks leave rows or
 // a middle column uncopied for some step counts and odd sizes).
-#include "gui/controls/ScreenUpdater.h"
+#include "gui/core/ScreenUpdater.h"
 
 #include "gui/core/Dialog.h"
 #include "gui/core/Gui.h"
@@ -20,7 +20,6 @@
 #include <new>
 
 namespace {
-constexpr int TRANSITION_COUNT = 27;
 // Blinds work in bands of this many rows or columns.
 constexpr int BLIND_BAND = 4;
 // Allegro's translucency blender takes at most this alpha.
@@ -94,16 +93,16 @@ void slide(PieceSink &out, const Step &g, int type) {
     int dy = g.k * g.h / g.n;
     int dx = g.k * g.w / g.n;
     switch (type) {
-    case 2: // down from the top edge
+    case TR_SLIDE_DOWN: // down from the top edge
         emitArea(out, g, g.x1, g.y1 + dy, g.x2, g.y2, g.x1, g.y1);
         break;
-    case 3: // up from the bottom edge
+    case TR_SLIDE_UP: // up from the bottom edge
         emitArea(out, g, g.x1, g.y1, g.x2, g.y2 - dy, g.x1, g.y1 + dy);
         break;
-    case 4: // left from the right edge
+    case TR_SLIDE_LEFT: // left from the right edge
         emitArea(out, g, g.x1, g.y1, g.x2 - dx, g.y2, g.x1 + dx, g.y1);
         break;
-    default: // 5: right from the left edge
+    default: // TR_SLIDE_RIGHT: right from the left edge
         emitArea(out, g, g.x1 + dx, g.y1, g.x2, g.y2, g.x1, g.y1);
         break;
     }
@@ -112,16 +111,16 @@ void slide(PieceSink &out, const Step &g, int type) {
 // Types 6-9: a growing part of the rectangle, copied in place.
 void wipe(PieceSink &out, const Step &g, int type) {
     switch (type) {
-    case 6: // downwards
+    case TR_WIPE_DOWN: // downwards
         emitInPlace(out, g, g.x1, g.y1, g.x2, g.y1 + (g.s + 1) * g.h / g.n);
         break;
-    case 7: // upwards
+    case TR_WIPE_UP: // upwards
         emitInPlace(out, g, g.x1, g.y1 + g.k * g.h / g.n, g.x2, g.y2);
         break;
-    case 8: // leftwards
+    case TR_WIPE_LEFT: // leftwards
         emitInPlace(out, g, g.x1 + g.k * g.w / g.n, g.y1, g.x2, g.y2);
         break;
-    default: // 9: rightwards
+    default: // TR_WIPE_RIGHT: rightwards
         emitInPlace(out, g, g.x1, g.y1, g.x1 + (g.s + 1) * g.w / g.n, g.y2);
         break;
     }
@@ -131,8 +130,8 @@ void wipe(PieceSink &out, const Step &g, int type) {
 void blinds(PieceSink &out, const Step &g, int type) {
     int early = (BLIND_BAND * g.s + BLIND_BAND) / g.n;
     int late = (BLIND_BAND * (g.n - g.s) + BLIND_BAND) / g.n;
-    bool rows = type == 10 || type == 11;
-    int d = (type == 10 || type == 13) ? early : late;
+    bool rows = type == TR_BLINDS_ROWS || type == TR_BLINDS_ROWS_BACK;
+    int d = (type == TR_BLINDS_ROWS || type == TR_BLINDS_COLUMNS_BACK) ? early : late;
     int length = rows ? g.h : g.w;
     for (int j = 0; j == 0 || j < length - d; j += BLIND_BAND) {
         if (rows) {
@@ -149,10 +148,10 @@ void splitApart(PieceSink &out, const Step &g, int type) {
     int ey = g.midY + g.halfH * g.k / g.n;
     int bx = g.halfW * (g.s + 1) / g.n;
     int ex = g.midX + g.halfW * g.k / g.n;
-    if (type == 14) {
+    if (type == TR_SPLIT_ROWS) {
         emitArea(out, g, g.x1, g.y1, g.x2, g.y1 + by, g.x1, g.midY - by);
         emitArea(out, g, g.x1, ey, g.x2, g.y2, g.x1, g.midY);
-    } else if (type == 15) {
+    } else if (type == TR_SPLIT_COLUMNS) {
         emitArea(out, g, g.x1, g.y1, g.x1 + bx, g.y2, g.midX - bx, g.y1);
         emitArea(out, g, ex, g.y1, g.x2, g.y2, g.midX, g.y1);
     } else {
@@ -165,19 +164,19 @@ void splitApart(PieceSink &out, const Step &g, int type) {
 
 // Types 17-19: a growing middle band (or box), copied in place.
 void openFromMiddle(PieceSink &out, const Step &g, int type) {
-    int cy = (type == 18) ? 0 : g.halfH * g.k / g.n;
-    int cx = (type == 17) ? 0 : g.halfW * g.k / g.n;
+    int cy = (type == TR_OPEN_COLUMNS) ? 0 : g.halfH * g.k / g.n;
+    int cx = (type == TR_OPEN_ROWS) ? 0 : g.halfW * g.k / g.n;
     emitInPlace(out, g, g.x1 + cx, g.y1 + cy, g.x2 - cx, g.y2 - cy);
 }
 
 // Types 20-22: the halves (quarters) slide in from the edges (corners).
 void slideInHalves(PieceSink &out, const Step &g, int type) {
-    int cy = (type == 21) ? 0 : g.halfH * g.k / g.n;
-    int cx = (type == 20) ? 0 : g.halfW * g.k / g.n;
-    if (type == 20) {
+    int cy = (type == TR_HALVES_IN_COLUMNS) ? 0 : g.halfH * g.k / g.n;
+    int cx = (type == TR_HALVES_IN_ROWS) ? 0 : g.halfW * g.k / g.n;
+    if (type == TR_HALVES_IN_ROWS) {
         emitArea(out, g, g.x1, g.y1 + cy, g.x2, g.midY, g.x1, g.y1);
         emitArea(out, g, g.x1, g.midY, g.x2, g.y2 - cy, g.x1, g.midY + cy);
-    } else if (type == 21) {
+    } else if (type == TR_HALVES_IN_COLUMNS) {
         emitArea(out, g, g.x1 + cx, g.y1, g.midX, g.y2, g.x1, g.y1);
         emitArea(out, g, g.midX, g.y1, g.x2 - cx, g.y2, g.midX + cx, g.y1);
     } else {
@@ -194,15 +193,15 @@ void closeFromEdges(PieceSink &out, const Step &g, int type) {
     int bx = g.halfW * (g.s + 1) / g.n;
     int restY = g.midY + g.halfH * g.k / g.n;
     int restX = g.midX + g.halfW * g.k / g.n;
-    if (type == 23 || type == 26) {
+    if (type == TR_CLOSE_ROWS || type == TR_CLOSE_EDGES) {
         emitInPlace(out, g, g.x1, g.y1, g.x2, g.y1 + by);
         emitInPlace(out, g, g.x1, restY, g.x2, g.y2);
     }
-    if (type == 24 || type == 26) {
+    if (type == TR_CLOSE_COLUMNS || type == TR_CLOSE_EDGES) {
         emitInPlace(out, g, g.x1, g.y1, g.x1 + bx, g.y2);
         emitInPlace(out, g, restX, g.y1, g.x2, g.y2);
     }
-    if (type == 25) {
+    if (type == TR_CLOSE_CORNERS) {
         emitInPlace(out, g, g.x1, g.y1, g.x1 + bx, g.y1 + by);
         emitInPlace(out, g, g.x2 - bx, g.y1, g.x2, g.y1 + by);
         emitInPlace(out, g, g.x1, g.y2 - by, g.x1 + bx, g.y2);
@@ -288,21 +287,21 @@ void transitionPieces(const DirtyRect &r, PieceSink &out) {
         return;
     }
     int type = r.transition;
-    if (!knownTransition(type) || type == 0 || g.s == g.n - 1) {
+    if (!knownTransition(type) || type == TR_IMMEDIATE || g.s == g.n - 1) {
         whole(out, g);
-    } else if (type == 1) {
+    } else if (type == TR_CROSS_FADE) {
         crossFade(out, g);
-    } else if (type <= 5) {
+    } else if (type <= TR_SLIDE_RIGHT) {
         slide(out, g, type);
-    } else if (type <= 9) {
+    } else if (type <= TR_WIPE_RIGHT) {
         wipe(out, g, type);
-    } else if (type <= 13) {
+    } else if (type <= TR_BLINDS_COLUMNS_BACK) {
         blinds(out, g, type);
-    } else if (type <= 16) {
+    } else if (type <= TR_SPLIT_QUARTERS) {
         splitApart(out, g, type);
-    } else if (type <= 19) {
+    } else if (type <= TR_OPEN_CENTRE) {
         openFromMiddle(out, g, type);
-    } else if (type <= 22) {
+    } else if (type <= TR_QUARTERS_IN) {
         slideInHalves(out, g, type);
     } else {
         closeFromEdges(out, g, type);
@@ -313,7 +312,7 @@ ScreenUpdater::ScreenUpdater() : width(SCREEN_W), height(SCREEN_H) {}
 
 ScreenUpdater::~ScreenUpdater() {
     while (!rects.isEmpty()) {
-        delete static_cast<DirtyRect *>(rects.itemAt(0));
+        delete rects.itemAt(0);
         rects.remove(0);
     }
     overlays.clear();
@@ -381,7 +380,7 @@ void ScreenUpdater::flush() {
     ScreenLock lock;
     int i = 0;
     while (i < rects.count()) {
-        DirtyRect *r = static_cast<DirtyRect *>(rects.itemAt(i));
+        DirtyRect *r = rects.itemAt(i);
         copyStep(*r);
         if (r->transition == 0 || !knownTransition(r->transition)) {
             r->step = r->steps;
@@ -404,7 +403,7 @@ void ScreenUpdater::flushPlain() {
     }
     ScreenLock lock;
     while (!rects.isEmpty()) {
-        DirtyRect *r = static_cast<DirtyRect *>(rects.itemAt(0));
+        DirtyRect *r = rects.itemAt(0);
         if (screen && canvas && bitmap_color_depth(canvas) == bitmap_color_depth(screen)) {
             masked_blit(canvas, screen, r->x1, r->y1, r->x1 + originX, r->y1 + originY,
                         r->x2 - r->x1, r->y2 - r->y1);
@@ -419,13 +418,13 @@ void ScreenUpdater::discardRects() {
         return;
     }
     while (!rects.isEmpty()) {
-        delete static_cast<DirtyRect *>(rects.itemAt(0));
+        delete rects.itemAt(0);
         rects.remove(0);
     }
 }
 
 void ScreenUpdater::addRect(const DirtyRect &r) {
-    updateRect(r.x1, r.y1, r.x2, r.y2, 0, 1, false);
+    updateRect(r.x1, r.y1, r.x2, r.y2, TR_IMMEDIATE, 1, false);
 }
 
 void ScreenUpdater::updateRect(int x1, int y1, int x2, int y2, int transition, int steps,

@@ -1,9 +1,9 @@
 // Text drawn straight onto the X11 screen (and onto a video bitmap) shows in
 // the real window exactly as the same text drawn into a memory bitmap.
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 
-#include "gui/windows/TrueType.h"
-#include "tests/gui/windows/FontTestFiles.h"
+#include "gui/core/TrueType.h"
+#include "tests/gui/core/FontTestFiles.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/XSession.h"
 

@@ -1,5 +1,5 @@
 // The font tests' own tiny font files and bitmap helpers (see the header).
-#include "tests/gui/windows/FontTestFiles.h"
+#include "tests/gui/core/FontTestFiles.h"
 
 #include "tests/support/TestPaths.h"
 

@@ -20,8 +20,9 @@
 
 #include <allegro.h>
 
-#include "gui/controls/DirtyRect.h"
-#include "gui/core/List.h"
+#include "gui/core/DirtyRect.h"
+#include "gui/core/ListOf.h"
+#include "gui/core/Transition.h"
 
 class Dialog;
 
@@ -96,10 +97,10 @@ public:
     int pointerX() const;
     int pointerY() const;
     // The window at position i of the overlays (0 = topmost), null outside.
-    Dialog *overlay(int i) const { return static_cast<Dialog *>(overlays.itemAt(i)); }
+    Dialog *overlay(int i) const { return overlays.itemAt(i); }
 
-    List rects;    // owned DirtyRect*, oldest first
-    List overlays; // Dialog* of the windows on top, newest first; not owned
+    ListOf<DirtyRect> rects; // owned, oldest first
+    ListOf<Dialog> overlays; // the windows on top, newest first; not owned
     int originX = 0;
     int originY = 0;
     int width;

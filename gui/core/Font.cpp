@@ -11,9 +11,9 @@
 // bytes are exactly the row bytes of Allegro's two-colour glyphs (bit 7 the
 // leftmost pixel), so the FONT is built directly in Allegro's own mono font
 // structures and Allegro's destroy_font frees it like any other.
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 
-#include "gui/windows/TrueType.h"
+#include "gui/core/TrueType.h"
 
 #include <allegro/internal/aintern.h>
 #include <algorithm>

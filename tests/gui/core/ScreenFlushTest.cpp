@@ -1,6 +1,6 @@
 // ScreenUpdater on a real screen: what flush and flushPlain bring from the
 // canvas to the screen, step by step, and what the X server then shows.
-#include "gui/controls/ScreenUpdater.h"
+#include "gui/core/ScreenUpdater.h"
 
 #include "gui/core/Dialog.h"
 #include "gui/core/Gui.h"

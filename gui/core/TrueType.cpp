@@ -19,7 +19,7 @@
 // Library lifetime. ttExit only marks the library stopped; FreeType itself is
 // released when no font is left, so a font that outlives ttExit (a Font held
 // by a static) can still be measured, drawn and destroyed safely.
-#include "gui/windows/TrueType.h"
+#include "gui/core/TrueType.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,6 +1,6 @@
 // ScreenUpdater without a screen: the pieces of every transition, collecting
 // rectangles, and splitting them around the windows lying on top.
-#include "gui/controls/ScreenUpdater.h"
+#include "gui/core/ScreenUpdater.h"
 
 #include "gui/core/Dialog.h"
 
@@ -150,8 +150,8 @@ TEST(Transitions, EmptyRectanglesHaveNoPieces) {
 
 std::vector<DirtyRect> pending(const ScreenUpdater &u) {
     std::vector<DirtyRect> out;
-    for (ListNode *n = u.rects.first(); n; n = n->next()) {
-        out.push_back(*static_cast<DirtyRect *>(n->item()));
+    for (const DirtyRect *r : u.rects) {
+        out.push_back(*r);
     }
     return out;
 }

@@ -4,7 +4,7 @@
 // parent's notify, pointer clicks and the open delay, pop-ups kept on the
 // screen, levels whose entries are all separators, the pixels under a
 // closed menu put back.
-#include "gui/controls/Menu.h"
+#include "gui/windows/Menu.h"
 
 #include "gui/core/Draw.h"
 #include "tests/gui/LoopKit.h"

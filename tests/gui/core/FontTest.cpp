@@ -1,10 +1,10 @@
 // Font: ownership and fallback, loading by extension (image, script, raw
 // 8x8, GRX, BIOS and scalable fonts), the anchored and printf forms, and when
 // the smooth forms anti-alias.
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 
-#include "gui/windows/TrueType.h"
-#include "tests/gui/windows/FontTestFiles.h"
+#include "gui/core/TrueType.h"
+#include "tests/gui/core/FontTestFiles.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>

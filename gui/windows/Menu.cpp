@@ -18,13 +18,13 @@
 // sub-menu runs its own level). A level whose entries are all separators
 // never selects anything; every search through the entries is bounded by
 // their count.
-#include "gui/controls/Menu.h"
+#include "gui/windows/Menu.h"
 
 #include "gui/controls/ControlsTuning.h"
 #include "gui/core/Dialog.h"
 #include "gui/core/Draw.h"
 #include "gui/core/Gui.h"
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 #include "gui/windows/Window.h"
 
 #include <algorithm>
@@ -304,7 +304,7 @@ void Menu::onStart() {
 
 void Menu::updateRectNoSplit(int x1, int y1, int x2, int y2) {
     if (Dialog *p = parent()) {
-        p->DialogCore::updateRect(x1, y1, x2, y2, 0, 1, true);
+        p->DialogCore::updateRect(x1, y1, x2, y2, TR_IMMEDIATE, 1, true);
     }
 }
 

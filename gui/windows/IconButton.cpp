@@ -1,5 +1,5 @@
 // IconButton: faces, their frames and the 3-D rim.
-#include "gui/controls/IconButton.h"
+#include "gui/windows/IconButton.h"
 
 #include "gui/core/Dialog.h"
 #include "gui/core/Draw.h"

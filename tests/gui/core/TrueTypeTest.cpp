@@ -1,8 +1,8 @@
 // The TrueType layer: starting and stopping, loading, sizes, measuring, and
 // what drawing leaves in memory bitmaps of every colour depth.
-#include "gui/windows/TrueType.h"
+#include "gui/core/TrueType.h"
 
-#include "tests/gui/windows/FontTestFiles.h"
+#include "tests/gui/core/FontTestFiles.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>

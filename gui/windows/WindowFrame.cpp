@@ -1,10 +1,10 @@
 // WindowFrame: client background, composed border strips and relaying.
-#include "gui/controls/WindowFrame.h"
+#include "gui/windows/WindowFrame.h"
 
 #include "gui/core/Dialog.h"
 #include "gui/core/Draw.h"
 #include "gui/core/Gui.h"
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 
 #include <algorithm>
 
