@@ -1,7 +1,7 @@
 // Application: the game data of a front-end run and the start of a match.
 #include "app/Application.h"
 
-#include "app/GameConfig.h"
+#include "frontend/GameConfig.h"
 #include "frontend/PlayerDatabase.h"
 #include "frontend/PlayerRecord.h"
 #include "gui/core/Gui.h"
@@ -69,16 +69,12 @@ uint32_t newSeed() {
 }
 } // namespace
 
-Application::Application(GameConfig *cfg, std::string playerFile)
-    : config(cfg), playerFile_(std::move(playerFile)) {}
+Application::Application(GameConfig &config, std::string playerFile)
+    : config_(config), playerFile_(std::move(playerFile)) {}
 
-Application::~Application() {
-    delete players;
-}
+Application::~Application() = default;
 
 void Application::loadGameData() {
-    delete players; // a database left from an earlier run is saved first
-    players = new PlayerDatabase(playerFile_.c_str());
     Skin *skin = gui::currentSkin;
     if (!skin) {
         return;
@@ -95,12 +91,13 @@ void Application::loadGameData() {
     }
 }
 
-bool Application::playMatch(int first, int second, int soundVolume, int musicVolume) {
-    if (!players || !courtSetup_ || first == second) {
+bool Application::playMatch(PlayerDatabase &players, int first, int second, int soundVolume,
+                            int musicVolume) {
+    if (!courtSetup_ || first == second) {
         return false;
     }
-    PlayerRecord *a = players->get(first);
-    PlayerRecord *b = players->get(second);
+    PlayerRecord *a = players.get(first);
+    PlayerRecord *b = players.get(second);
     if (!a || !b) {
         return false;
     }
@@ -163,12 +160,12 @@ bool Application::playReplay(const court::Replay &r, int soundVolume, int musicV
     return true;
 }
 
-bool Application::measureFrameRate(int first, int second) {
-    if (!players || !courtSetup_ || first == second) {
+bool Application::measureFrameRate(PlayerDatabase &players, int first, int second) {
+    if (!courtSetup_ || first == second) {
         return false;
     }
-    PlayerRecord *a = players->get(first);
-    PlayerRecord *b = players->get(second);
+    PlayerRecord *a = players.get(first);
+    PlayerRecord *b = players.get(second);
     if (!a || !b) {
         return false;
     }

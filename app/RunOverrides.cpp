@@ -1,7 +1,7 @@
 // RunOverrides: one run's mode and skin (see RunOverrides.h).
 #include "app/RunOverrides.h"
 
-#include "app/GameConfig.h"
+#include "frontend/GameConfig.h"
 
 #include <cstdio>
 #include <sys/stat.h>

@@ -14,11 +14,11 @@
 // command line holds for this run and is not written (RunOverrides).
 #include "app/Application.h"
 #include "app/CommandLine.h"
-#include "app/GameConfig.h"
+#include "frontend/GameConfig.h"
 #include "app/GamePaths.h"
 #include "app/GraphicsMode.h"
 #include "app/RunOverrides.h"
-#include "frontend/FrontEnd.h"
+#include "app/FrontEnd.h"
 #include "gui/core/Gui.h"
 #include "match/screen/ReplayStore.h"
 
@@ -157,36 +157,36 @@ int main(int argc, char **argv) {
     }
     startAllegro();
     GamePaths paths = settleIn();
-    GameConfig *config = new GameConfig(paths.configFile.c_str());
+    GameConfig config(paths.configFile.c_str()); // saves when it goes
     RunOverrides overrides(line.fullscreen, line.skin);
-    overrides.apply(*config);
-    int code = setModeFromConfig(*config);
+    overrides.apply(config);
+    int code = setModeFromConfig(config);
     if (code != GUI_OK) {
         fatalError(code);
     }
     set_window_title("Jelly-Jumper");
-    Application *app = new Application(config, paths.playerFile);
-    app->setReplayFolder(paths.replayDir);
-    status = 0;
-    if (!line.replay.empty()) {
-        app->loadGameData();
-        std::string why;
-        if (!app->playReplay(replay, config->soundVolume, config->musicVolume, &why)) {
-            std::fprintf(stderr, "Jelly-Jumper cannot play the replay %s: %s.\n",
-                         line.replay.c_str(), why.c_str());
-            status = BAD_USAGE_STATUS;
+    {
+        Application app(config, paths.playerFile);
+        app.setReplayFolder(paths.replayDir);
+        status = 0;
+        if (!line.replay.empty()) {
+            app.loadGameData();
+            std::string why;
+            if (!app.playReplay(replay, config.soundVolume, config.musicVolume, &why)) {
+                std::fprintf(stderr, "Jelly-Jumper cannot play the replay %s: %s.\n",
+                             line.replay.c_str(), why.c_str());
+                status = BAD_USAGE_STATUS;
+            }
+        } else {
+            while (runFrontEnd(app)) {
+                changeMode(config, overrides);
+                set_window_title("Jelly-Jumper");
+            }
         }
-    } else {
-        while (runFrontEnd(*app)) {
-            changeMode(*config, overrides);
-            set_window_title("Jelly-Jumper");
-        }
+        shutdownGui();
+        allegro_exit();
     }
-    shutdownGui();
-    allegro_exit();
-    delete app;
-    overrides.restore(*config);
-    delete config; // saves
+    overrides.restore(config);
     return status;
 }
 END_OF_MAIN()

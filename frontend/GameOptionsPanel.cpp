@@ -2,7 +2,7 @@
 // written back at the end.
 #include "frontend/GameOptionsPanel.h"
 
-#include "app/GameConfig.h"
+#include "frontend/GameConfig.h"
 #include "frontend/FrontEndTuning.h"
 #include "frontend/PlayerDatabase.h"
 #include "frontend/PlayerRecord.h"

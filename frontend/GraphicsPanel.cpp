@@ -1,7 +1,7 @@
 // GraphicsPanel: layout, the skin search, showing and applying the settings.
 #include "frontend/GraphicsPanel.h"
 
-#include "app/GameConfig.h"
+#include "frontend/GameConfig.h"
 #include "frontend/FrontEndTuning.h"
 
 #include <allegro.h>

@@ -6,7 +6,7 @@
 #include "frontend/PlayerEditor.h"
 #include "frontend/PlayerRecord.h"
 #include "frontend/PlayerRow.h"
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 #include "gui/windows/MessageBox.h"
 #include "match/screen/ScreenTuning.h"
 

@@ -2,7 +2,7 @@
 // sliders.
 #include "frontend/SoundPanel.h"
 
-#include "app/GameConfig.h"
+#include "frontend/GameConfig.h"
 #include "frontend/FrontEndTuning.h"
 
 using namespace FrontEndTuning;

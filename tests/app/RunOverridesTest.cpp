@@ -1,7 +1,7 @@
 // The command line's mode and skin hold for one run: the configuration in
 // memory shows them, the file keeps what was stored unless the player
 // changed the setting in the menu.
-#include "app/GameConfig.h"
+#include "frontend/GameConfig.h"
 #include "app/RunOverrides.h"
 #include "tests/support/TestPaths.h"
 

@@ -2,8 +2,8 @@
 // graphics panel lists and writes back, what the sound panel shows and
 // writes back, and the match start refusing a player against itself.
 #include "app/Application.h"
-#include "app/GameConfig.h"
-#include "frontend/FrontEnd.h"
+#include "frontend/GameConfig.h"
+#include "app/FrontEnd.h"
 #include "frontend/GameOptionsPanel.h"
 #include "frontend/GraphicsPanel.h"
 #include "frontend/MainMenu.h"
@@ -290,22 +290,17 @@ TEST_F(Panels, TheSoundPanelShowsTheConfiguredVolumesAndWritesThemBack) {
 
 TEST_F(Panels, NoMatchIsStartedForOnePlayerOnBothSidesOrForNoPlayers) {
     GameConfig config((dir_ + "/Jelly.cfg").c_str());
-    Application app(&config);
-    app.players = database(3).release();
-    app.menu = new MainMenu(&config, app.players);
-    app.menu->optionsPanel.listP1.setSelection(2);
-    app.menu->optionsPanel.listP2.setSelection(2);
-    EXPECT_FALSE(startMatch(app));
-    EXPECT_FALSE(measureFrameRate(app));
-    delete app.menu;
-    app.menu = nullptr;
-    delete app.players;
-    app.players = database(0).release();
-    app.menu = new MainMenu(&config, app.players);
-    EXPECT_FALSE(startMatch(app));
-    delete app.menu;
-    app.menu = nullptr;
-    // Without a menu there is nothing to start.
-    EXPECT_FALSE(startMatch(app));
+    Application app(config);
+    {
+        auto players = database(3);
+        MainMenu menu(&config, players.get());
+        menu.optionsPanel.listP1.setSelection(2);
+        menu.optionsPanel.listP2.setSelection(2);
+        EXPECT_FALSE(startMatch(app, menu, *players));
+        EXPECT_FALSE(measureFrameRate(app, menu, *players));
+    }
+    auto none = database(0);
+    MainMenu menu(&config, none.get());
+    EXPECT_FALSE(startMatch(app, menu, *none));
 }
 } // namespace

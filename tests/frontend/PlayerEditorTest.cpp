@@ -3,7 +3,7 @@
 // existing player, the type switch greying the key controls, the keys chosen
 // from the lists, the live preview, Escape not closing the window, and
 // "&Add" on a full player list.
-#include "app/GameConfig.h"
+#include "frontend/GameConfig.h"
 #include "frontend/MainMenu.h"
 #include "frontend/PlayerDatabase.h"
 #include "frontend/PlayerEditor.h"

@@ -3,12 +3,12 @@
 // file or object does; the court taken from the frames' silhouettes; the
 // players' tints; the application's loading and its fatal report.
 #include "app/Application.h"
-#include "app/GameConfig.h"
+#include "frontend/GameConfig.h"
 #include "frontend/PlayerDatabase.h"
 #include "frontend/PlayerRecord.h"
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
-#include "gui/windows/Font.h"
+#include "gui/core/Font.h"
 #include "match/court/MatchTuning.h"
 #include "match/screen/CourtShapes.h"
 #include "match/screen/GameData.h"
@@ -372,13 +372,11 @@ protected:
     char oldDir[4096];
 };
 
-TEST_F(AppGameData, LoadsTheDatabaseTheFramesAndMakesTheCourt) {
+TEST_F(AppGameData, LoadsTheFramesAndMakesTheCourt) {
     GameConfig config("Jelly.cfg");
-    Application app(&config);
+    Application app(config);
     EXPECT_EQ(app.courtSetup(), nullptr);
     app.loadGameData();
-    ASSERT_NE(app.players, nullptr);
-    EXPECT_EQ(app.players->count(), 0);
     EXPECT_NE(skin->bitmap(blobFrames + 9), nullptr);
     EXPECT_NE(skin->bitmap(ballFrames + 47), nullptr);
     ASSERT_NE(app.courtSetup(), nullptr);
@@ -386,24 +384,27 @@ TEST_F(AppGameData, LoadsTheDatabaseTheFramesAndMakesTheCourt) {
     EXPECT_EQ(app.courtSetup()->ballMinX(), -28);
     EXPECT_EQ(app.courtSetup()->ballMaxX(), 828);
     EXPECT_EQ(app.courtSetup()->blobMaxX(0), 355);
-    // A second front-end run replaces (and first saves) the database.
+    // A second front-end run makes the same court again.
+    const auto fingerprint = app.courtSetup()->fingerprint();
     app.loadGameData();
-    EXPECT_EQ(testpaths::readFile(dir + "/Jelly.plr"), std::string("JJPL\0", 5));
+    ASSERT_NE(app.courtSetup(), nullptr);
+    EXPECT_EQ(app.courtSetup()->fingerprint(), fingerprint);
 }
 
 TEST_F(AppGameData, AMatchNeedsTwoDifferentPlayersOfTheDatabase) {
     GameConfig config("Jelly.cfg");
-    Application app(&config);
+    Application app(config);
     app.loadGameData();
+    PlayerDatabase players("Jelly.plr");
     PlayerRecord p;
-    app.players->addCopy(&p);
-    app.players->addCopy(&p);
-    EXPECT_FALSE(app.playMatch(0, 0, 100, 100)) << "the same player on both sides";
-    EXPECT_FALSE(app.playMatch(0, 5, 100, 100)) << "no entry at 5";
-    EXPECT_FALSE(app.playMatch(-1, 1, 100, 100)) << "no selection";
-    EXPECT_FALSE(app.measureFrameRate(1, 1));
-    EXPECT_FALSE(app.measureFrameRate(0, 2));
-    EXPECT_EQ(app.players->get(0)->gamesPlayed, 0);
+    players.addCopy(&p);
+    players.addCopy(&p);
+    EXPECT_FALSE(app.playMatch(players, 0, 0, 100, 100)) << "the same player on both sides";
+    EXPECT_FALSE(app.playMatch(players, 0, 5, 100, 100)) << "no entry at 5";
+    EXPECT_FALSE(app.playMatch(players, -1, 1, 100, 100)) << "no selection";
+    EXPECT_FALSE(app.measureFrameRate(players, 1, 1));
+    EXPECT_FALSE(app.measureFrameRate(players, 0, 2));
+    EXPECT_EQ(players.get(0)->gamesPlayed, 0);
 }
 
 // A copy of the run directory that is not a scratch directory: a forked
@@ -430,7 +431,7 @@ TEST_F(GameData, AMissingDatafileEndsTheProgramWithAReportNamingIt) {
                 dup2(fd, 1);
                 if (chdir(dir.c_str()) == 0) {
                     GameConfig config("Jelly.cfg");
-                    Application app(&config);
+                    Application app(config);
                     app.loadGameData();
                 }
             },

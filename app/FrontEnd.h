@@ -1,6 +1,11 @@
-// The front-end driver: loads the game data, runs the main menu again and
+// The front-end run: loads the game data, runs the main menu again and
 // again, starts what the user chose, and returns when the user leaves
 // (false) or applied new graphics settings (true).
+//
+// The run owns its player database and its menu, both on its stack: the
+// database is read from the player file when the run starts, the menu dies
+// first when it ends (its panels write their settings into the
+// configuration), then the database (which writes "Jelly.plr").
 //
 // A match is played between the players selected in the two lists of the
 // game options (none when both lists select the same player, or when a
@@ -9,10 +14,12 @@
 #pragma once
 
 class Application;
+class MainMenu;
+class PlayerDatabase;
 
 bool runFrontEnd(Application &app);
 
 // One match for the menu's "&Practise": false when none was played.
-bool startMatch(Application &app);
+bool startMatch(Application &app, MainMenu &menu, PlayerDatabase &players);
 // The frame-rate check for the menu's "Profi&le": false when not shown.
-bool measureFrameRate(Application &app);
+bool measureFrameRate(Application &app, MainMenu &menu, PlayerDatabase &players);

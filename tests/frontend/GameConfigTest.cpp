@@ -1,6 +1,6 @@
 // The game configuration: defaults, partial files, hand-edited garbage, and
 // the nine keys written back.
-#include "app/GameConfig.h"
+#include "frontend/GameConfig.h"
 #include "tests/support/TestPaths.h"
 
 #include <allegro.h>

@@ -1,4 +1,4 @@
-#include "app/GameConfig.h"
+#include "frontend/GameConfig.h"
 
 #include <allegro.h>
 #include <cstdio>
