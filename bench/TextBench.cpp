@@ -7,8 +7,8 @@
 // the cache; that cost is printed separately ("cold").
 //
 // Usage: bench_text [font.ttf]   (default: DejaVu Sans of fonts-dejavu-core)
-#include "gui/windows/Font.h"
-#include "gui/windows/TrueType.h"
+#include "gui/core/Font.h"
+#include "gui/core/TrueType.h"
 
 #include <allegro.h>
 #include <cerrno>

@@ -19,7 +19,7 @@
 #include "gui/controls/EditBox.h"
 #include "gui/controls/GroupBox.h"
 #include "gui/controls/ListBox.h"
-#include "gui/controls/Menu.h"
+#include "gui/windows/Menu.h"
 #include "gui/controls/ProgressBar.h"
 #include "gui/controls/RadioButton.h"
 #include "gui/controls/RaisedPanel.h"
