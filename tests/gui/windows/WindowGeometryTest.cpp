@@ -3,7 +3,9 @@
 // maximising, dragging steps with the minimum size, the icons.
 #include "gui/windows/Window.h"
 
+#include "gui/controls/CheckBox.h"
 #include "gui/core/Gui.h"
+#include "gui/core/Label.h"
 #include "gui/core/Skin.h"
 #include "tests/gui/LoopKit.h"
 
@@ -287,6 +289,56 @@ TEST_F(WindowGeometry, AWindowDestroyedWhileAnOverlayLeavesItsParentsList) {
     ASSERT_TRUE(parent_->hasOverlay(w.get()));
     w.reset();
     EXPECT_EQ(parent_->overlays.count(), 0);
+}
+
+// Every flag bit of the toolkit has one meaning: none shares a bit with
+// Allegro's D_ bits or with another of the toolkit's.
+TEST(WidgetFlags, EveryFlagHasABitOfItsOwn) {
+    struct Flag {
+        const char *name;
+        int bit;
+    };
+    const Flag flags[] = {
+        {"D_EXIT", D_EXIT},           {"D_SELECTED", D_SELECTED},     {"D_GOTFOCUS", D_GOTFOCUS},
+        {"D_GOTMOUSE", D_GOTMOUSE},   {"D_HIDDEN", D_HIDDEN},         {"D_DISABLED", D_DISABLED},
+        {"D_DIRTY", D_DIRTY},         {"D_INTERNAL", D_INTERNAL},     {"CHECK_PRESSED", CHECK_PRESSED},
+        {"D_EMBEDDED", D_EMBEDDED},   {"W_RESIZABLE", W_RESIZABLE},   {"W_MINIMISED", W_MINIMISED},
+        {"W_MAXIMISED", W_MAXIMISED}, {"W_CLOSABLE", W_CLOSABLE},     {"W_ROLLUP", W_ROLLUP},
+        {"W_OUTER_SIZE", W_OUTER_SIZE},
+    };
+    for (const Flag &a : flags) {
+        EXPECT_EQ(a.bit & (a.bit - 1), 0) << a.name << " is one bit";
+        for (const Flag &b : flags) {
+            if (&a != &b) {
+                EXPECT_EQ(a.bit & b.bit, 0) << a.name << " and " << b.name;
+            }
+        }
+    }
+}
+
+// A window counting the events its parent passes on to it.
+class CountingWindow : public Window {
+public:
+    CountingWindow() : Window("Counting", 1) {}
+    void notify(Widget *, int, int) override { ++passedOn; }
+    int passedOn = 0;
+};
+
+// A rolled-up window is a window, not a dialog embedded in its parent: the
+// parent passes its events on to embedded dialogs only, and gives embedded
+// dialogs their widgets back when it dies.
+TEST_F(WindowGeometry, ARolledUpWindowIsNotTakenForAnEmbeddedDialog) {
+    CountingWindow w;
+    w.setFlag(W_OUTER_SIZE);
+    w.shape(100, 50, 200, 150, true);
+    parent_->add(w);
+    w.toggleMinimise();
+    ASSERT_TRUE(w.flags() & W_MINIMISED);
+    EXPECT_FALSE(w.flags() & D_EMBEDDED);
+    Label somebody("x", 0);
+    parent_->notify(&somebody, MSG_CHANGE, 1);
+    EXPECT_EQ(w.passedOn, 0);
+    parent_->remove(w);
 }
 
 } // namespace
