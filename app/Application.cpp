@@ -4,6 +4,7 @@
 #include "app/GameConfig.h"
 #include "frontend/PlayerDatabase.h"
 #include "frontend/PlayerRecord.h"
+#include "frontend/StarterPlayers.h"
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
 #include "match/ai/RandomSeat.h"
@@ -13,6 +14,7 @@
 #include "match/screen/GameData.h"
 #include "match/screen/MatchDialog.h"
 #include "match/screen/ReplayStore.h"
+#include "match/screen/ScreenTuning.h"
 #include "match/screen/Seats.h"
 
 #include <chrono>
@@ -79,6 +81,12 @@ Application::~Application() {
 void Application::loadGameData() {
     delete players; // a database left from an earlier run is saved first
     players = new PlayerDatabase(playerFile_.c_str());
+    // A first start: two players, paired, so "Practise" plays at once.
+    if (players->loadState() == PlayerDatabase::LOAD_MISSING && players->count() == 0 &&
+        starterplayers::add(*players) && config) {
+        config->player1 = starterplayers::firstPosition;
+        config->player2 = starterplayers::secondPosition;
+    }
     Skin *skin = gui::currentSkin;
     if (!skin) {
         return;
@@ -172,9 +180,18 @@ bool Application::measureFrameRate(int first, int second) {
     if (!a || !b) {
         return false;
     }
+    // Two random players in the two players' colours, silent: thousands of
+    // restarted samples a second are noise, not a measure of drawing.
     ai::RandomSeat seats[2];
-    { matchscreen::MatchDialog check(*courtSetup_, sideOf(*a, &seats[0]), sideOf(*b, &seats[1]), 1); }
-    FrameRateBox box;
+    const int volume = gui::volume;
+    gui::volume = 0;
+    {
+        matchscreen::MatchDialog check(*courtSetup_, sideOf(*a, &seats[0]),
+                                       sideOf(*b, &seats[1]), newSeed());
+        lastFrameRate_ = check.measureFrameRate(ScreenTuning::frameRateCheckMs);
+    }
+    gui::volume = volume;
+    FrameRateBox box(lastFrameRate_);
     box.popup(nullptr);
     return true;
 }

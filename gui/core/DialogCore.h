@@ -120,6 +120,9 @@ public:
     int capacity;
     int closing = 0;
     int escapeCloses = 1;
+    // The first joystick acts as the arrow keys and Space (0: the joystick
+    // is left alone, for a screen that reads the pads itself).
+    int joystickKeys = 1;
     int result = -1;
 
     // The number of loops running now (nested runs count).
@@ -160,9 +163,17 @@ private:
 
     // States of this dialog's running loops, innermost first.
     List runStates_;
-    // The Escape key has been held without a break since the run started:
-    // its auto-repeats do not close the dialog.
-    bool escapeStillHeld_ = false;
+    // Keys held without a break since the run started (the key that opened
+    // this dialog, a key pressed on the screen before): their auto-repeats
+    // do not act here until the key has been let go. A key leaves the set
+    // when key[] shows it up or the key latch counted a release of it (a
+    // release and a new press between two passes).
+    void noteHeldKeys();
+    void forgetReleasedKeys();
+    bool heldSinceStart(int scan) const;
+    bool heldAtStart_[KEY_MAX] = {};
+    unsigned releasesAtStart_[KEY_MAX] = {};
+    int heldCount_ = 0;
     // Arrays replaced by a bigger one; freed with the dialog, because a
     // message in flight may still point into them.
     List retired_;

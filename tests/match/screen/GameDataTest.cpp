@@ -378,7 +378,7 @@ TEST_F(AppGameData, LoadsTheDatabaseTheFramesAndMakesTheCourt) {
     EXPECT_EQ(app.courtSetup(), nullptr);
     app.loadGameData();
     ASSERT_NE(app.players, nullptr);
-    EXPECT_EQ(app.players->count(), 0);
+    EXPECT_EQ(app.players->count(), 2) << "no player file: the two starter players";
     EXPECT_NE(skin->bitmap(blobFrames + 9), nullptr);
     EXPECT_NE(skin->bitmap(ballFrames + 47), nullptr);
     ASSERT_NE(app.courtSetup(), nullptr);
@@ -388,12 +388,66 @@ TEST_F(AppGameData, LoadsTheDatabaseTheFramesAndMakesTheCourt) {
     EXPECT_EQ(app.courtSetup()->blobMaxX(0), 355);
     // A second front-end run replaces (and first saves) the database.
     app.loadGameData();
+    EXPECT_EQ(testpaths::readFile(dir + "/Jelly.plr").size(), 5u + 2u * 49u);
+    EXPECT_EQ(app.players->count(), 2) << "the saved file, not two more";
+}
+
+std::string record(const std::string &name, std::initializer_list<int> keysToReserved) {
+    std::string r = name;
+    r.append(32 - name.size(), '\0');
+    for (int b : keysToReserved) {
+        r.push_back(static_cast<char>(b));
+    }
+    r.append(8, '\0');
+    return r;
+}
+
+// The first start: "Player" (a person on the cursor keys and Space) and
+// "Computer" (the computer at club strength, on the second key set),
+// paired as Player 1 and Player 2 even where the configuration paired
+// others, and kept in the file at the end of the run.
+TEST_F(AppGameData, AFirstStartBeginsWithAPersonAndAComputerPlayerPaired) {
+    ASSERT_TRUE(testpaths::writeFile(dir + "/Jelly.cfg", "[PLAYERS]\nplayer1 = 4\nplayer2 = 4\n"));
+    GameConfig config("Jelly.cfg");
+    ASSERT_EQ(config.player1, 4);
+    Application app(&config);
+    app.loadGameData();
+    ASSERT_NE(app.players, nullptr);
+    ASSERT_EQ(app.players->count(), 2);
+    EXPECT_STREQ(app.players->get(0)->name(), "Player");
+    EXPECT_EQ(app.players->get(0)->type(), HUMAN);
+    EXPECT_STREQ(app.players->get(1)->name(), "Computer");
+    EXPECT_EQ(app.players->get(1)->type(), AI);
+    EXPECT_EQ(config.player1, 0);
+    EXPECT_EQ(config.player2, 1);
+    delete app.players;
+    app.players = nullptr;
+    const std::string expected = "JJPL" + std::string(1, '\2') +
+                                 record("Player", {82, 83, 84, 75, 0, 110, 200, 255, 0}) +
+                                 record("Computer", {1, 4, 23, 105, 1, 255, 150, 60, 2});
+    EXPECT_EQ(testpaths::readFile(dir + "/Jelly.plr"), expected);
+}
+
+// A player file that exists is the user's, even with nobody in it.
+TEST_F(AppGameData, AnExistingPlayerFileOfNoPlayersIsTakenAsItIs) {
+    ASSERT_TRUE(testpaths::writeFile(dir + "/Jelly.plr", std::string("JJPL\0", 5)));
+    ASSERT_TRUE(testpaths::writeFile(dir + "/Jelly.cfg", "[PLAYERS]\nplayer1 = 3\nplayer2 = 5\n"));
+    GameConfig config("Jelly.cfg");
+    Application app(&config);
+    app.loadGameData();
+    ASSERT_NE(app.players, nullptr);
+    EXPECT_EQ(app.players->count(), 0);
+    EXPECT_EQ(config.player1, 3);
+    EXPECT_EQ(config.player2, 5);
+    delete app.players;
+    app.players = nullptr;
     EXPECT_EQ(testpaths::readFile(dir + "/Jelly.plr"), std::string("JJPL\0", 5));
 }
 
 TEST_F(AppGameData, AMatchNeedsTwoDifferentPlayersOfTheDatabase) {
     GameConfig config("Jelly.cfg");
     Application app(&config);
+    ASSERT_TRUE(testpaths::writeFile(dir + "/Jelly.plr", std::string("JJPL\0", 5)));
     app.loadGameData();
     PlayerRecord p;
     app.players->addCopy(&p);

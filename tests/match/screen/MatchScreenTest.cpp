@@ -503,11 +503,32 @@ private:
     Clock::time_point start_;
 };
 
-TEST_F(MatchScreen, TheFrameRateBoxShowsItsFixedFigureAndEnterClosesIt) {
+TEST_F(MatchScreen, TheFrameRateCheckDrawsAMatchAndTheBoxShowsItsFigure) {
     ASSERT_TRUE(xtest::ensureWindowedMode());
+    // Half a second of two random players drawn as fast as possible: every
+    // tick stepped, repainted and copied, so the court moved on the screen.
+    ai::RandomSeat seats[2];
+    int fps = 0;
+    {
+        MatchDialog check(*setup, sideOf("Ada", 255, 0, 0, &seats[0]),
+                          sideOf("Bert", 0, 0, 255, &seats[1]), 7);
+        auto start = Clock::now();
+        fps = check.measureFrameRate(500);
+        const double took = std::chrono::duration<double>(Clock::now() - start).count();
+        EXPECT_GE(took, 0.5);
+        EXPECT_LT(took, 3.0);
+        EXPECT_GT(check.inputs().size(), 0u) << "no tick was played";
+        // (A decided match starts again, so the inputs kept can be fewer.)
+        EXPECT_LE(static_cast<double>(check.inputs().size()), fps * took * 1.2 + 2)
+            << "the figure is the ticks drawn per second";
+        EXPECT_GT(check.flushesCopying(), 0) << "nothing reached the screen";
+        EXPECT_TRUE(check.isPaused());
+    }
+    EXPECT_GT(fps, 0);
+    RecordProperty("frames_per_second", fps);
     clear_to_color(screen, makecol(10, 20, 30));
-    FrameRateBox box;
-    EXPECT_STREQ(box.text.text(), "Measured 100 FPS!");
+    FrameRateBox box(fps);
+    EXPECT_EQ(std::string(box.text.text()), "Measured " + std::to_string(fps) + " FPS!");
     Glance glance("Return");
     box.add(glance);
     auto start = Clock::now();

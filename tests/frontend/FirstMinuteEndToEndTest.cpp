@@ -1,0 +1,284 @@
+// A new player's first minute and the keys of a match, through the real
+// game binary driven by real X events on an 800x600 screen: the first start
+// in an empty run directory (two players ready, a match at once, a tap of
+// the serve key shorter than a tick serving), and keys typed all through a
+// match between two computer players, which must act neither on the
+// game-over box before it opened nor on the menu after it.
+#include "match/screen/ReplayStore.h"
+#include "tests/frontend/GameDriver.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/XSession.h"
+
+#include <allegro.h>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+using namespace game;
+using Clock = std::chrono::steady_clock;
+
+const char *kTitle = "Jelly-Jumper";
+
+std::string bytes(std::initializer_list<int> list) {
+    std::string s;
+    for (int b : list) {
+        s.push_back(static_cast<char>(b));
+    }
+    return s;
+}
+
+// One 49-byte record: the name in 32 bytes, keys, type, colour, the
+// reserved byte, then four 16-bit statistics.
+std::string record(const std::string &name, std::initializer_list<int> keysToReserved,
+                   std::initializer_list<int> stats = {0, 0, 0, 0, 0, 0, 0, 0}) {
+    std::string r = name;
+    r.append(32 - name.size(), '\0');
+    r += bytes(keysToReserved);
+    r += bytes(stats);
+    return r;
+}
+
+struct Screen {
+    Screen() : b(xtest::grabScreen()) {}
+    ~Screen() {
+        if (b) {
+            destroy_bitmap(b);
+        }
+    }
+    Screen(const Screen &) = delete;
+    Screen &operator=(const Screen &) = delete;
+    int rgb(int x, int y) const {
+        int r, g, bl;
+        xtest::pixelRGB(b, x, y, r, g, bl);
+        return (r << 16) | (g << 8) | bl;
+    }
+    BITMAP *b;
+};
+
+// The court's sky fills the top of the screen during a match.
+bool showsCourt(const Screen &s) {
+    if (!s.b) {
+        return false;
+    }
+    int c = s.rgb(400, 150);
+    return (c & 0xFF) > ((c >> 16) & 0xFF) + 60;
+}
+
+// The x of the ball's marker along the top edge, -1 when the ball is beyond
+// the screen's edges (before the first serve it lies outside the left one).
+int markerX(const Screen &s) {
+    for (int x = 0; x < 800; ++x) {
+        if (s.rgb(x, 5) == 0xFFFFFF) {
+            return x + 2;
+        }
+    }
+    return -1;
+}
+
+// Pixels of a combo box's text area that differ from its background (the
+// colour of its first pixel): about 0 for an empty box.
+int inkIn(const Screen &s, int x0, int y0, int w, int h) {
+    const int back = s.rgb(x0, y0);
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) {
+            n += s.rgb(x, y) != back ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+class FirstMinute : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = testpaths::freshRunDir("first");
+        ASSERT_FALSE(dir.empty());
+    }
+    void start() {
+        home = testpaths::scratchDir("first-home");
+        ASSERT_TRUE(program.start(testpaths::run("jelly-jumper"), dir,
+                                  audioHome(home, home + "/audio.raw"), dir + "/game.log"));
+        ASSERT_TRUE(program.waitForWindow(kTitle)) << log();
+        pause(1500);
+    }
+    void leaveGame() {
+        click(exitButton);
+        pause(600);
+        click(questionOk);
+        ASSERT_EQ(program.wait(10000), 0) << log();
+    }
+    std::vector<court::Replay> replays() {
+        std::vector<court::Replay> out;
+        for (const std::string &path : matchscreen::ReplayStore(dir + "/replays").list()) {
+            court::Replay r;
+            std::string why;
+            EXPECT_EQ(matchscreen::ReplayStore::load(path, r, &why), court::ReplayFault::NONE)
+                << why;
+            out.push_back(r);
+        }
+        return out;
+    }
+    std::string log() { return testpaths::readFile(dir + "/game.log"); }
+    void shot(const std::string &name) { xtest::screenshot(testpaths::shots("first-" + name)); }
+
+    xtest::Program program;
+    std::string dir;
+    std::string home;
+};
+
+TEST_F(FirstMinute, AFirstStartPlaysAtOnceAndATenMillisecondServeTapServes) {
+    start();
+    shot("menu.png");
+    {
+        // Both player lists show a player, and not the same one.
+        Screen s;
+        const int one = inkIn(s, 92, 77, 80, 16);
+        const int two = inkIn(s, 273, 77, 80, 16);
+        EXPECT_GT(one, 20) << "Player 1 shows no name";
+        EXPECT_GT(two, 20) << "Player 2 shows no name";
+        EXPECT_NE(one, two) << "both lists seem to show the same name";
+    }
+    // Ctrl+P starts the match between them at once.
+    xtest::key("ctrl+p");
+    pause(1500);
+    {
+        Screen s;
+        ASSERT_TRUE(showsCourt(s)) << "no match started";
+        EXPECT_EQ(markerX(s), -1) << "the ball is in play before anyone served";
+    }
+    shot("match.png");
+    // The left player stands in its serve zone: a 10 ms tap of Space, far
+    // shorter than a tick, throws the ball up above the blob.
+    ASSERT_TRUE(xtest::xdo("keydown space sleep 0.01 keyup space"));
+    pause(300);
+    {
+        Screen s;
+        const int x = markerX(s);
+        EXPECT_GT(x, 0) << "the tap did not serve";
+        EXPECT_LT(x, 400) << "the ball should rise over the left half";
+    }
+    shot("served.png");
+    // Escape asks, OK returns to the menu.
+    hold("Escape", 150);
+    pause(600);
+    click(questionOk);
+    pause(1500);
+    {
+        Screen s;
+        EXPECT_FALSE(showsCourt(s)) << "OK did not return to the menu";
+    }
+    leaveGame();
+
+    // The two starter players, the left one's serve recorded from one tap.
+    const std::string expected = "JJPL" + bytes({2}) +
+                                 record("Player", {82, 83, 84, 75, 0, 110, 200, 255, 0}) +
+                                 record("Computer", {1, 4, 23, 105, 1, 255, 150, 60, 2});
+    EXPECT_EQ(testpaths::readFile(dir + "/Jelly.plr"), expected);
+    set_config_file((dir + "/Jelly.cfg").c_str());
+    EXPECT_EQ(get_config_int("PLAYERS", "player1", -1), 0);
+    EXPECT_EQ(get_config_int("PLAYERS", "player2", -1), 1);
+    std::vector<court::Replay> kept = replays();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].players[0].name, "Player");
+    EXPECT_EQ(kept[0].players[1].name, "Computer");
+    int serving = 0;
+    for (const court::TickInput &t : kept[0].ticks) {
+        serving += t.side[0].serve ? 1 : 0;
+    }
+    EXPECT_GE(serving, 1);
+    EXPECT_LE(serving, 2) << "one tap is one tick (two when ticks ran late back to back)";
+}
+
+// The game-over notice is a raised box over the middle of the court with
+// an "OK" button: its face colour covers a wide row that the court never
+// shows in one colour.
+bool gameOverShown(const Screen &s, int face) {
+    if (!s.b) {
+        return false;
+    }
+    int same = 0;
+    for (int x = 330; x < 470; ++x) {
+        same += s.rgb(x, 300) == face ? 1 : 0;
+    }
+    return same > 120;
+}
+
+TEST_F(FirstMinute, KeysTypedThroughAComputerMatchNeitherAnswerTheGameOverNorStartAnother) {
+    ASSERT_TRUE(testpaths::writeFile(
+        dir + "/Jelly.plr", "JJPL" + bytes({2}) + record("Cyan", {82, 83, 84, 75, 1, 0, 255, 255, 0}) +
+                                record("Amber", {82, 83, 84, 75, 1, 255, 190, 0, 0})));
+    ASSERT_TRUE(testpaths::writeFile(dir + "/Jelly.cfg",
+                                     "[PLAYERS]\nplayer1 = 0\nplayer2 = 1\n"
+                                     "[SOUND]\nsound_volume = 0\nmusic_volume = 0\n"));
+    start();
+    // The face colour of the skin's boxes: the menu's raised frame.
+    int face;
+    {
+        Screen s;
+        face = s.rgb(300, 303);
+    }
+    xtest::key("ctrl+p");
+    pause(1500);
+    {
+        Screen s;
+        ASSERT_TRUE(showsCourt(s)) << "no match started";
+    }
+    // Space and Return tapped all through the first part of the match ...
+    for (int i = 0; i < 20; ++i) {
+        xtest::key("space Return");
+        pause(1000);
+    }
+    // ... and then held to its end: their repeats pour into the key buffer
+    // until the game-over box opens, and beyond.
+    ASSERT_TRUE(xtest::xdo("keydown space keydown Return"));
+    bool over = false;
+    const auto deadline = Clock::now() + std::chrono::minutes(12);
+    while (!over && Clock::now() < deadline) {
+        pause(1000);
+        Screen s;
+        over = gameOverShown(s, face);
+        if (!over && !showsCourt(s)) {
+            break; // the match is gone without its box
+        }
+    }
+    shot("game-over.png");
+    ASSERT_TRUE(over) << "the game-over box never stayed on the screen";
+    pause(1500);
+    {
+        Screen s;
+        EXPECT_TRUE(gameOverShown(s, face)) << "held keys from the match answered the box";
+    }
+    xtest::xdo("keyup space keyup Return");
+    pause(1500);
+    {
+        Screen s;
+        EXPECT_TRUE(gameOverShown(s, face)) << "letting go of the keys answered the box";
+    }
+    // A key pressed now, after the box opened, answers it.
+    xtest::key("Return");
+    pause(2000);
+    {
+        Screen s;
+        EXPECT_FALSE(gameOverShown(s, face)) << "Return did not answer the box";
+        EXPECT_FALSE(showsCourt(s)) << "not back in the menu";
+    }
+    shot("menu-after.png");
+    pause(3000);
+    {
+        Screen s;
+        EXPECT_FALSE(showsCourt(s)) << "the menu started another match";
+    }
+    leaveGame();
+    std::vector<court::Replay> kept = replays();
+    ASSERT_EQ(kept.size(), 1u) << "one match, and no other was started";
+    EXPECT_TRUE(kept[0].decided);
+    EXPECT_TRUE(kept[0].finalScore[0] >= 15 || kept[0].finalScore[1] >= 15);
+    // The finished match counts for both.
+    std::string plr = testpaths::readFile(dir + "/Jelly.plr");
+    ASSERT_EQ(plr.size(), 5u + 2u * 49u);
+    EXPECT_EQ(static_cast<unsigned char>(plr[5 + 41]), 1) << "games of the first";
+    EXPECT_EQ(static_cast<unsigned char>(plr[5 + 49 + 41]), 1) << "games of the second";
+}
+} // namespace
