@@ -9,6 +9,7 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/XSession.h"
 
+#include <algorithm>
 #include <allegro.h>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -90,6 +91,22 @@ int inkIn(const Screen &s, int x0, int y0, int w, int h) {
     return n;
 }
 
+// Pixels that differ between two screens above the left blob, where only a
+// served ball moves at the start of a match (the computer walks on the
+// right).
+int changedAboveLeftBlob(const Screen &a, const Screen &b) {
+    if (!a.b || !b.b) {
+        return -1;
+    }
+    int n = 0;
+    for (int y = 0; y < 390; ++y) {
+        for (int x = 0; x < 380; ++x) {
+            n += a.rgb(x, y) != b.rgb(x, y) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 class FirstMinute : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -143,21 +160,22 @@ TEST_F(FirstMinute, AFirstStartPlaysAtOnceAndATenMillisecondServeTapServes) {
     // Ctrl+P starts the match between them at once.
     xtest::key("ctrl+p");
     pause(1500);
-    {
-        Screen s;
-        ASSERT_TRUE(showsCourt(s)) << "no match started";
-        EXPECT_EQ(markerX(s), -1) << "the ball is in play before anyone served";
-    }
+    Screen before;
+    ASSERT_TRUE(showsCourt(before)) << "no match started";
+    EXPECT_EQ(markerX(before), -1) << "the ball is in play before anyone served";
     shot("match.png");
+    pause(300);
+    {
+        Screen still;
+        EXPECT_LT(changedAboveLeftBlob(before, still), 50) << "the left half moved unserved";
+    }
     // The left player stands in its serve zone: a 10 ms tap of Space, far
     // shorter than a tick, throws the ball up above the blob.
     ASSERT_TRUE(xtest::xdo("keydown space sleep 0.01 keyup space"));
     pause(300);
     {
-        Screen s;
-        const int x = markerX(s);
-        EXPECT_GT(x, 0) << "the tap did not serve";
-        EXPECT_LT(x, 400) << "the ball should rise over the left half";
+        Screen served;
+        EXPECT_GT(changedAboveLeftBlob(before, served), 500) << "the tap did not serve";
     }
     shot("served.png");
     // Escape asks, OK returns to the menu.
@@ -191,18 +209,25 @@ TEST_F(FirstMinute, AFirstStartPlaysAtOnceAndATenMillisecondServeTapServes) {
     EXPECT_LE(serving, 2) << "one tap is one tick (two when ticks ran late back to back)";
 }
 
-// The game-over notice is a raised box over the middle of the court with
-// an "OK" button: its face colour covers a wide row that the court never
-// shows in one colour.
-bool gameOverShown(const Screen &s, int face) {
+// The game-over notice is a box over the middle of the court: between its
+// line of text and its button, a row of 140 pixels in the skin's grey face
+// colour, which the court (sky, clouds, figures) never shows.
+bool gameOverShown(const Screen &s) {
     if (!s.b) {
+        return false;
+    }
+    const int face = s.rgb(400, 300);
+    const int r = (face >> 16) & 0xFF, g = (face >> 8) & 0xFF, b = face & 0xFF;
+    const bool grey = std::max({r, g, b}) - std::min({r, g, b}) < 40 && r > 150 && r < 235 &&
+                      b < 235;
+    if (!grey) {
         return false;
     }
     int same = 0;
     for (int x = 330; x < 470; ++x) {
         same += s.rgb(x, 300) == face ? 1 : 0;
     }
-    return same > 120;
+    return same > 130;
 }
 
 TEST_F(FirstMinute, KeysTypedThroughAComputerMatchNeitherAnswerTheGameOverNorStartAnother) {
@@ -213,12 +238,6 @@ TEST_F(FirstMinute, KeysTypedThroughAComputerMatchNeitherAnswerTheGameOverNorSta
                                      "[PLAYERS]\nplayer1 = 0\nplayer2 = 1\n"
                                      "[SOUND]\nsound_volume = 0\nmusic_volume = 0\n"));
     start();
-    // The face colour of the skin's boxes: the menu's raised frame.
-    int face;
-    {
-        Screen s;
-        face = s.rgb(300, 303);
-    }
     xtest::key("ctrl+p");
     pause(1500);
     {
@@ -238,7 +257,7 @@ TEST_F(FirstMinute, KeysTypedThroughAComputerMatchNeitherAnswerTheGameOverNorSta
     while (!over && Clock::now() < deadline) {
         pause(1000);
         Screen s;
-        over = gameOverShown(s, face);
+        over = gameOverShown(s);
         if (!over && !showsCourt(s)) {
             break; // the match is gone without its box
         }
@@ -248,20 +267,20 @@ TEST_F(FirstMinute, KeysTypedThroughAComputerMatchNeitherAnswerTheGameOverNorSta
     pause(1500);
     {
         Screen s;
-        EXPECT_TRUE(gameOverShown(s, face)) << "held keys from the match answered the box";
+        EXPECT_TRUE(gameOverShown(s)) << "held keys from the match answered the box";
     }
     xtest::xdo("keyup space keyup Return");
     pause(1500);
     {
         Screen s;
-        EXPECT_TRUE(gameOverShown(s, face)) << "letting go of the keys answered the box";
+        EXPECT_TRUE(gameOverShown(s)) << "letting go of the keys answered the box";
     }
     // A key pressed now, after the box opened, answers it.
     xtest::key("Return");
     pause(2000);
     {
         Screen s;
-        EXPECT_FALSE(gameOverShown(s, face)) << "Return did not answer the box";
+        EXPECT_FALSE(gameOverShown(s)) << "Return did not answer the box";
         EXPECT_FALSE(showsCourt(s)) << "not back in the menu";
     }
     shot("menu-after.png");
