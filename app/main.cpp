@@ -190,6 +190,7 @@ int main(int argc, char **argv) {
         }
     }
     shutdownGui();
+    keylatch::remove();
     allegro_exit();
     delete app;
     overrides.restore(*config);

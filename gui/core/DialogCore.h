@@ -17,6 +17,13 @@
 // callback with its double-click detector, and the display switch-in
 // callback. The callbacks are installed while any loop runs.
 //
+// Keys held from before: a key that was already down when a run started
+// (the Return that answered the screen before, a serve key still held when
+// a match ends) keeps auto-repeating into the key buffer. Those repeats are
+// dropped until the key has been let go, for every key (Escape included),
+// so nothing typed for one screen acts in the next; a release between two
+// passes is caught by the key latch (KeyLatch), not only by key[].
+//
 // Idle cost: where Allegro's player yields the time slice on every pass,
 // tickPoll sleeps when there is nothing to do, until a timer callback wakes
 // it or a short nap ends (CoreTuning::idleNapMs), so a tick is delivered as

@@ -168,6 +168,7 @@ void MatchDialog::beginWithoutLoop() {
 
 int MatchDialog::measureFrameRate(int milliseconds) {
     using Clock = std::chrono::steady_clock;
+    setSkin(skin()); // the labels' match font, as a run gives them
     beginMatch();
     fitLabels();
     resume();

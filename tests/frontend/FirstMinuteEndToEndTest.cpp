@@ -107,6 +107,32 @@ int changedAboveLeftBlob(const Screen &a, const Screen &b) {
     return n;
 }
 
+// A row of a box in the skin's grey face colour, from x0 to x1 at y: the
+// court (sky, clouds, figures) never shows one.
+bool greyRow(const Screen &s, int y, int x0, int x1) {
+    if (!s.b) {
+        return false;
+    }
+    const int face = s.rgb((x0 + x1) / 2, y);
+    const int r = (face >> 16) & 0xFF, g = (face >> 8) & 0xFF, b = face & 0xFF;
+    const bool grey = std::max({r, g, b}) - std::min({r, g, b}) < 40 && r > 150 && r < 235 &&
+                      b < 235;
+    if (!grey) {
+        return false;
+    }
+    int same = 0;
+    for (int x = x0; x < x1; ++x) {
+        same += s.rgb(x, y) == face ? 1 : 0;
+    }
+    return same > (x1 - x0) * 9 / 10;
+}
+
+// The game-over notice: a box over the middle of the court, grey between
+// its line of text and its button.
+bool gameOverShown(const Screen &s) {
+    return greyRow(s, 300, 330, 470);
+}
+
 class FirstMinute : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -187,6 +213,26 @@ TEST_F(FirstMinute, AFirstStartPlaysAtOnceAndATenMillisecondServeTapServes) {
         Screen s;
         EXPECT_FALSE(showsCourt(s)) << "OK did not return to the menu";
     }
+    // "Profile" (Ctrl+L): a few seconds of a match drawn flat out, then the
+    // box with the figure over it.
+    xtest::key("ctrl+l");
+    pause(1500);
+    {
+        Screen s;
+        EXPECT_TRUE(showsCourt(s)) << "the frame-rate check draws no match";
+    }
+    pause(3000);
+    {
+        Screen s;
+        EXPECT_TRUE(greyRow(s, 288, 310, 490)) << "no frame-rate box";
+    }
+    shot("frame-rate.png");
+    xtest::key("Return");
+    pause(1500);
+    {
+        Screen s;
+        EXPECT_FALSE(showsCourt(s)) << "Return did not close the frame-rate box";
+    }
     leaveGame();
 
     // The two starter players, the left one's serve recorded from one tap.
@@ -207,27 +253,6 @@ TEST_F(FirstMinute, AFirstStartPlaysAtOnceAndATenMillisecondServeTapServes) {
     }
     EXPECT_GE(serving, 1);
     EXPECT_LE(serving, 2) << "one tap is one tick (two when ticks ran late back to back)";
-}
-
-// The game-over notice is a box over the middle of the court: between its
-// line of text and its button, a row of 140 pixels in the skin's grey face
-// colour, which the court (sky, clouds, figures) never shows.
-bool gameOverShown(const Screen &s) {
-    if (!s.b) {
-        return false;
-    }
-    const int face = s.rgb(400, 300);
-    const int r = (face >> 16) & 0xFF, g = (face >> 8) & 0xFF, b = face & 0xFF;
-    const bool grey = std::max({r, g, b}) - std::min({r, g, b}) < 40 && r > 150 && r < 235 &&
-                      b < 235;
-    if (!grey) {
-        return false;
-    }
-    int same = 0;
-    for (int x = 330; x < 470; ++x) {
-        same += s.rgb(x, 300) == face ? 1 : 0;
-    }
-    return same > 130;
 }
 
 TEST_F(FirstMinute, KeysTypedThroughAComputerMatchNeitherAnswerTheGameOverNorStartAnother) {
