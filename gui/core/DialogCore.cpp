@@ -30,6 +30,9 @@
 namespace {
 // Loops running now; the shared callbacks are installed while it is above 0.
 int installCount = 0;
+// Runs ended so far: when one ends, the loops still running look at the
+// keys held again (a key pressed in a pop-up must not act in its owner).
+unsigned runsEnded = 0;
 // Allegro's _allegro_count when the callbacks were installed: a restart of
 // Allegro drops every timer callback, and the loop installs them again.
 int installStamp = 0;
@@ -500,6 +503,7 @@ DialogState *DialogCore::startPlayer(int focus) {
     // A key held since before this run (the key that opened a question,
     // say) repeats while it is held; those repeats must not answer.
     noteHeldKeys();
+    seenRunsEnded_ = runsEnded;
 
     if (installCount == 0) {
         installCallbacks();
@@ -571,6 +575,7 @@ int DialogCore::shutdownPlayer(DialogState *s) {
     }
     runStates_.remove(runStates_.indexOf(s));
     delete s;
+    ++runsEnded;
     if (runStates_.isEmpty()) {
         // Nothing pending may outlive the canvas it was drawn on.
         discardRects();
@@ -588,6 +593,10 @@ int DialogCore::shutdownPlayer(DialogState *s) {
 bool DialogCore::updatePlayer(DialogState *s) {
     if (!s || (s->res & D_CLOSE)) {
         return false;
+    }
+    if (seenRunsEnded_ != runsEnded) {
+        seenRunsEnded_ = runsEnded;
+        noteHeldKeys(); // back from a nested run: as if this one started now
     }
     forgetReleasedKeys();
     int buttons = gui::readMouseB();

@@ -22,7 +22,9 @@
 // a match ends) keeps auto-repeating into the key buffer. Those repeats are
 // dropped until the key has been let go, for every key (Escape included),
 // so nothing typed for one screen acts in the next; a release between two
-// passes is caught by the key latch (KeyLatch), not only by key[].
+// passes is caught by the key latch (KeyLatch), not only by key[]. Coming
+// back from a nested run (a question, a pop-up list) counts as starting
+// again: the key that closed the pop-up does not act in its owner.
 //
 // Idle cost: where Allegro's player yields the time slice on every pass,
 // tickPoll sleeps when there is nothing to do, until a timer callback wakes
@@ -181,6 +183,9 @@ private:
     bool heldAtStart_[KEY_MAX] = {};
     unsigned releasesAtStart_[KEY_MAX] = {};
     int heldCount_ = 0;
+    // The count of ended runs this dialog's loop last saw (a nested run's
+    // end counts as a new start for the keys held).
+    unsigned seenRunsEnded_ = 0;
     // Arrays replaced by a bigger one; freed with the dialog, because a
     // message in flight may still point into them.
     List retired_;

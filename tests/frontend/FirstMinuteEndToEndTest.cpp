@@ -58,13 +58,18 @@ struct Screen {
     BITMAP *b;
 };
 
-// The court's sky fills the top of the screen during a match.
+// The court's sky fills the top of the screen during a match (looked at in
+// three places, so the ball passing one of them does not hide it).
 bool showsCourt(const Screen &s) {
     if (!s.b) {
         return false;
     }
-    int c = s.rgb(400, 150);
-    return (c & 0xFF) > ((c >> 16) & 0xFF) + 60;
+    int sky = 0;
+    for (const Point p : {Point{400, 150}, Point{30, 300}, Point{770, 300}}) {
+        const int c = s.rgb(p.x, p.y);
+        sky += (c & 0xFF) > ((c >> 16) & 0xFF) + 60 ? 1 : 0;
+    }
+    return sky >= 2;
 }
 
 // The x of the ball's marker along the top edge, -1 when the ball is beyond
@@ -113,7 +118,7 @@ bool greyRow(const Screen &s, int y, int x0, int x1) {
     if (!s.b) {
         return false;
     }
-    const int face = s.rgb((x0 + x1) / 2, y);
+    const int face = s.rgb(x0, y);
     const int r = (face >> 16) & 0xFF, g = (face >> 8) & 0xFF, b = face & 0xFF;
     const bool grey = std::max({r, g, b}) - std::min({r, g, b}) < 40 && r > 150 && r < 235 &&
                       b < 235;
@@ -128,9 +133,10 @@ bool greyRow(const Screen &s, int y, int x0, int x1) {
 }
 
 // The game-over notice: a box over the middle of the court, grey between
-// its line of text and its button.
+// its line of text and its button (above the pointer, which rests at the
+// middle of the screen).
 bool gameOverShown(const Screen &s) {
-    return greyRow(s, 300, 330, 470);
+    return greyRow(s, 296, 320, 480);
 }
 
 class FirstMinute : public ::testing::Test {
@@ -255,10 +261,14 @@ TEST_F(FirstMinute, AFirstStartPlaysAtOnceAndATenMillisecondServeTapServes) {
     EXPECT_LE(serving, 2) << "one tap is one tick (two when ticks ran late back to back)";
 }
 
+// No person plays: the computer opponent on the left, random inputs on the
+// right (the kind the frame-rate check uses, stored as 3), so the match is
+// decided within a couple of minutes, while Space and Return are typed and
+// held all through it.
 TEST_F(FirstMinute, KeysTypedThroughAComputerMatchNeitherAnswerTheGameOverNorStartAnother) {
     ASSERT_TRUE(testpaths::writeFile(
         dir + "/Jelly.plr", "JJPL" + bytes({2}) + record("Cyan", {82, 83, 84, 75, 1, 0, 255, 255, 0}) +
-                                record("Amber", {82, 83, 84, 75, 1, 255, 190, 0, 0})));
+                                record("Amber", {82, 83, 84, 75, 3, 255, 190, 0, 0})));
     ASSERT_TRUE(testpaths::writeFile(dir + "/Jelly.cfg",
                                      "[PLAYERS]\nplayer1 = 0\nplayer2 = 1\n"
                                      "[SOUND]\nsound_volume = 0\nmusic_volume = 0\n"));
@@ -269,8 +279,9 @@ TEST_F(FirstMinute, KeysTypedThroughAComputerMatchNeitherAnswerTheGameOverNorSta
         Screen s;
         ASSERT_TRUE(showsCourt(s)) << "no match started";
     }
-    // Space and Return tapped all through the first part of the match ...
-    for (int i = 0; i < 20; ++i) {
+    // Space and Return tapped all through the first seconds of the match
+    // (no side can score 15 points in them) ...
+    for (int i = 0; i < 8; ++i) {
         xtest::key("space Return");
         pause(1000);
     }
@@ -278,7 +289,7 @@ TEST_F(FirstMinute, KeysTypedThroughAComputerMatchNeitherAnswerTheGameOverNorSta
     // until the game-over box opens, and beyond.
     ASSERT_TRUE(xtest::xdo("keydown space keydown Return"));
     bool over = false;
-    const auto deadline = Clock::now() + std::chrono::minutes(12);
+    const auto deadline = Clock::now() + std::chrono::minutes(8);
     while (!over && Clock::now() < deadline) {
         pause(1000);
         Screen s;

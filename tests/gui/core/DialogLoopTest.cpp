@@ -217,6 +217,35 @@ TEST_F(Loop, AKeyHeldFromBeforeTheDialogOpenedActsOnlyOnceLetGo) {
     keylatch::onKey(KEY_SPACE | 0x80);
 }
 
+// The Return that closed a pop-up, still held when its owner's loop goes on,
+// acts in the owner only after its release.
+TEST_F(Loop, AKeyStillHeldFromANestedRunWaitsForItsReleaseInTheOwner) {
+    NoteDialog owner(2), popup(2);
+    Probe p(0, 0, 5, 5), q(0, 0, 5, 5);
+    p.setFocusable(true);
+    q.setFocusable(true);
+    owner.add(p);
+    popup.add(q);
+    mouse.at(700, 500);
+    LoopRun run(owner, 0);
+    run.pass();
+    {
+        LoopRun inner(popup, 0);
+        inner.pass();
+        key[KEY_ENTER] = 1; // pressed in the pop-up, which it closes
+    }
+    const int before = p.count(MSG_CHAR);
+    run.pass();
+    press(KEY_ENTER, 13);
+    run.pass();
+    EXPECT_EQ(p.count(MSG_CHAR), before) << "the pop-up's Return acted in its owner";
+    key[KEY_ENTER] = 0;
+    run.pass();
+    press(KEY_ENTER, 13);
+    run.pass();
+    EXPECT_EQ(p.count(MSG_CHAR), before + 1);
+}
+
 TEST_F(Loop, EscapeClosesOnlyWhenAllowedAndKeepsThePreviousResult) {
     NoteDialog d(2);
     Probe p(0, 0, 5, 5);

@@ -603,4 +603,47 @@ TEST_F(MatchScreen, TheGameOverBoxClosesTheMatchAsFinished) {
     EXPECT_TRUE(finished);
     EXPECT_TRUE(m.isFinished());
 }
+
+// Holds Return (a real X key) from before the match is decided and keeps it
+// held while the game-over box is up; lets go after two seconds and then
+// presses Return once more.
+class HeldThroughGameOver : public Widget {
+public:
+    explicit HeldThroughGameOver(MatchDialog &m) : m_(m) {
+        shape(-100, -100, 0, 0, true);
+        disable();
+    }
+    void draw() override {}
+    void onTick() override {
+        if (++ticks_ == 25) {
+            EXPECT_TRUE(xtest::xdo("keydown Return"));
+            for (int i = 0; i < 100 && !::key[KEY_ENTER]; ++i) {
+                rest(10);
+            }
+            rest(600); // repeats pour into the key buffer during play
+            xtest::xdoAsync("keyup Return", 2000);
+            xtest::xdoAsync("key Return", 3000);
+            opened = Clock::now();
+            m_.gameOver();
+            closed = Clock::now();
+        }
+    }
+    Clock::time_point opened, closed;
+
+private:
+    MatchDialog &m_;
+    int ticks_ = 0;
+};
+
+TEST_F(MatchScreen, AReturnHeldFromThePlayAnswersTheGameOverBoxOnlyWhenPressedAgain) {
+    ASSERT_TRUE(xtest::ensureWindowedMode());
+    HeldSeat l, r;
+    MatchDialog m(*setup, sideOf("Ada", 255, 255, 255, &l), sideOf("Bert", 255, 255, 255, &r), 1);
+    HeldThroughGameOver holder(m);
+    m.add(holder);
+    EXPECT_TRUE(m.run(0, 0));
+    const double open = std::chrono::duration<double>(holder.closed - holder.opened).count();
+    EXPECT_GT(open, 2.5) << "the box was answered by the Return held since before it opened";
+    EXPECT_LT(open, 8.0) << "the new press did not answer it";
+}
 } // namespace
