@@ -300,8 +300,8 @@ TEST_F(FirstMinute, KeysTypedThroughAComputerMatchNeitherAnswerTheGameOverNorSta
         pause(1000);
         Screen s;
         over = gameOverShown(s);
-        if (!over && !showsCourt(s)) {
-            break; // the match is gone without its box
+        if (!over && (!showsCourt(s) || !replays().empty())) {
+            break; // the match ended (and was kept) without its box staying
         }
     }
     shot("game-over.png");
