@@ -13,6 +13,7 @@
 #include "match/screen/GameData.h"
 #include "match/screen/MatchDialog.h"
 #include "match/screen/ReplayStore.h"
+#include "match/screen/ScreenTuning.h"
 #include "match/screen/Seats.h"
 
 #include <chrono>
@@ -169,9 +170,18 @@ bool Application::measureFrameRate(PlayerDatabase &players, int first, int secon
     if (!a || !b) {
         return false;
     }
+    // Two random players in the two players' colours, silent: thousands of
+    // restarted samples a second are noise, not a measure of drawing.
     ai::RandomSeat seats[2];
-    { matchscreen::MatchDialog check(*courtSetup_, sideOf(*a, &seats[0]), sideOf(*b, &seats[1]), 1); }
-    FrameRateBox box;
+    const int volume = gui::volume;
+    gui::volume = 0;
+    {
+        matchscreen::MatchDialog check(*courtSetup_, sideOf(*a, &seats[0]),
+                                       sideOf(*b, &seats[1]), newSeed());
+        lastFrameRate_ = check.measureFrameRate(ScreenTuning::frameRateCheckMs);
+    }
+    gui::volume = volume;
+    FrameRateBox box(lastFrameRate_);
     box.popup(nullptr);
     return true;
 }

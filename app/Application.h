@@ -45,9 +45,13 @@ public:
     // Play a replay on the match screen at the given volumes. False, without
     // playing, when it was recorded on another court (*why says so).
     bool playReplay(const court::Replay &r, int soundVolume, int musicVolume, std::string *why);
-    // The frame-rate check for the same two players (shows a fixed figure).
-    // False, without a box, when the positions are not two entries.
+    // The frame-rate check for the same two players: a few seconds of a
+    // match between random inputs in their colours, drawn as fast as the
+    // machine can, then the box with the frames per second. False, without
+    // a check, when the positions are not two entries.
     bool measureFrameRate(PlayerDatabase &players, int first, int second);
+    // The figure of the last check (0 before any).
+    int lastFrameRate() const { return lastFrameRate_; }
 
     // The court of the loaded game data (null before loadGameData).
     const court::CourtSetup *courtSetup() const { return courtSetup_.get(); }
@@ -67,4 +71,5 @@ private:
     std::string playerFile_;
     std::unique_ptr<court::CourtSetup> courtSetup_;
     std::string replayFolder_ = "replays";
+    int lastFrameRate_ = 0;
 };

@@ -2,8 +2,20 @@
 #include "app/FrontEnd.h"
 
 #include "app/Application.h"
+#include "frontend/GameConfig.h"
 #include "frontend/MainMenu.h"
 #include "frontend/PlayerDatabase.h"
+#include "frontend/StarterPlayers.h"
+
+bool welcomeFirstStart(PlayerDatabase &players, GameConfig &config) {
+    if (players.loadState() != PlayerDatabase::LOAD_MISSING || players.count() != 0 ||
+        !starterplayers::add(players)) {
+        return false;
+    }
+    config.player1 = starterplayers::firstPosition;
+    config.player2 = starterplayers::secondPosition;
+    return true;
+}
 
 bool startMatch(Application &app, MainMenu &menu, PlayerDatabase &players) {
     return app.playMatch(players, menu.optionsPanel.selectedPlayer1(),
@@ -40,6 +52,7 @@ bool runMenu(Application &app, MainMenu &menu, PlayerDatabase &players) {
 
 bool runFrontEnd(Application &app) {
     PlayerDatabase players(app.playerFile().c_str());
+    welcomeFirstStart(players, app.config());
     app.loadGameData();
     MainMenu menu(&app.config(), &players);
     return runMenu(app, menu, players);

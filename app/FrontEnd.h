@@ -3,7 +3,8 @@
 // (false) or applied new graphics settings (true).
 //
 // The run owns its player database and its menu, both on its stack: the
-// database is read from the player file when the run starts, the menu dies
+// database is read from the player file when the run starts (with no file
+// yet, the two starter players, paired in the configuration), the menu dies
 // first when it ends (its panels write their settings into the
 // configuration), then the database (which writes "Jelly.plr").
 //
@@ -14,10 +15,16 @@
 #pragma once
 
 class Application;
+class GameConfig;
 class MainMenu;
 class PlayerDatabase;
 
 bool runFrontEnd(Application &app);
+
+// A first start (no player file): the two starter players, paired as Player 1
+// and Player 2 in the configuration, so "Practise" plays at once. False, with
+// nothing changed, when the file existed (even with nobody in it).
+bool welcomeFirstStart(PlayerDatabase &players, GameConfig &config);
 
 // One match for the menu's "&Practise": false when none was played.
 bool startMatch(Application &app, MainMenu &menu, PlayerDatabase &players);

@@ -20,6 +20,7 @@
 #include "app/RunOverrides.h"
 #include "app/FrontEnd.h"
 #include "gui/core/Gui.h"
+#include "gui/core/KeyLatch.h"
 #include "match/screen/ReplayStore.h"
 
 #include <aldumb.h>
@@ -54,8 +55,14 @@ void startAllegro() {
         std::exit(1);
     }
     install_keyboard();
+    // Every press and release as it happens, so a tap shorter than a tick
+    // still counts in a match.
+    keylatch::install();
     install_mouse();
     install_timer();
+    // Gamepads play in matches and move through menus; a machine without
+    // any (the call then fails) plays on the keyboard alone.
+    install_joystick(JOY_TYPE_AUTODETECT);
     // Without a sound card the game runs silently.
     install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
     std::atexit(&dumb_exit);
@@ -184,6 +191,7 @@ int main(int argc, char **argv) {
             }
         }
         shutdownGui();
+        keylatch::remove();
         allegro_exit();
     }
     overrides.restore(config);

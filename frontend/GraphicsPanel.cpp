@@ -38,7 +38,7 @@ GraphicsPanel::GraphicsPanel()
     refreshLabel.setup(9, 114, 280, 22, 0, 0, "Enter the refresh rate of your monitor in Hz",
                        alignLeft);
     refreshField.setup(294, 108, 32, 22, 0, 0, "", refreshLength);
-    profileButton.setup(232, 60, 120, 22, ctrlKey('l'), D_EXIT | D_DISABLED, "Profi&le");
+    profileButton.setup(232, 60, 120, 22, ctrlKey('l'), D_EXIT, "Profi&le");
     applyButton.setup(32, 138, 240, 22, ctrlKey('y'), D_EXIT, "Appl&y changes");
     for (int i = 0; i < DEPTHS; ++i) {
         depthList.insertItem(DEPTH_NAMES[i], i);

@@ -12,8 +12,8 @@
 // not among the files selects no entry, and applying then keeps the
 // configured path: nothing the user did not choose is written.
 //
-// "Profi&le" leads to the frame-rate check; it is created disabled and
-// nothing enables it.
+// "Profi&le" leads to the frame-rate check (a few seconds of a match drawn
+// as fast as the machine can, then the figure); the main menu runs it.
 #pragma once
 
 #include "gui/controls/Button.h"

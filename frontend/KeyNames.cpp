@@ -1,11 +1,14 @@
 // KeyNames: one table in stored-code order; code i is entry i - 1.
 #include "frontend/KeyNames.h"
 
+#include "match/screen/PadState.h"
+
 #include <cstring>
 
 namespace {
 // In stored order: letters, digits, keypad digits, function keys, the other
-// keys up to KEY_KANJI (Allegro's scancode order), then the modifiers.
+// keys up to KEY_KANJI (Allegro's scancode order), the modifiers, and the
+// pads' controls (PadState order).
 const char *const NAMES[keynames::count] = {
     "KEY_A",          "KEY_B",        "KEY_C",         "KEY_D",        "KEY_E",
     "KEY_F",          "KEY_G",        "KEY_H",         "KEY_I",        "KEY_J",
@@ -30,7 +33,14 @@ const char *const NAMES[keynames::count] = {
     "KEY_COLON2",     "KEY_KANJI",    "KEY_LSHIFT",    "KEY_RSHIFT",   "KEY_LCONTROL",
     "KEY_RCONTROL",   "KEY_ALT",      "KEY_ALTGR",     "KEY_LWIN",     "KEY_RWIN",
     "KEY_MENU",       "KEY_SCRLOCK",  "KEY_NUMLOCK",   "KEY_CAPSLOCK",
+    "Pad 1 left",     "Pad 1 right",  "Pad 1 up",      "Pad 1 button 1", "Pad 1 button 2",
+    "Pad 1 button 3", "Pad 1 button 4",
+    "Pad 2 left",     "Pad 2 right",  "Pad 2 up",      "Pad 2 button 1", "Pad 2 button 2",
+    "Pad 2 button 3", "Pad 2 button 4",
 };
+static_assert(keynames::keyboardCount + 1 == matchscreen::firstPadCode &&
+                  keynames::count == matchscreen::lastPadCode,
+              "the pads' names follow the keyboard's, one per stored pad code");
 } // namespace
 
 namespace keynames {

@@ -40,7 +40,7 @@ enum MenuChoice {
     HOST_GAME = 1,     // (disabled) the menu again
     JOIN_GAME = 2,     // (disabled) the menu again
     LEAVE = 3,         // leave the front-end; also the initial choice
-    PROFILE = 4,       // (disabled) the frame-rate check, then the menu again
+    PROFILE = 4,       // the frame-rate check, then the menu again
     APPLY_GRAPHICS = 5 // leave the front-end to set the new graphics mode
 };
 

@@ -38,7 +38,8 @@ PlayerEditor::PlayerEditor()
       colourBox("Player color"), red(0, channelMax, channelMax, HORIZONTAL),
       green(0, channelMax, channelMax, HORIZONTAL), blue(0, channelMax, channelMax, HORIZONTAL),
       redValue("255"), greenValue("255"), blueValue("255"), preview(previewBitmap),
-      ok("&OK", ctrlKey('o'), true), cancel("&Cancel", ctrlKey('c'), true) {
+      ok("&OK", ctrlKey('o'), true), cancel("&Cancel", ctrlKey('c'), true),
+      newKeys_{NEW_LEFT, NEW_RIGHT, NEW_JUMP, NEW_SERVE} {
     escapeCloses = 0;
     human.setKey(ctrlKey('h'));
     human.select();
@@ -127,7 +128,7 @@ PlayerRecord *PlayerEditor::edit(PlayerRecord *p) {
         p = new PlayerRecord();
         p->setName(NEW_NAME);
         p->setColour(channelMax, channelMax, channelMax);
-        p->setKeys(NEW_LEFT, NEW_RIGHT, NEW_JUMP, NEW_SERVE);
+        p->setKeys(newKeys_.left, newKeys_.right, newKeys_.jump, newKeys_.serve);
         p->gamesPlayed = p->gamesWon = p->pointsWon = p->pointsLost = 0;
         created = true;
     }

@@ -6,8 +6,11 @@
 // caller then owns it), edit(p) changes p in place on "&OK". "&Cancel" and
 // the close icon leave everything as it was; Escape does not close it.
 //
-// The key lists hold the 114 key names of KeyNames in stored order, so a
-// list's selection plus one is the stored key code. Choosing "&AI" greys the
+// The key lists hold the 128 names of KeyNames in stored order (the
+// keyboard's keys, then the two gamepads' controls), so a list's selection
+// plus one is the stored key code. A new player starts with the keys the
+// caller sets (setNewPlayerKeys: the first set no other person uses), else
+// the cursor keys and Space. Choosing "&AI" greys the
 // key controls out and enables "&Settings" (which has no action of its own);
 // "&Human" turns them back. Opening the editor for a computer player only
 // enables "&Settings": the key controls stay usable until a choice is made.
@@ -17,6 +20,7 @@
 // the skin.
 #pragma once
 
+#include "frontend/KeySet.h"
 #include "frontend/ValueLabel.h"
 #include "gui/controls/Button.h"
 #include "gui/controls/ComboBox.h"
@@ -43,6 +47,8 @@ public:
     // "&OK" (a new one belongs to the caller), null otherwise; a player
     // given is then untouched and a new one is deleted.
     PlayerRecord *edit(PlayerRecord *p);
+    // The keys a new player (edit(null)) starts with.
+    void setNewPlayerKeys(const KeySet &keys) { newKeys_ = keys; }
 
     // The Window behaviour, then every widget at its place (the buttons
     // follow the client size).
@@ -101,4 +107,5 @@ private:
     void colourChanged(Slider &slider, ValueLabel &number);
 
     PlayerRecord *player_ = nullptr;
+    KeySet newKeys_;
 };

@@ -2,6 +2,7 @@
 #include "frontend/PlayersPanel.h"
 
 #include "frontend/FrontEndTuning.h"
+#include "frontend/KeySet.h"
 #include "frontend/PlayerDatabase.h"
 #include "frontend/PlayerEditor.h"
 #include "frontend/PlayerRecord.h"
@@ -81,6 +82,8 @@ bool PlayersPanel::addPlayer(Dialog *owner) {
     }
     PlayerEditor editor;
     prepareEditor(editor, owner);
+    // Another person at the same keyboard gets keys nobody uses yet.
+    editor.setNewPlayerKeys(keysets::firstFree(*players_));
     PlayerRecord *made = editor.edit(nullptr);
     if (!made) {
         return false;

@@ -15,6 +15,7 @@
 #include "gui/core/CoreTuning.h"
 #include "gui/core/Dialog.h"
 #include "gui/core/Gui.h"
+#include "gui/core/KeyLatch.h"
 #include "gui/core/Widget.h"
 
 #include <allegro/internal/aintern.h>
@@ -29,6 +30,9 @@
 namespace {
 // Loops running now; the shared callbacks are installed while it is above 0.
 int installCount = 0;
+// Runs ended so far: when one ends, the loops still running look at the
+// keys held again (a key pressed in a pop-up must not act in its owner).
+unsigned runsEnded = 0;
 // Allegro's _allegro_count when the callbacks were installed: a restart of
 // Allegro drops every timer callback, and the loop installs them again.
 int installStamp = 0;
@@ -496,9 +500,10 @@ DialogState *DialogCore::startPlayer(int focus) {
     s->mouseOZ = gui::readMouseZ();
     s->mouseB = gui::readMouseB();
     s->entries = entries;
-    // An Escape held since before this run (the key that opened a question,
+    // A key held since before this run (the key that opened a question,
     // say) repeats while it is held; those repeats must not answer.
-    escapeStillHeld_ = ::key[KEY_ESC] != 0;
+    noteHeldKeys();
+    seenRunsEnded_ = runsEnded;
 
     if (installCount == 0) {
         installCallbacks();
@@ -570,6 +575,7 @@ int DialogCore::shutdownPlayer(DialogState *s) {
     }
     runStates_.remove(runStates_.indexOf(s));
     delete s;
+    ++runsEnded;
     if (runStates_.isEmpty()) {
         // Nothing pending may outlive the canvas it was drawn on.
         discardRects();
@@ -588,9 +594,11 @@ bool DialogCore::updatePlayer(DialogState *s) {
     if (!s || (s->res & D_CLOSE)) {
         return false;
     }
-    if (escapeStillHeld_ && !::key[KEY_ESC]) {
-        escapeStillHeld_ = false;
+    if (seenRunsEnded_ != runsEnded) {
+        seenRunsEnded_ = runsEnded;
+        noteHeldKeys(); // back from a nested run: as if this one started now
     }
+    forgetReleasedKeys();
     int buttons = gui::readMouseB();
     buttonPass(s, buttons);
     if (installStamp != _allegro_count) {
@@ -612,12 +620,13 @@ bool DialogCore::updatePlayer(DialogState *s) {
     wheelPass(s);
     int ascii = 0;
     int scan = 0;
-    bool fromJoystick = joystickKey(s, &ascii, &scan);
+    bool fromJoystick = joystickKeys && joystickKey(s, &ascii, &scan);
     if (fromJoystick || keypressed()) {
         if (!fromJoystick) {
             ascii = ureadkey(&scan);
         }
-        if (keyPass(s, ascii, scan)) {
+        // A repeat of a key held since the run started is dropped.
+        if ((fromJoystick || !heldSinceStart(scan)) && keyPass(s, ascii, scan)) {
             return endPass(s);
         }
     }
@@ -841,13 +850,40 @@ bool DialogCore::keyPass(DialogState *s, int ascii, int scan) {
         send(s, f, MSG_KEY, combo);
         return true;
     }
-    if (ascii == 27 && escapeCloses && !escapeStillHeld_) {
+    if (ascii == 27 && escapeCloses) {
         s->res |= D_CLOSE;
         s->obj = -1;
         return true;
     }
     s->res |= moveFocus(entries, ascii, scan, &s->focusObj);
     return false;
+}
+
+// --- Keys held since the start of a run ------------------------------------
+
+void DialogCore::noteHeldKeys() {
+    heldCount_ = 0;
+    for (int k = 1; k < KEY_MAX; ++k) {
+        heldAtStart_[k] = ::key[k] != 0;
+        releasesAtStart_[k] = keylatch::releases(k);
+        heldCount_ += heldAtStart_[k] ? 1 : 0;
+    }
+}
+
+void DialogCore::forgetReleasedKeys() {
+    if (heldCount_ == 0) {
+        return;
+    }
+    for (int k = 1; k < KEY_MAX; ++k) {
+        if (heldAtStart_[k] && (!::key[k] || keylatch::releases(k) != releasesAtStart_[k])) {
+            heldAtStart_[k] = false;
+            --heldCount_;
+        }
+    }
+}
+
+bool DialogCore::heldSinceStart(int scan) const {
+    return heldCount_ > 0 && scan > 0 && scan < KEY_MAX && heldAtStart_[scan];
 }
 
 // --- Ticks, idle and the modal loops -----------------------------------------

@@ -17,6 +17,15 @@
 // callback with its double-click detector, and the display switch-in
 // callback. The callbacks are installed while any loop runs.
 //
+// Keys held from before: a key that was already down when a run started
+// (the Return that answered the screen before, a serve key still held when
+// a match ends) keeps auto-repeating into the key buffer. Those repeats are
+// dropped until the key has been let go, for every key (Escape included),
+// so nothing typed for one screen acts in the next; a release between two
+// passes is caught by the key latch (KeyLatch), not only by key[]. Coming
+// back from a nested run (a question, a pop-up list) counts as starting
+// again: the key that closed the pop-up does not act in its owner.
+//
 // Idle cost: where Allegro's player yields the time slice on every pass,
 // tickPoll sleeps when there is nothing to do, until a timer callback wakes
 // it or a short nap ends (CoreTuning::idleNapMs), so a tick is delivered as
@@ -120,6 +129,9 @@ public:
     int capacity;
     int closing = 0;
     int escapeCloses = 1;
+    // The first joystick acts as the arrow keys and Space (0: the joystick
+    // is left alone, for a screen that reads the pads itself).
+    int joystickKeys = 1;
     int result = -1;
 
     // The number of loops running now (nested runs count).
@@ -160,9 +172,20 @@ private:
 
     // States of this dialog's running loops, innermost first.
     ListOf<DialogState> runStates_;
-    // The Escape key has been held without a break since the run started:
-    // its auto-repeats do not close the dialog.
-    bool escapeStillHeld_ = false;
+    // Keys held without a break since the run started (the key that opened
+    // this dialog, a key pressed on the screen before): their auto-repeats
+    // do not act here until the key has been let go. A key leaves the set
+    // when key[] shows it up or the key latch counted a release of it (a
+    // release and a new press between two passes).
+    void noteHeldKeys();
+    void forgetReleasedKeys();
+    bool heldSinceStart(int scan) const;
+    bool heldAtStart_[KEY_MAX] = {};
+    unsigned releasesAtStart_[KEY_MAX] = {};
+    int heldCount_ = 0;
+    // The count of ended runs this dialog's loop last saw (a nested run's
+    // end counts as a new start for the keys held).
+    unsigned seenRunsEnded_ = 0;
     // Arrays replaced by a bigger one; freed with the dialog, because a
     // message in flight may still point into them.
     ListOf<DIALOG> retired_;

@@ -15,16 +15,14 @@ constexpr int TEXT_W = 180;
 constexpr int TEXT_H = 15;
 constexpr int ENTER = 13;
 constexpr int ALIGN_CENTRE = 2;
-// The figure shown: fixed, nothing is measured.
-constexpr int SHOWN_FPS = 100;
 constexpr int CAPACITY = 5;
 } // namespace
 
-FrameRateBox::FrameRateBox() : Dialog(CAPACITY), panel(PANEL_RAISED) {
+FrameRateBox::FrameRateBox(int fps) : Dialog(CAPACITY), panel(PANEL_RAISED) {
     setup(BOX_X, BOX_Y, BOX_W, BOX_H, ENTER, D_EXIT);
     panel.setup(0, 0, BOX_W, BOX_H, 0, 0);
     char caption[64];
-    std::snprintf(caption, sizeof caption, "Measured %d FPS!", SHOWN_FPS);
+    std::snprintf(caption, sizeof caption, "Measured %d FPS!", fps);
     text.setup(TEXT_X, TEXT_Y, TEXT_W, TEXT_H, 0, 0, caption, ALIGN_CENTRE);
     add(panel);
     add(text);

@@ -1,8 +1,8 @@
 // FrameRateBox: the small notice of the frame-rate check.
 //
 // A 200x30 box in the middle of the screen: a raised panel with one centred
-// line, "Measured 100 FPS!". The figure is fixed; no frames are counted.
-// Enter, Escape or a click closes it.
+// line, "Measured <n> FPS!", the figure the check measured. Enter, Escape or
+// a click closes it.
 #pragma once
 
 #include "gui/core/Dialog.h"
@@ -11,7 +11,8 @@
 
 class FrameRateBox : public Dialog {
 public:
-    FrameRateBox();
+    // The box for `fps` frames per second.
+    explicit FrameRateBox(int fps);
     ~FrameRateBox() override;
 
     // Enter (the box's own key) and clicks on the box close it.

@@ -11,6 +11,8 @@
 #include "match/screen/ScreenTuning.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 
 namespace matchscreen {
@@ -66,6 +68,9 @@ MatchDialog::MatchDialog(const court::CourtSetup &setup, const MatchSide &left,
     add(*this);
     loadSounds();
     escapeCloses = 0;
+    // The seats read the pads themselves; the toolkit's pad-as-arrow-keys
+    // would only slow the loop while a pad is held.
+    joystickKeys = 0;
 }
 
 MatchDialog::~MatchDialog() = default;
@@ -137,7 +142,8 @@ void MatchDialog::beginMatch() {
     scoreLeft.setNumber(0, 1);
     scoreRight.setNumber(0, 1);
     decided_ = false;
-    escapeLatched_ = false;
+    // An Escape held since before the match asks nothing until let go.
+    escapeLatched_ = ::key[KEY_ESC] != 0;
 }
 
 bool MatchDialog::run(int soundVolume, int musicVolume) {
@@ -150,12 +156,51 @@ bool MatchDialog::run(int soundVolume, int musicVolume) {
     music.play(-1);
     execute(nullptr);
     music.stop();
+    // What was typed during play stays here: not in the menu.
+    clear_keybuf();
     return finished_;
 }
 
 void MatchDialog::beginWithoutLoop() {
     beginMatch();
     resume();
+}
+
+int MatchDialog::measureFrameRate(int milliseconds) {
+    using Clock = std::chrono::steady_clock;
+    setSkin(skin()); // the labels' match font, as a run gives them
+    beginMatch();
+    fitLabels();
+    resume();
+    DialogState *s = startPlayer(-1);
+    if (!s) {
+        pause();
+        return 1;
+    }
+    redrawAll();
+    flush();
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point end = start + std::chrono::milliseconds(std::max(1, milliseconds));
+    long frames = 0;
+    Clock::time_point now;
+    do {
+        const court::TickEvents ev = advance();
+        repaint();
+        flush();
+        ++frames;
+        if (ev.gameOver) {
+            // A decided court no longer moves: the next match, drawn whole.
+            beginMatch();
+            redrawAll();
+            flush();
+        }
+        now = Clock::now();
+    } while (now < end);
+    shutdownPlayer(s);
+    pause();
+    clear_keybuf();
+    const double seconds = std::chrono::duration<double>(now - start).count();
+    return std::max(1, static_cast<int>(std::lround(static_cast<double>(frames) / seconds)));
 }
 
 void MatchDialog::pause() {
@@ -375,6 +420,10 @@ void MatchDialog::gameOver() {
     pause();
     char text[128];
     std::snprintf(text, sizeof text, "%s wins!", names_[court::winner(court_)].c_str());
+    // Keys typed during play must not answer the notice: only a key
+    // pressed after it opened does (one held since before waits for its
+    // release, DialogCore).
+    clear_keybuf();
     announceWinner(text);
     finished_ = true;
     close();

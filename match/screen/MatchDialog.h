@@ -14,7 +14,10 @@
 //
 // The screen reads the Escape key itself: a held Escape asks "Really exit?"
 // (the tick is not played). The two questions pause the match (ticks do
-// nothing, the pointer shows) while a message box is up. Every tick's inputs
+// nothing, the pointer shows) while a message box is up. Nothing typed
+// during play reaches what comes after it: the key buffer is emptied before
+// each question and when the match ends, and a key still held when a
+// question opens acts in it only once let go. Every tick's inputs
 // are kept, so the match can be saved as a replay; the statistics are the
 // caller's business, from the final court.
 #pragma once
@@ -67,6 +70,11 @@ public:
     // the court at its start, the seats reset, the blobs tinted; resumed.
     void beginWithoutLoop();
     bool isFinished() const { return finished_; }
+    // The frame-rate check: play the match between the seats for
+    // `milliseconds`, every tick stepped, repainted and copied to the screen
+    // as fast as the machine can (a decided match starts again), and answer
+    // the ticks drawn per second (at least 1).
+    int measureFrameRate(int milliseconds);
 
     // One tick: nothing while paused; a held Escape asks to leave; otherwise
     // advance(), repaint() and the end of a decided match.

@@ -34,6 +34,10 @@ constexpr int markerTop = 4;
 // outside its score; a score label is as wide as this text.
 constexpr int nameGap = 16;
 constexpr const char *widestScore = "29";
+// How long the frame-rate check plays (milliseconds): long enough that the
+// first frames (the whole court drawn once) and the clock's grain do not
+// show in the figure, short enough not to bore.
+constexpr int frameRateCheckMs = 3000;
 // The match dialog's widget capacity.
 constexpr int matchWidgets = 50;
 } // namespace ScreenTuning

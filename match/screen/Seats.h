@@ -6,8 +6,8 @@
 #include <memory>
 
 namespace matchscreen {
-// A person at the keyboard with these four stored key codes (HUMAN), random
-// inputs (RANDOM) or the computer opponent (any other kind), playing side
-// `side` (0 left, 1 right).
+// A person at the keyboard or a gamepad with these four stored key codes
+// (HUMAN), random inputs (RANDOM) or the computer opponent (any other
+// kind), playing side `side` (0 left, 1 right).
 std::unique_ptr<ai::Seat> makeSeat(int playerType, const int keys[4], int side);
 } // namespace matchscreen

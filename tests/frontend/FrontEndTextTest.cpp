@@ -5,6 +5,7 @@
 #include "frontend/KeyNames.h"
 #include "frontend/PlayerRow.h"
 #include "frontend/PlayerRecord.h"
+#include "match/screen/PadState.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -167,8 +168,9 @@ TEST(KeyNamesTest, EveryNameHasItsStoredCode) {
     }
 }
 
-TEST(KeyNamesTest, TheListHas114DistinctNamesInCodeOrder) {
-    EXPECT_EQ(keynames::count, 114);
+TEST(KeyNamesTest, TheListHas128DistinctNamesInCodeOrder) {
+    EXPECT_EQ(keynames::keyboardCount, 114);
+    EXPECT_EQ(keynames::count, 128);
     for (int code = 1; code <= keynames::count; ++code) {
         const char *name = keynames::nameOfCode(code);
         ASSERT_NE(name, nullptr) << code;
@@ -181,10 +183,28 @@ TEST(KeyNamesTest, TheListHas114DistinctNamesInCodeOrder) {
         }
     }
     EXPECT_EQ(keynames::nameOfCode(0), nullptr);
-    EXPECT_EQ(keynames::nameOfCode(115), nullptr);
+    EXPECT_EQ(keynames::nameOfCode(129), nullptr);
     EXPECT_EQ(keynames::nameOfCode(-3), nullptr);
     EXPECT_EQ(keynames::codeOfName("KEY_NONE"), 0);
     EXPECT_EQ(keynames::codeOfName(nullptr), 0);
+}
+
+// After the keyboard's keys, the two pads' controls, named as the editor
+// shows them, at the codes the match reads them by.
+TEST(KeyNamesTest, ThePadsControlsFollowTheKeyboardByName) {
+    const char *controls[] = {"left",     "right",    "up",      "button 1",
+                              "button 2", "button 3", "button 4"};
+    for (int pad = 0; pad < 2; ++pad) {
+        for (int c = 0; c < 7; ++c) {
+            std::string name = "Pad " + std::to_string(pad + 1) + " " + controls[c];
+            const int code = matchscreen::padCode(pad, c);
+            EXPECT_EQ(code, 115 + 7 * pad + c);
+            ASSERT_NE(keynames::nameOfCode(code), nullptr) << code;
+            EXPECT_EQ(keynames::nameOfCode(code), name);
+            EXPECT_EQ(keynames::codeOfName(name.c_str()), code);
+        }
+    }
+    EXPECT_STREQ(keynames::nameOfCode(114), "KEY_CAPSLOCK");
 }
 
 constexpr int code(char a, char b, char c, char d) {

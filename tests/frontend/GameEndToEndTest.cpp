@@ -101,6 +101,8 @@ protected:
 };
 
 TEST_F(Game, FromStartToExitWithTwoNewPlayersAPractiseMatchAndNewVolumes) {
+    // A player file with nobody in it is taken as it is (no starter players).
+    ASSERT_TRUE(testpaths::writeFile(dir + "/Jelly.plr", "JJPL" + bytes({0})));
     start();
     // The menu is up with its music.
     shot("menu-empty.png");

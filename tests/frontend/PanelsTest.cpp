@@ -242,7 +242,8 @@ TEST_F(Panels, TheGraphicsPanelShowsAndWritesModeDepthAndAcceleration) {
         panel.fill(&config);
         panel.apply();
         EXPECT_EQ(config.colorDepth, 8);
-        EXPECT_TRUE(panel.profileButton.isDisabled());
+        EXPECT_FALSE(panel.profileButton.isDisabled()) << "the frame-rate check is offered";
+        EXPECT_TRUE(panel.profileButton.isExit());
         EXPECT_TRUE(panel.applyButton.isExit());
     }
     // The destructor applies as well.

@@ -316,6 +316,63 @@ TEST_F(Editor, TheRedSliderAtZeroTakesTheRedOutOfThePreviewAtOnce) {
     destroy_bitmap(shot);
 }
 
+// A player on the pads shows their names in the key lists.
+TEST_F(Editor, PadControlsAreShownByName) {
+    PlayerEditor e;
+    centre(e);
+    PlayerRecord p;
+    p.setName("Pads");
+    p.setKeys(115, 116, 124, 128); // pad 1 left, right; pad 2 up, button 4
+    EXPECT_EQ(editWhile(e, &p, [&] { keys("ctrl+c"); }), nullptr);
+    EXPECT_STREQ(e.leftKey.selectedText(), "Pad 1 left");
+    EXPECT_STREQ(e.rightKey.selectedText(), "Pad 1 right");
+    EXPECT_STREQ(e.jumpKey.selectedText(), "Pad 2 up");
+    EXPECT_STREQ(e.serveKey.selectedText(), "Pad 2 button 4");
+    EXPECT_EQ(e.serveKey.count(), 128);
+}
+
+// "&Add" beside a person on the cursor keys starts the new player on the
+// next free set (A, D, W, Left Ctrl); the last entry of a key list is the
+// second pad's fourth button, stored as code 128.
+TEST_F(Editor, AddStartsASecondPersonOnFreeKeysAndThePadsCanBeChosen) {
+    std::string dir = testpaths::scratchDir("second");
+    GameConfig config((dir + "/Jelly.cfg").c_str());
+    PlayerDatabase db((dir + "/Jelly.plr").c_str());
+    PlayerRecord ann;
+    ann.setName("Ann"); // a person on the cursor keys and Space
+    db.addCopy(&ann);
+    MainMenu menu(&config, &db);
+    std::thread actor([&] {
+        for (int i = 0; i < 250 && !menu.state(); ++i) {
+            pause(20);
+        }
+        pause(800);
+        xtest::key("ctrl+a");
+        pause(800);
+        // The editor is centred; its serve list lies at client (314, 119).
+        const int clientX = (SCREEN_W - 386) / 2 + 4;
+        xtest::click(clientX + 314, 141 + 119);
+        pause(400);
+        xtest::key("End Return");
+        pause(400);
+        xtest::screenshot(testpaths::shots("editor-second-person.png"));
+        xtest::key("ctrl+o");
+        pause(600);
+        xtest::key("ctrl+x");
+        pause(600);
+        xtest::key("ctrl+o");
+    });
+    EXPECT_EQ(menu.choose(), LEAVE);
+    actor.join();
+    ASSERT_EQ(db.count(), 2);
+    const PlayerRecord &second = *db.get(1);
+    EXPECT_EQ(second.type(), HUMAN);
+    EXPECT_EQ(second.keyLeft(), 1);
+    EXPECT_EQ(second.keyRight(), 4);
+    EXPECT_EQ(second.keyJump(), 23);
+    EXPECT_EQ(second.keyServe(), 128);
+}
+
 // "&Add" on a list that already holds 255 players says so and adds none.
 TEST_F(Editor, AddOnAFullPlayerListShowsANoticeAndAddsNothing) {
     std::string dir = testpaths::scratchDir("full");

@@ -46,7 +46,7 @@ Fill::Fill(int x, int y, int w, int h, int colour, int other) : colour_(colour),
 void Fill::draw() {
     if (BITMAP *c = parentCanvas()) {
         rectfill(c, x(), y(), right() - 1, bottom() - 1, odd_ ? other_ : colour_);
-        update(0, 1);
+        update(TR_IMMEDIATE, 1);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "gui/core/Dialog.h"
 
 #include "gui/core/Gui.h"
+#include "gui/core/KeyLatch.h"
 #include "gui/core/Panel.h"
 #include "gui/core/Skin.h"
 #include "gui/core/Timer.h"
@@ -175,6 +176,74 @@ TEST_F(Loop, AnEscapeHeldFromBeforeTheDialogOpenedDoesNotCloseIt) {
         closed = !run.pass();
     }
     EXPECT_TRUE(closed) << "a new Escape press after the release closes the dialog";
+}
+
+// Any key held when a dialog opens (the Return that answered the last
+// screen, a serve key still down after a match) repeats into the buffer;
+// those repeats act nowhere until the key was let go, while other keys act
+// at once. Let go and pressed again between two passes (key[] never shows
+// it up) counts as let go: the key latch counted the release.
+TEST_F(Loop, AKeyHeldFromBeforeTheDialogOpenedActsOnlyOnceLetGo) {
+    NoteDialog d(2);
+    Probe p(0, 0, 5, 5);
+    p.setFocusable(true);
+    d.add(p);
+    mouse.at(700, 500);
+    key[KEY_ENTER] = 1;
+    key[KEY_SPACE] = 1;
+    LoopRun run(d, 0);
+    run.pass();
+    const int before = p.count(MSG_CHAR);
+    press(KEY_ENTER, 13); // repeats of the held keys
+    run.pass();
+    press(KEY_SPACE, ' ');
+    run.pass();
+    EXPECT_EQ(p.count(MSG_CHAR), before) << "a repeat of a key held from before acted";
+    EXPECT_EQ(p.count(MSG_KEY), 0);
+    press(KEY_A, 'a'); // a key pressed since acts
+    run.pass();
+    EXPECT_EQ(p.count(MSG_CHAR), before + 1);
+    // Enter let go (key[] shows it), Space let go and pressed again in one go.
+    key[KEY_ENTER] = 0;
+    keylatch::onKey(KEY_SPACE | 0x80);
+    keylatch::onKey(KEY_SPACE);
+    run.pass();
+    press(KEY_ENTER, 13);
+    run.pass();
+    press(KEY_SPACE, ' ');
+    run.pass();
+    EXPECT_EQ(p.count(MSG_CHAR), before + 3);
+    key[KEY_SPACE] = 0;
+    keylatch::onKey(KEY_SPACE | 0x80);
+}
+
+// The Return that closed a pop-up, still held when its owner's loop goes on,
+// acts in the owner only after its release.
+TEST_F(Loop, AKeyStillHeldFromANestedRunWaitsForItsReleaseInTheOwner) {
+    NoteDialog owner(2), popup(2);
+    Probe p(0, 0, 5, 5), q(0, 0, 5, 5);
+    p.setFocusable(true);
+    q.setFocusable(true);
+    owner.add(p);
+    popup.add(q);
+    mouse.at(700, 500);
+    LoopRun run(owner, 0);
+    run.pass();
+    {
+        LoopRun inner(popup, 0);
+        inner.pass();
+        key[KEY_ENTER] = 1; // pressed in the pop-up, which it closes
+    }
+    const int before = p.count(MSG_CHAR);
+    run.pass();
+    press(KEY_ENTER, 13);
+    run.pass();
+    EXPECT_EQ(p.count(MSG_CHAR), before) << "the pop-up's Return acted in its owner";
+    key[KEY_ENTER] = 0;
+    run.pass();
+    press(KEY_ENTER, 13);
+    run.pass();
+    EXPECT_EQ(p.count(MSG_CHAR), before + 1);
 }
 
 TEST_F(Loop, EscapeClosesOnlyWhenAllowedAndKeepsThePreviousResult) {

@@ -3,6 +3,7 @@
 // file or object does; the court taken from the frames' silhouettes; the
 // players' tints; the application's loading and its fatal report.
 #include "app/Application.h"
+#include "app/FrontEnd.h"
 #include "frontend/GameConfig.h"
 #include "frontend/PlayerDatabase.h"
 #include "frontend/PlayerRecord.h"
@@ -389,6 +390,56 @@ TEST_F(AppGameData, LoadsTheFramesAndMakesTheCourt) {
     app.loadGameData();
     ASSERT_NE(app.courtSetup(), nullptr);
     EXPECT_EQ(app.courtSetup()->fingerprint(), fingerprint);
+}
+
+std::string record(const std::string &name, std::initializer_list<int> keysToReserved) {
+    std::string r = name;
+    r.append(32 - name.size(), '\0');
+    for (int b : keysToReserved) {
+        r.push_back(static_cast<char>(b));
+    }
+    r.append(8, '\0');
+    return r;
+}
+
+// The first start: "Player" (a person on the cursor keys and Space) and
+// "Computer" (the computer at club strength, on the second key set),
+// paired as Player 1 and Player 2 even where the configuration paired
+// others, and kept in the file at the end of the run.
+TEST_F(AppGameData, AFirstStartBeginsWithAPersonAndAComputerPlayerPaired) {
+    ASSERT_TRUE(testpaths::writeFile(dir + "/Jelly.cfg", "[PLAYERS]\nplayer1 = 4\nplayer2 = 4\n"));
+    GameConfig config("Jelly.cfg");
+    ASSERT_EQ(config.player1, 4);
+    {
+        PlayerDatabase players("Jelly.plr");
+        EXPECT_TRUE(welcomeFirstStart(players, config));
+        ASSERT_EQ(players.count(), 2);
+        EXPECT_STREQ(players.get(0)->name(), "Player");
+        EXPECT_EQ(players.get(0)->type(), HUMAN);
+        EXPECT_STREQ(players.get(1)->name(), "Computer");
+        EXPECT_EQ(players.get(1)->type(), AI);
+        EXPECT_EQ(config.player1, 0);
+        EXPECT_EQ(config.player2, 1);
+    }
+    const std::string expected = "JJPL" + std::string(1, '\2') +
+                                 record("Player", {82, 83, 84, 75, 0, 110, 200, 255, 0}) +
+                                 record("Computer", {1, 4, 23, 105, 1, 255, 150, 60, 2});
+    EXPECT_EQ(testpaths::readFile(dir + "/Jelly.plr"), expected);
+}
+
+// A player file that exists is the user's, even with nobody in it.
+TEST_F(AppGameData, AnExistingPlayerFileOfNoPlayersIsTakenAsItIs) {
+    ASSERT_TRUE(testpaths::writeFile(dir + "/Jelly.plr", std::string("JJPL\0", 5)));
+    ASSERT_TRUE(testpaths::writeFile(dir + "/Jelly.cfg", "[PLAYERS]\nplayer1 = 3\nplayer2 = 5\n"));
+    GameConfig config("Jelly.cfg");
+    {
+        PlayerDatabase players("Jelly.plr");
+        EXPECT_FALSE(welcomeFirstStart(players, config));
+        EXPECT_EQ(players.count(), 0);
+        EXPECT_EQ(config.player1, 3);
+        EXPECT_EQ(config.player2, 5);
+    }
+    EXPECT_EQ(testpaths::readFile(dir + "/Jelly.plr"), std::string("JJPL\0", 5));
 }
 
 TEST_F(AppGameData, AMatchNeedsTwoDifferentPlayersOfTheDatabase) {

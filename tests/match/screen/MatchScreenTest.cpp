@@ -503,11 +503,32 @@ private:
     Clock::time_point start_;
 };
 
-TEST_F(MatchScreen, TheFrameRateBoxShowsItsFixedFigureAndEnterClosesIt) {
+TEST_F(MatchScreen, TheFrameRateCheckDrawsAMatchAndTheBoxShowsItsFigure) {
     ASSERT_TRUE(xtest::ensureWindowedMode());
+    // Half a second of two random players drawn as fast as possible: every
+    // tick stepped, repainted and copied, so the court moved on the screen.
+    ai::RandomSeat seats[2];
+    int fps = 0;
+    {
+        MatchDialog check(*setup, sideOf("Ada", 255, 0, 0, &seats[0]),
+                          sideOf("Bert", 0, 0, 255, &seats[1]), 7);
+        auto start = Clock::now();
+        fps = check.measureFrameRate(500);
+        const double took = std::chrono::duration<double>(Clock::now() - start).count();
+        EXPECT_GE(took, 0.5);
+        EXPECT_LT(took, 3.0);
+        EXPECT_GT(check.inputs().size(), 0u) << "no tick was played";
+        // (A decided match starts again, so the inputs kept can be fewer.)
+        EXPECT_LE(static_cast<double>(check.inputs().size()), fps * took * 1.2 + 2)
+            << "the figure is the ticks drawn per second";
+        EXPECT_GT(check.flushesCopying(), 0) << "nothing reached the screen";
+        EXPECT_TRUE(check.isPaused());
+    }
+    EXPECT_GT(fps, 0);
+    RecordProperty("frames_per_second", fps);
     clear_to_color(screen, makecol(10, 20, 30));
-    FrameRateBox box;
-    EXPECT_STREQ(box.text.text(), "Measured 100 FPS!");
+    FrameRateBox box(fps);
+    EXPECT_EQ(std::string(box.text.text()), "Measured " + std::to_string(fps) + " FPS!");
     Glance glance("Return");
     box.add(glance);
     auto start = Clock::now();
@@ -581,5 +602,48 @@ TEST_F(MatchScreen, TheGameOverBoxClosesTheMatchAsFinished) {
     EXPECT_TRUE(decider.answered);
     EXPECT_TRUE(finished);
     EXPECT_TRUE(m.isFinished());
+}
+
+// Holds Return (a real X key) from before the match is decided and keeps it
+// held while the game-over box is up; lets go after two seconds and then
+// presses Return once more.
+class HeldThroughGameOver : public Widget {
+public:
+    explicit HeldThroughGameOver(MatchDialog &m) : m_(m) {
+        shape(-100, -100, 0, 0, true);
+        disable();
+    }
+    void draw() override {}
+    void onTick() override {
+        if (++ticks_ == 25) {
+            EXPECT_TRUE(xtest::xdo("keydown Return"));
+            for (int i = 0; i < 100 && !::key[KEY_ENTER]; ++i) {
+                rest(10);
+            }
+            rest(600); // repeats pour into the key buffer during play
+            xtest::xdoAsync("keyup Return", 2000);
+            xtest::xdoAsync("key Return", 3000);
+            opened = Clock::now();
+            m_.gameOver();
+            closed = Clock::now();
+        }
+    }
+    Clock::time_point opened, closed;
+
+private:
+    MatchDialog &m_;
+    int ticks_ = 0;
+};
+
+TEST_F(MatchScreen, AReturnHeldFromThePlayAnswersTheGameOverBoxOnlyWhenPressedAgain) {
+    ASSERT_TRUE(xtest::ensureWindowedMode());
+    HeldSeat l, r;
+    MatchDialog m(*setup, sideOf("Ada", 255, 255, 255, &l), sideOf("Bert", 255, 255, 255, &r), 1);
+    HeldThroughGameOver holder(m);
+    m.add(holder);
+    EXPECT_TRUE(m.run(0, 0));
+    const double open = std::chrono::duration<double>(holder.closed - holder.opened).count();
+    EXPECT_GT(open, 2.5) << "the box was answered by the Return held since before it opened";
+    EXPECT_LT(open, 8.0) << "the new press did not answer it";
 }
 } // namespace
