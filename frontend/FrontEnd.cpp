@@ -8,6 +8,7 @@
 
 #include "app/Application.h"
 #include "frontend/MainMenu.h"
+#include "frontend/NetworkGame.h"
 #include "frontend/PlayerDatabase.h"
 
 bool startMatch(Application &app) {
@@ -36,6 +37,12 @@ bool runMenu(Application &app) {
         switch (app.menu->choose()) {
         case PRACTISE:
             startMatch(app);
+            break;
+        case HOST_GAME:
+            hostNetworkGame(app);
+            break;
+        case JOIN_GAME:
+            joinNetworkGame(app);
             break;
         case PROFILE:
             measureFrameRate(app);

@@ -32,7 +32,8 @@ constexpr int channelMax = 255;
 constexpr int numberDigits = 1;
 // Longest player name (characters): the player file holds 32 bytes of name.
 constexpr int nameLength = 32;
-// The two network fields take this many characters (nothing reads them).
+// The two network fields take this many characters (a game name travels with
+// at most 32, and "address:port" fits).
 constexpr int networkFieldLength = 32;
 // The refresh field holds up to three digits: no monitor runs at 1000 Hz.
 constexpr int refreshLength = 3;

@@ -47,13 +47,18 @@ public:
 
     // Called after every advance of a side (0 left, 1 right), for tests.
     std::function<void(int side, const Report &report)> onAdvance;
+    // When set, the match is over for a side once its confirmed state is
+    // finished (a decided court): it stops stepping and idles, as the match
+    // screen does, and play() ends when both sides' confirmed states are
+    // finished (or the tick count is reached).
+    std::function<bool(const State &confirmed)> finished;
 
     LinkedMatch(const Game &game, const State &start, const LinkConditions &conditions,
                 uint64_t linkSeed, Seat left, Seat right)
         : game_(game), start_(start), link_(conditions, linkSeed), seats_{left, right} {}
 
-    // Plays until both sides have stepped and confirmed `ticks` ticks, a
-    // session ends, or the simulated time passes limitMs. The tick gap is
+    // Plays until both sides have stepped and confirmed `ticks` ticks (or
+    // are finished), a session ends, or the simulated time passes limitMs. The tick gap is
     // measured from settleMs after the later side started.
     Result play(int64_t ticks, int64_t limitMs, int64_t settleMs = 2000) {
         Result r;
@@ -106,7 +111,7 @@ private:
         while (link_.receive(i, nowMs, p)) {
             s.receive(p.bytes, p.size, nowMs);
         }
-        if (s.tick() < ticks) {
+        if (s.tick() < ticks && !isFinished(s)) {
             Report rep = s.advance(seats_[i].player(s.state(), s.tick()), nowMs);
             if (onAdvance) {
                 onAdvance(i, rep);
@@ -119,9 +124,17 @@ private:
         }
     }
 
+    bool isFinished(const Session &s) const { return finished && finished(s.confirmedState()); }
+
     bool done(int64_t ticks) const {
         for (const auto &s : sessions_) {
-            if (!s || s->tick() < ticks || s->confirmedTick() < ticks - 1) {
+            if (!s) {
+                return false;
+            }
+            if (isFinished(*s)) {
+                continue;
+            }
+            if (s->tick() < ticks || s->confirmedTick() < ticks - 1) {
                 return false;
             }
         }

@@ -136,6 +136,8 @@ void MatchDialog::beginMatch() {
     markerX_ = NO_MARKER;
     scoreLeft.setNumber(0, 1);
     scoreRight.setNumber(0, 1);
+    scoresShown_[0] = 0;
+    scoresShown_[1] = 0;
     decided_ = false;
     escapeLatched_ = false;
 }
@@ -174,6 +176,7 @@ void MatchDialog::onTick() {
         escapeLatched_ = false;
     }
     if (paused_) {
+        tickWhilePaused();
         return;
     }
     if (escape && !escapeLatched_) {
@@ -185,14 +188,31 @@ void MatchDialog::onTick() {
         }
         return;
     }
+    playTick();
+}
+
+void MatchDialog::playTick() {
     court::TickEvents ev = advance();
     repaint();
     if (ev.gameOver) {
         gameOver();
     } else if (playback_ && playbackTicks_ > 0 &&
                static_cast<long>(inputs_.size()) >= playbackTicks_) {
-        finished_ = false;
-        close();
+        endUndecided();
+    }
+}
+
+void MatchDialog::endUndecided() {
+    finished_ = false;
+    close();
+}
+
+void MatchDialog::showScores() {
+    if (court_.blobs[0].score != scoresShown_[0]) {
+        showScore(scoreLeft, court_.blobs[0].score);
+    }
+    if (court_.blobs[1].score != scoresShown_[1]) {
+        showScore(scoreRight, court_.blobs[1].score);
     }
 }
 
@@ -365,6 +385,7 @@ void MatchDialog::draw() {
 void MatchDialog::showScore(Label &label, int score) {
     restoreUnder(label);
     label.setNumber(score, 1);
+    scoresShown_[&label == &scoreLeft ? 0 : 1] = score;
 }
 
 void MatchDialog::gameOver() {

@@ -123,11 +123,28 @@ protected:
     // Ask "Really exit?"; true to leave the match.
     virtual bool confirmLeave();
 
+    // --- For a match whose court is stepped elsewhere (a network match) ---
+    // One tick of play (not paused, no Escape to answer): advance(),
+    // repaint(), then the end of a decided match or of a replay.
+    virtual void playTick();
+    // Every tick while paused (a question or notice is up, the match is
+    // over): nothing here.
+    virtual void tickWhilePaused() {}
+    // The court shown from now on (the next repaint draws it).
+    void showCourt(const court::Court &c) { court_ = c; }
+    // The sounds of a tick's events.
+    void playSounds(const court::TickEvents &ev);
+    // Each score label shows the shown court's score.
+    void showScores();
+    ai::Seat *seatOf(int side) const { return seats_[side]; }
+    court::MatchRandom &matchRandom() { return random_; }
+    // The match ends without a winner (left, or ended by the other side).
+    void endUndecided();
+
 private:
     void beginMatch();
     void layOutLabels();
     void fitLabels();
-    void playSounds(const court::TickEvents &ev);
     void restoreUnder(Widget &w);
     void restoreSprite(const Sprite &s);
     void refreshLabelsUnderBall(Label &first, Label &last);
@@ -155,6 +172,7 @@ private:
     std::vector<court::TickInput> inputs_;
     Sprite ballSprite_;
     Sprite blobSprites_[2];
+    int scoresShown_[2] = {0, 0};
     bool finished_ = true;
     bool paused_ = true;
     // The match has been decided in this run: it is decided only once.
