@@ -119,7 +119,7 @@ bool hostNetworkGame(Application &app) {
     net::NetSetup setup = net::netSetupFor(game, netPlayerOf(*p));
     setup.gameName = trimmed(menu->optionsPanel.gameName.text());
     if (setup.gameName.empty()) {
-        setup.gameName = p->name() + "'s game";
+        setup.gameName = std::string(p->name()) + "'s game";
     }
     if (setup.gameName.size() > static_cast<size_t>(NetTuning::maxNameLength)) {
         setup.gameName.resize(NetTuning::maxNameLength);

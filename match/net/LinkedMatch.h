@@ -47,10 +47,14 @@ public:
 
     // Called after every advance of a side (0 left, 1 right), for tests.
     std::function<void(int side, const Report &report)> onAdvance;
-    // When set, the match is over for a side once its confirmed state is
-    // finished (a decided court): it stops stepping and idles, as the match
-    // screen does, and play() ends when both sides' confirmed states are
-    // finished (or the tick count is reached).
+    // Called after every turn of a side (an advance or an idle), once the
+    // session's corrections have run: its confirmed state is as both sides
+    // will have it.
+    std::function<void(int side)> afterTurn;
+    // When set, the match is over for a side once its confirmed state, read
+    // after a turn, is finished (a decided court): it stops stepping and
+    // idles, as the match screen does, and play() ends when both sides are
+    // finished (or have stepped and confirmed the tick count).
     std::function<bool(const State &confirmed)> finished;
 
     LinkedMatch(const Game &game, const State &start, const LinkConditions &conditions,
@@ -111,7 +115,7 @@ private:
         while (link_.receive(i, nowMs, p)) {
             s.receive(p.bytes, p.size, nowMs);
         }
-        if (s.tick() < ticks && !isFinished(s)) {
+        if (s.tick() < ticks && !finished_[i]) {
             Report rep = s.advance(seats_[i].player(s.state(), s.tick()), nowMs);
             if (onAdvance) {
                 onAdvance(i, rep);
@@ -122,16 +126,21 @@ private:
         while (s.nextOutgoing(p)) {
             link_.send(i, p, nowMs);
         }
+        // Read only now: a datagram received above may prove the confirmed
+        // state's guesses wrong, and the correction runs in advance or idle.
+        finished_[i] = finished && finished(s.confirmedState());
+        if (afterTurn) {
+            afterTurn(i);
+        }
     }
 
-    bool isFinished(const Session &s) const { return finished && finished(s.confirmedState()); }
-
     bool done(int64_t ticks) const {
-        for (const auto &s : sessions_) {
+        for (int i = 0; i < 2; ++i) {
+            const auto &s = sessions_[i];
             if (!s) {
                 return false;
             }
-            if (isFinished(*s)) {
+            if (finished_[i]) {
                 continue;
             }
             if (s->tick() < ticks || s->confirmedTick() < ticks - 1) {
@@ -146,5 +155,6 @@ private:
     SimulatedLink link_;
     Seat seats_[2];
     std::optional<Session> sessions_[2];
+    bool finished_[2] = {false, false};
 };
 } // namespace net

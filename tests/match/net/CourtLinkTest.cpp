@@ -119,7 +119,7 @@ public:
         match_ = std::make_unique<Match>(game_, game_.start(), c.link, seed * 7919 + 1, seats[0],
                                          seats[1]);
         match_->finished = [](const court::Court &confirmed) { return court::decided(confirmed); };
-        match_->onAdvance = [this](int side, const Match::Report &) { takeConfirmed(side); };
+        match_->afterTurn = [this](int side) { takeConfirmed(side); };
     }
 
     Match::Result play() {
@@ -165,7 +165,7 @@ TEST_P(CourtOverLink, ComputerPlayersPlayToTheEndOnTheSameCourt) {
     for (uint64_t seed : {1u, 2u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         CourtMatch m(frames.setup(), c, seed);
-        Match::Result r = m.match().play();
+        Match::Result r = m.play();
         ASSERT_TRUE(r.confirmed) << "not over after " << r.endMs << " ms";
         EXPECT_EQ(r.end[0], SessionEnd::RUNNING);
         EXPECT_EQ(r.end[1], SessionEnd::RUNNING);
