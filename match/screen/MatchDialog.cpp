@@ -408,8 +408,8 @@ void MatchDialog::askQuit() {
     bool leave = confirmLeave();
     escapeLatched_ = ::key[KEY_ESC] != 0;
     if (leave) {
-        finished_ = false;
-        close();
+        leaving();
+        endUndecided();
     } else {
         resume();
     }

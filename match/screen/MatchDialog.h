@@ -140,6 +140,9 @@ protected:
     court::MatchRandom &matchRandom() { return random_; }
     // The match ends without a winner (left, or ended by the other side).
     void endUndecided();
+    // "Really exit?" was answered with leave: called before the match
+    // closes (nothing here).
+    virtual void leaving() {}
 
 private:
     void beginMatch();

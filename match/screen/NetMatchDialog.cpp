@@ -154,13 +154,11 @@ void NetMatchDialog::tickWhilePaused() {
     takeConfirmed();
 }
 
-bool NetMatchDialog::confirmLeave() {
-    const bool leave = MatchDialog::confirmLeave();
-    if (leave && session_ && session_->end() == net::SessionEnd::RUNNING) {
+void NetMatchDialog::leaving() {
+    if (session_ && session_->end() == net::SessionEnd::RUNNING) {
         session_->leave();
         sendQueued();
     }
-    return leave;
 }
 
 void NetMatchDialog::announceEnd(const char *text) {

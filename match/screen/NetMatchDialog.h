@@ -75,8 +75,8 @@ public:
 protected:
     void playTick() override;
     void tickWhilePaused() override;
-    // "Really exit?"; on OK the other side is told.
-    bool confirmLeave() override;
+    // "Really exit?" was answered with OK: the other side is told.
+    void leaving() override;
     // Show why the session ended; returns when it was dismissed.
     virtual void announceEnd(const char *text);
     // The time now (ms, any fixed origin).
