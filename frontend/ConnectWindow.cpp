@@ -2,6 +2,7 @@
 #include "frontend/ConnectWindow.h"
 
 #include "frontend/FrontEndTuning.h"
+#include "gui/core/Skin.h"
 
 #include <allegro.h>
 #include <utility>
@@ -23,6 +24,14 @@ ConnectWindow::ConnectWindow(const char *title)
 }
 
 ConnectWindow::~ConnectWindow() = default;
+
+void ConnectWindow::setSkin(Skin *s) {
+    Window::setSkin(s);
+    if (Skin *own = skin()) {
+        firstLine.setBackColor(own->face);
+        secondLine.setBackColor(own->face);
+    }
+}
 
 void ConnectWindow::setLines(const char *first, const char *second) {
     firstLine.setText(first);

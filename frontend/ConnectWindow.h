@@ -27,6 +27,9 @@ public:
               std::function<bool()> poll);
     // New lines while waiting.
     void setLines(const char *firstLine, const char *secondLine);
+    // The Window look; the lines on the face colour, so a new line paints
+    // over the old one.
+    void setSkin(Skin *s) override;
 
     Label firstLine;
     Label secondLine;

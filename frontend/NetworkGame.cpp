@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/GameConfig.h"
 #include "frontend/ConnectWindow.h"
+#include "frontend/FrontEndTuning.h"
 #include "frontend/MainMenu.h"
 #include "frontend/PlayerDatabase.h"
 #include "frontend/PlayerRecord.h"
@@ -137,15 +138,20 @@ bool hostNetworkGame(Application &app) {
     std::snprintf(second, sizeof second, "Game \"%s\" on UDP port %d", setup.gameName.c_str(),
                   static_cast<int>(t->port()));
     ConnectWindow window("Host network game");
-    const bool ready = window.wait(menu, "Waiting for a player...", second, [&t] {
+    int64_t readyAt = -1;
+    const bool ready = window.wait(menu, "Waiting for a player...", second, [&] {
         for (;;) {
             switch (t->poll(nowMs())) {
             case net::NetTransport::Event::NONE:
-                return false;
-            case net::NetTransport::Event::READY:
-                return true;
+                return readyAt >= 0 && nowMs() - readyAt >= FrontEndTuning::networkGreetingMs;
+            case net::NetTransport::Event::READY: {
+                readyAt = nowMs();
+                const std::string who = t->peer().player.name + " joins the game.";
+                window.setLines(who.c_str(), second);
+                break;
+            }
             default:
-                break; // a refused joiner or one that left: wait on
+                break; // a refused joiner, one that left, or early inputs (repeated later)
             }
         }
     });
@@ -184,6 +190,7 @@ bool joinNetworkGame(Application &app) {
     std::snprintf(second, sizeof second, "%s, UDP port %d", address.c_str(),
                   static_cast<int>(port));
     ConnectWindow window("Join network game");
+    int64_t readyAt = -1;
     const bool over = window.wait(menu, "Joining the game at", second, [&] {
         if (!t) {
             std::lock_guard<std::mutex> hold(attempt->lock);
@@ -203,9 +210,15 @@ bool joinNetworkGame(Application &app) {
         for (;;) {
             switch (t->poll(nowMs())) {
             case net::NetTransport::Event::NONE:
-                return false;
-            case net::NetTransport::Event::READY:
-                return true;
+                return readyAt >= 0 && nowMs() - readyAt >= FrontEndTuning::networkGreetingMs;
+            case net::NetTransport::Event::READY: {
+                readyAt = nowMs();
+                const net::NetPeer &host = t->peer();
+                const std::string game = "Joined \"" + host.gameName + "\"";
+                const std::string by = "hosted by " + host.player.name;
+                window.setLines(game.c_str(), by.c_str());
+                break;
+            }
             case net::NetTransport::Event::FAILED:
             case net::NetTransport::Event::CLOSED:
                 failure = t->status() == net::NetStatus::OK ? net::NetStatus::PEER_GONE

@@ -8,8 +8,9 @@
 // of its own (so a slow resolver never freezes the window: the window keeps
 // its Cancel button alive, and a lookup that takes longer than the answer
 // time fails as an address not found), connects, and plays on the right
-// with the menu's Player 2; the host's game name shows in the window title
-// during the match. Every failure is a message box naming it (address not
+// with the menu's Player 2. Once the other side is there, both windows
+// name it for a second (the joiner sees the hosted game's name and its
+// player), and the game's name stays in the window title during the match. Every failure is a message box naming it (address not
 // found, nobody answers within 10 s, the host is already playing, the two
 // builds differ, the port is in use), and the menu comes back.
 #pragma once

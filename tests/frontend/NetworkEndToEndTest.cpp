@@ -79,31 +79,39 @@ int filesIn(const std::string &dir) {
     return n;
 }
 
-// A second X server of 800x600, its display number chosen by itself.
+// A second X server of 800x600 on the first free display number from one
+// chosen by the process id (several test runs may start servers at once:
+// a number taken meanwhile makes the server end, and the next is tried).
 class SecondScreen {
 public:
     SecondScreen() {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
-                   "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[16] = {};
-        ssize_t n = read(fds[0], buf, sizeof buf - 1);
-        close(fds[0]);
-        if (n > 0) {
-            display_ = ":" + std::string(buf, static_cast<size_t>(n));
-            while (!display_.empty() && (display_.back() == '\n' || display_.back() == ' ')) {
-                display_.pop_back();
+        for (int n = 200 + static_cast<int>(getpid() % 500), tries = 0; tries < 20; ++n, ++tries) {
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0) {
+                continue;
             }
+            const std::string name = ":" + std::to_string(n);
+            pid_ = fork();
+            if (pid_ == 0) {
+                execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "800x600x24", "-nolisten",
+                       "tcp", "-noreset", static_cast<char *>(nullptr));
+                _exit(127);
+            }
+            for (int wait = 0; wait < 100; ++wait) {
+                if (access(socket.c_str(), F_OK) == 0) {
+                    display_ = name;
+                    pause(200);
+                    return;
+                }
+                if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                    break; // the number was taken after all
+                }
+                pause(50);
+            }
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
         }
     }
     ~SecondScreen() {
@@ -213,8 +221,10 @@ TEST(NetworkGame, AHostedAndAJoinedGamePlayTheMatchToItsEndAndEachCountsItsOwnPl
         xtest::type("127.0.0.1:" + std::to_string(port));
         pause(200);
         click(joinButton);
+        pause(500);
+        xtest::screenshot(testpaths::shots("net-joiner-joined.png"));
     });
-    pause(3000);
+    pause(2500);
     // Both play, and each window's title names the hosted game.
     EXPECT_TRUE(windowTitled("Jelly-Jumper: Court Nine")) << "the host is not playing";
     bool joinerTitled = false;
