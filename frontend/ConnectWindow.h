@@ -2,8 +2,8 @@
 // up ("Waiting for a player..." on the host, the address on the joiner),
 // with a Cancel button.
 //
-// The connection is served while the window is up: every GUI tick the
-// window calls the poll function it was given, which polls the transport
+// The connection is served while the window is up: on every pass of its
+// loop and every GUI tick the window calls the poll function it was given, which polls the transport
 // and answers whether the wait is over (the other side is there, or the
 // attempt failed). So the window needs no thread and no timer of its own,
 // and Cancel or Escape ends the wait at once. The function is called only
@@ -36,12 +36,14 @@ public:
     Button cancel;
 
 private:
-    // An invisible widget that hands the window's ticks to the poll.
+    // An invisible widget that hands the window's passes and ticks to the
+    // poll (a modal window shares the ticks with the dialog beneath it).
     class TickRelay : public Widget {
     public:
         explicit TickRelay(ConnectWindow &owner) : owner_(owner) {}
         void draw() override { clearDirty(); }
         void onTick() override { owner_.pollOnce(); }
+        void onIdle() override { owner_.pollOnce(); }
 
     private:
         ConnectWindow &owner_;

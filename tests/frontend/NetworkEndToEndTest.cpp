@@ -257,6 +257,9 @@ TEST(NetworkGame, AHostedAndAJoinedGamePlayTheMatchToItsEndAndEachCountsItsOwnPl
     }
     ASSERT_TRUE(hostDone) << testpaths::readFile(hostDir + "/game.log");
     ASSERT_TRUE(joinerDone) << testpaths::readFile(joinDir + "/game.log");
+    // The title changes as the match screen closes; the connection is
+    // closed and the menu built again after it.
+    pause(2000);
     xtest::screenshot(testpaths::shots("net-host-menu-after.png"));
 
     // Both leave through the menu.
