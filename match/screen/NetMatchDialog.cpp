@@ -13,18 +13,23 @@ namespace {
 int sideIndex(net::Side s) {
     return s == net::Side::LEFT ? 0 : 1;
 }
+
+// A side as this screen plays it: the other machine's seat plays the
+// other side, so it has none here.
+MatchSide playedHere(const MatchSide &s, bool local) {
+    MatchSide here = s;
+    if (!local) {
+        here.seat = nullptr;
+    }
+    return here;
+}
 } // namespace
 
 NetMatchDialog::NetMatchDialog(const net::CourtGame &game, net::NetTransport &transport,
                                net::Side local, int inputDelay, const MatchSide &left,
                                const MatchSide &right, uint32_t seed)
-    : MatchDialog(game.setup(), local == net::Side::LEFT ? left : MatchSide{left.name, left.red,
-                                                                            left.green, left.blue,
-                                                                            nullptr},
-                  local == net::Side::RIGHT
-                      ? right
-                      : MatchSide{right.name, right.red, right.green, right.blue, nullptr},
-                  seed),
+    : MatchDialog(game.setup(), playedHere(left, local == net::Side::LEFT),
+                  playedHere(right, local == net::Side::RIGHT), seed),
       game_(game), transport_(transport), local_(local), confirmedCourt_(game.start()) {
     config_.inputDelay = std::clamp(inputDelay, 0, NetTuning::maxInputDelay);
 }
@@ -80,6 +85,16 @@ void NetMatchDialog::takeConfirmed() {
         confirmedInputs_.push_back(in);
         court::step(game_.setup(), confirmedCourt_, in);
     }
+}
+
+void NetMatchDialog::onTick() {
+    // Waiting for the other side to confirm a decided match: Escape no
+    // longer asks (the match is over and counts).
+    if (finishing_ && !isPaused()) {
+        playTick();
+        return;
+    }
+    MatchDialog::onTick();
 }
 
 void NetMatchDialog::playTick() {

@@ -72,6 +72,10 @@ public:
     net::SessionEnd sessionEnd() const;
     const Session *session() const { return session_ ? &*session_ : nullptr; }
 
+    // As the match screen's tick, except that Escape is not read while the
+    // screen waits for the other side to confirm a decided match.
+    void onTick() override;
+
 protected:
     void playTick() override;
     void tickWhilePaused() override;

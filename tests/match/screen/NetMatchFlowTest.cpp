@@ -65,7 +65,13 @@ protected:
         winnerText = text;
         ++notices;
     }
-    bool confirmLeave() override { return leave; }
+    bool confirmLeave() override {
+        ++questions;
+        return leave;
+    }
+
+public:
+    int questions = 0;
     int64_t nowMs() const override { return realMs() + clockOffsetMs; }
 };
 
@@ -261,5 +267,34 @@ TEST_F(NetMatchFlow, AMatchIsDecidedOnTheConfirmedCourtBothSidesHave) {
     }
     EXPECT_EQ(court::courtHash(replayed), court::courtHash(c));
     RecordProperty("ticks", ticks);
+}
+
+TEST_F(NetMatchFlow, OnceTheConfirmedCourtIsDecidedEscapeNoLongerAsks) {
+    auto m = screen();
+    Peer peer(*game, game->start(), *joiner, random);
+    for (int i = 0; i < 30 * 60 * 50 && !court::decided(m->confirmedCourt()); ++i) {
+        m->onTick();
+        peer.turn(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(court::decided(m->confirmedCourt()));
+    if (m->isClosing()) {
+        // Rarely the peer's confirmation came with the deciding inputs.
+        GTEST_SKIP() << "the peer had confirmed the deciding tick already";
+    }
+    // The peer is quiet now; the screen waits for it, then names the winner,
+    // whatever Escape says meanwhile.
+    m->leave = true;
+    key[KEY_ESC] = 1;
+    const int64_t until = realMs() + 2 * NetMatchDialog::finishWaitMs;
+    while (!m->isClosing() && realMs() < until) {
+        m->onTick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    key[KEY_ESC] = 0;
+    EXPECT_TRUE(m->isClosing());
+    EXPECT_TRUE(m->isFinished());
+    EXPECT_EQ(m->questions, 0);
+    EXPECT_EQ(m->winnerText, "Cyan wins!");
 }
 } // namespace
