@@ -21,13 +21,15 @@
 //    150 ms round trip, 5 % loss and input delay 2, played until both sides'
 //    confirmed courts are decided: the same figures, how many matches ended
 //    on the same decided court on both sides, and the cost of an 8-tick
-//    rollback of the court.
+//    rollback of the court: through the session from the court's start,
+//    and the court's own part (restore, copies, steps) on courts in play.
 //
 //   build/bench/bench_net [matches (300)] [ticks a match (3000)] [first seed (1)]
 //                         [court matches (200)] [run-dir]
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
 #include "match/ai/AiController.h"
+#include "match/ai/MatchSimulator.h"
 #include "match/court/Court.h"
 #include "match/court/Observations.h"
 #include "match/net/CourtGame.h"
@@ -259,6 +261,44 @@ Figures playCourt(const court::CourtSetup &setup, const LinkConditions &link, in
     f.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     return f;
 }
+// The game's part of an 8-tick rollback on courts in play: the snapshot
+// restored, then 8 times a snapshot copied and a court step, as the session
+// replays, from every tick of a recorded match of the computer against
+// itself (rallies, contacts and all). Nanoseconds per rollback.
+double courtReplayCost(const court::CourtSetup &setup, int64_t &ticksRecorded) {
+    ai::AiController a(0), b(1);
+    ai::SimulatedMatch m(setup, a, b, 1);
+    std::vector<court::Court> states;
+    std::vector<court::TickInput> inputs;
+    while (!m.over() && m.ticks() < ai::MatchSimulator::DEFAULT_TICK_LIMIT) {
+        states.push_back(m.court());
+        m.tick();
+        inputs.push_back(m.lastInput());
+    }
+    ticksRecorded = static_cast<int64_t>(inputs.size());
+    const size_t n = inputs.size() > 8 ? inputs.size() - 8 : 0;
+    court::Court snapshots[NetTuning::snapshotWindow];
+    uint64_t sink = 0;
+    int64_t rollbacks = 0;
+    Clock::time_point start = Clock::now();
+    for (int round = 0; round < 4; ++round) {
+        for (size_t i = 0; i < n; ++i) {
+            snapshots[i % NetTuning::snapshotWindow] = states[i];
+            court::Court c = snapshots[i % NetTuning::snapshotWindow];
+            for (size_t t = i; t < i + 8; ++t) {
+                snapshots[t % NetTuning::snapshotWindow] = c;
+                court::step(setup, c, inputs[t]);
+            }
+            sink += static_cast<uint64_t>(c.ball.x);
+            ++rollbacks;
+        }
+    }
+    double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    if (sink == 42) {
+        std::printf(" ");
+    }
+    return rollbacks ? ns / static_cast<double>(rollbacks) : 0.0;
+}
 } // namespace
 
 int main(int argc, char **argv) {
@@ -340,5 +380,11 @@ int main(int argc, char **argv) {
     std::printf("advance without: %.0f ns (%.2f ticks replayed)\n", right,
                 static_cast<double>(replayedRight) / courtIterations);
     std::printf("the rollback of 8 ticks: %.3f us (goal: under 500 us)\n", (wrong - right) / 1000);
+    std::printf("(the court at its start hardly moves: the ball lies still until served)\n");
+    int64_t recorded = 0;
+    const double inPlay = courtReplayCost(*setup, recorded);
+    std::printf("the court's part of an 8-tick rollback in play (restore, 8 copies and steps, "
+                "from each of %lld ticks of a match): %.3f us\n",
+                static_cast<long long>(recorded), inPlay / 1000);
     return 0;
 }

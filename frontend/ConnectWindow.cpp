@@ -3,6 +3,7 @@
 
 #include "frontend/FrontEndTuning.h"
 #include "gui/core/Skin.h"
+#include "gui/windows/MessageBox.h"
 
 #include <allegro.h>
 #include <utility>
@@ -50,11 +51,20 @@ bool ConnectWindow::wait(Dialog *parent, const char *first, const char *second,
     return done_;
 }
 
+void ConnectWindow::tell(const char *text) {
+    MessageBox box("Network game");
+    box.setMode(MB_OK);
+    box.ask(text, this);
+}
+
 void ConnectWindow::pollOnce() {
-    if (done_ || !poll_) {
+    if (done_ || polling_ || !poll_) {
         return;
     }
-    if (poll_()) {
+    polling_ = true;
+    const bool over = poll_();
+    polling_ = false;
+    if (over) {
         done_ = true;
         close();
     }

@@ -27,6 +27,9 @@ public:
               std::function<bool()> poll);
     // New lines while waiting.
     void setLines(const char *firstLine, const char *secondLine);
+    // A notice box over the window (from the poll, while the window is up,
+    // so the screen beneath stays as it is); returns when it was dismissed.
+    void tell(const char *text);
     // The Window look; the lines on the face colour, so a new line paints
     // over the old one.
     void setSkin(Skin *s) override;
@@ -54,4 +57,7 @@ private:
     TickRelay relay_;
     std::function<bool()> poll_;
     bool done_ = false;
+    // The poll is running: a box it shows lets this window tick on, and
+    // the poll is not entered again meanwhile.
+    bool polling_ = false;
 };

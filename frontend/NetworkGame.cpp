@@ -191,20 +191,28 @@ bool joinNetworkGame(Application &app) {
                   static_cast<int>(port));
     ConnectWindow window("Join network game");
     int64_t readyAt = -1;
+    // A failure is told over the window, which then closes.
+    auto failed = [&](net::NetStatus why) {
+        failure = why;
+        window.tell(net::netStatusText(why));
+        return true;
+    };
     const bool over = window.wait(menu, "Joining the game at", second, [&] {
         if (!t) {
-            std::lock_guard<std::mutex> hold(attempt->lock);
-            if (!attempt->done) {
-                if (nowMs() > lookupLimit) {
-                    failure = net::NetStatus::ADDRESS_NOT_FOUND;
-                    return true;
+            net::NetStatus why = net::NetStatus::OK;
+            {
+                std::lock_guard<std::mutex> hold(attempt->lock);
+                if (attempt->done) {
+                    t = std::move(attempt->transport);
+                    why = t ? net::NetStatus::OK : attempt->status;
+                } else if (nowMs() > lookupLimit) {
+                    why = net::NetStatus::ADDRESS_NOT_FOUND;
+                } else {
+                    return false;
                 }
-                return false;
             }
-            t = std::move(attempt->transport);
             if (!t) {
-                failure = attempt->status;
-                return true;
+                return failed(why);
             }
         }
         for (;;) {
@@ -221,20 +229,14 @@ bool joinNetworkGame(Application &app) {
             }
             case net::NetTransport::Event::FAILED:
             case net::NetTransport::Event::CLOSED:
-                failure = t->status() == net::NetStatus::OK ? net::NetStatus::PEER_GONE
-                                                             : t->status();
-                return true;
+                return failed(t->status() == net::NetStatus::OK ? net::NetStatus::PEER_GONE
+                                                                 : t->status());
             default:
                 break;
             }
         }
     });
-    if (!over) {
-        return false;
-    }
-    if (failure != net::NetStatus::OK || !t || !t->ready()) {
-        notice(menu, net::netStatusText(failure != net::NetStatus::OK ? failure
-                                                                      : net::NetStatus::NO_ANSWER));
+    if (!over || failure != net::NetStatus::OK || !t || !t->ready()) {
         return false;
     }
     const net::NetPeer peer = t->peer();

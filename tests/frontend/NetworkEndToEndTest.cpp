@@ -1,8 +1,9 @@
 // A network match between two real games, each on an X server of its own:
 // the test's own 800x600 screen holds the host, a second X server started
 // here holds the joiner. Both are driven only through real X events: the
-// host names its game and presses "Host network game", the joiner types
-// the address and presses "Join network game". The host's Player 1 is a
+// joiner first tries to join before anyone hosts and is told that nobody
+// answers; the host names its game and presses "Host network game", the
+// joiner presses "Join network game" again. The host's Player 1 is a
 // computer player, the joiner's Player 2 plays random inputs (the game's
 // test player), so the match is decided within about a minute; both
 // games play it to its end, the game-over box is answered on each screen,
@@ -206,6 +207,19 @@ TEST(NetworkGame, AHostedAndAJoinedGamePlayTheMatchToItsEndAndEachCountsItsOwnPl
     ASSERT_TRUE(joinerUp) << testpaths::readFile(joinDir + "/game.log");
     pause(1500);
 
+    // Nobody hosts yet: after 10 s the joiner is told so, and has its menu
+    // again (the address stays in the field).
+    second.on([&] {
+        click(addressField);
+        xtest::type("127.0.0.1:" + std::to_string(port));
+        pause(200);
+        click(joinButton);
+        pause(11000);
+        xtest::screenshot(testpaths::shots("net-joiner-no-answer.png"));
+        hold("Return", 120);
+        pause(500);
+    });
+
     // The host names its game and waits.
     click(gameNameField);
     xtest::type("Court Nine");
@@ -215,11 +229,8 @@ TEST(NetworkGame, AHostedAndAJoinedGamePlayTheMatchToItsEndAndEachCountsItsOwnPl
     xtest::screenshot(testpaths::shots("net-host-waiting.png"));
     ASSERT_TRUE(host.running());
 
-    // The joiner types the address and joins.
+    // The joiner joins.
     second.on([&] {
-        click(addressField);
-        xtest::type("127.0.0.1:" + std::to_string(port));
-        pause(200);
         click(joinButton);
         pause(500);
         xtest::screenshot(testpaths::shots("net-joiner-joined.png"));
