@@ -16,7 +16,10 @@
 // (the tick is not played). The two questions pause the match (ticks do
 // nothing, the pointer shows) while a message box is up. Every tick's inputs
 // are kept, so the match can be saved as a replay; the statistics are the
-// caller's business, from the final court.
+// caller's business, from the final court. A match whose court is stepped
+// elsewhere (NetMatchDialog: a rollback session) replaces the tick of play
+// and shows the court it is given; the screen, the questions and Escape
+// stay this dialog's.
 #pragma once
 
 #include "gui/core/Dialog.h"
