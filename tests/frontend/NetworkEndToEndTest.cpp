@@ -246,24 +246,30 @@ TEST(NetworkGame, AHostedAndAJoinedGamePlayTheMatchToItsEndAndEachCountsItsOwnPl
 
     // Until the match is decided: then each screen stands still under its
     // game-over box, which Return answers; the title goes back to the menu's.
+    // Return is pressed only while the title still names the network game
+    // (on the menu it would start a practise match).
+    auto finishOn = [](bool &done, const std::string &picture) {
+        if (windowTitled("^Jelly-Jumper$")) {
+            done = true;
+            return;
+        }
+        if (screenStill()) {
+            xtest::screenshot(testpaths::shots(picture));
+            if (windowTitled("^Jelly-Jumper: Court Nine$")) {
+                hold("Return", 120);
+            }
+            pause(800);
+            done = windowTitled("^Jelly-Jumper$");
+        }
+    };
     bool hostDone = false;
     bool joinerDone = false;
     for (int i = 0; i < 240 && !(hostDone && joinerDone); ++i) {
-        if (!hostDone && screenStill()) {
-            xtest::screenshot(testpaths::shots("net-host-over.png"));
-            hold("Return", 120);
-            pause(800);
-            hostDone = windowTitled("^Jelly-Jumper$");
+        if (!hostDone) {
+            finishOn(hostDone, "net-host-over.png");
         }
         if (!joinerDone) {
-            second.on([&] {
-                if (screenStill()) {
-                    xtest::screenshot(testpaths::shots("net-joiner-over.png"));
-                    hold("Return", 120);
-                    pause(800);
-                    joinerDone = windowTitled("^Jelly-Jumper$");
-                }
-            });
+            second.on([&] { finishOn(joinerDone, "net-joiner-over.png"); });
         }
     }
     ASSERT_TRUE(hostDone) << testpaths::readFile(hostDir + "/game.log");
