@@ -142,28 +142,27 @@ bool windowTitled(const std::string &regex) {
     return xtest::xdo("search --name '" + regex + "'");
 }
 
-// The band the blobs and the ball move in has not changed for a second:
-// a decided court (frozen until the game-over box is answered) or the box.
-bool screenStill() {
-    BITMAP *a = xtest::grabScreen();
-    pause(1000);
-    BITMAP *b = xtest::grabScreen();
-    bool still = a && b;
-    for (int y = 60; still && y < 560; y += 3) {
+// The band the blobs and the ball move in, grabbed from the current
+// screen (null on failure).
+BITMAP *grabBand() {
+    return xtest::grabScreen();
+}
+
+// Whether the band is the same in two grabs: taken seconds apart during
+// play it never is; a decided court stands still until the game-over box
+// is answered, and so does the box.
+bool sameBand(BITMAP *a, BITMAP *b) {
+    if (!a || !b) {
+        return false;
+    }
+    for (int y = 60; y < 560; y += 3) {
         for (int x = 0; x < 800; x += 3) {
             if (getpixel(a, x, y) != getpixel(b, x, y)) {
-                still = false;
-                break;
+                return false;
             }
         }
     }
-    if (a) {
-        destroy_bitmap(a);
-    }
-    if (b) {
-        destroy_bitmap(b);
-    }
-    return still;
+    return true;
 }
 
 TEST(NetworkGame, AHostedAndAJoinedGamePlayTheMatchToItsEndAndEachCountsItsOwnPlayer) {
@@ -247,31 +246,53 @@ TEST(NetworkGame, AHostedAndAJoinedGamePlayTheMatchToItsEndAndEachCountsItsOwnPl
     // Until the match is decided: then each screen stands still under its
     // game-over box, which Return answers; the title goes back to the menu's.
     // Return is pressed only while the title still names the network game
-    // (on the menu it would start a practise match).
-    auto finishOn = [](bool &done, const std::string &picture) {
+    // (on the menu it would start a practise match). A screen grab holds
+    // the X server, and a game that cannot draw does not serve its
+    // connection either: each screen is grabbed only every few seconds.
+    struct Watch {
+        bool done = false;
+        BITMAP *last = nullptr;
+        std::string picture;
+    };
+    auto finishOn = [](Watch &w) {
         if (windowTitled("^Jelly-Jumper$")) {
-            done = true;
+            w.done = true;
             return;
         }
-        if (screenStill()) {
-            xtest::screenshot(testpaths::shots(picture));
+        BITMAP *now = grabBand();
+        if (sameBand(w.last, now)) {
+            xtest::screenshot(testpaths::shots(w.picture));
             if (windowTitled("^Jelly-Jumper: Court Nine$")) {
                 hold("Return", 120);
             }
             pause(800);
-            done = windowTitled("^Jelly-Jumper$");
+            w.done = windowTitled("^Jelly-Jumper$");
         }
+        if (w.last) {
+            destroy_bitmap(w.last);
+        }
+        w.last = now;
     };
-    bool hostDone = false;
-    bool joinerDone = false;
-    for (int i = 0; i < 240 && !(hostDone && joinerDone); ++i) {
-        if (!hostDone) {
-            finishOn(hostDone, "net-host-over.png");
+    Watch hostWatch;
+    hostWatch.picture = "net-host-over.png";
+    Watch joinerWatch;
+    joinerWatch.picture = "net-joiner-over.png";
+    for (int i = 0; i < 80 && !(hostWatch.done && joinerWatch.done); ++i) {
+        if (!hostWatch.done) {
+            finishOn(hostWatch);
         }
-        if (!joinerDone) {
-            second.on([&] { finishOn(joinerDone, "net-joiner-over.png"); });
+        if (!joinerWatch.done) {
+            second.on([&] { finishOn(joinerWatch); });
+        }
+        pause(2500);
+    }
+    for (Watch *w : {&hostWatch, &joinerWatch}) {
+        if (w->last) {
+            destroy_bitmap(w->last);
         }
     }
+    const bool hostDone = hostWatch.done;
+    const bool joinerDone = joinerWatch.done;
     ASSERT_TRUE(hostDone) << testpaths::readFile(hostDir + "/game.log");
     ASSERT_TRUE(joinerDone) << testpaths::readFile(joinDir + "/game.log");
     // The title changes as the match screen closes; the connection is
