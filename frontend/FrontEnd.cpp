@@ -8,7 +8,7 @@
 
 #include "app/Application.h"
 #include "frontend/MainMenu.h"
-#include "frontend/NetworkGame.h"
+#include "app/NetworkGame.h"
 #include "frontend/PlayerDatabase.h"
 
 bool startMatch(Application &app) {

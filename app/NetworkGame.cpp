@@ -1,6 +1,6 @@
 // NetworkGame: the host's wait, the joiner's lookup and connection, and the
 // match between them.
-#include "frontend/NetworkGame.h"
+#include "app/NetworkGame.h"
 
 #include "app/Application.h"
 #include "app/GameConfig.h"
