@@ -11,7 +11,10 @@
 #include "match/screen/CourtShapes.h"
 #include "match/screen/FrameRateBox.h"
 #include "match/screen/GameData.h"
+#include "match/net/CourtGame.h"
+#include "match/net/NetTransport.h"
 #include "match/screen/MatchDialog.h"
+#include "match/screen/NetMatchDialog.h"
 #include "match/screen/ReplayStore.h"
 #include "match/screen/ScreenTuning.h"
 #include "match/screen/Seats.h"
@@ -120,6 +123,55 @@ bool Application::playMatch(PlayerDatabase &players, int first, int second, int 
     r.players[0] = replayPlayerOf(*a);
     r.players[1] = replayPlayerOf(*b);
     r.ticks = match.inputs();
+    r.decided = decided;
+    r.finalScore[0] = c.blobs[0].score;
+    r.finalScore[1] = c.blobs[1].score;
+    r.finalHash = court::courtHash(c);
+    keepReplay(r);
+    return true;
+}
+
+bool Application::playNetMatch(PlayerDatabase &players, net::NetTransport &transport,
+                               net::Side local, int player, uint64_t seed,
+                               const std::string &gameName, int soundVolume, int musicVolume) {
+    if (!courtSetup_) {
+        return false;
+    }
+    PlayerRecord *own = players.get(player);
+    if (!own) {
+        return false;
+    }
+    // The other side's record lives only for this match.
+    const net::NetPlayer &peer = transport.peer().player;
+    PlayerRecord other;
+    other.setName(peer.name.c_str());
+    other.setColour(peer.red, peer.green, peer.blue);
+    other.setType(peer.type);
+    const int side = local == net::Side::LEFT ? 0 : 1;
+    PlayerRecord &left = side == 0 ? *own : other;
+    PlayerRecord &right = side == 0 ? other : *own;
+    const int keys[4] = {own->keyLeft(), own->keyRight(), own->keyJump(), own->keyServe()};
+    std::unique_ptr<ai::Seat> seat = matchscreen::makeSeat(own->type(), keys, side);
+    const net::CourtGame game(*courtSetup_);
+    const std::string title = "Jelly-Jumper: " + gameName;
+    set_window_title(title.c_str());
+    matchscreen::NetMatchDialog match(game, transport, local, config_.netDelay,
+                                      sideOf(left, side == 0 ? seat.get() : nullptr),
+                                      sideOf(right, side == 1 ? seat.get() : nullptr),
+                                      static_cast<uint32_t>(seed));
+    const bool decided = match.run(soundVolume, musicVolume);
+    set_window_title("Jelly-Jumper");
+    const court::Court &c = match.confirmedCourt();
+    if (decided) {
+        addMatchStatistics(left, right, c.blobs[0].score, c.blobs[1].score);
+    }
+    court::Replay r;
+    r.date = static_cast<int64_t>(std::time(nullptr));
+    r.fingerprint = courtSetup_->fingerprint();
+    r.seed = static_cast<uint32_t>(seed);
+    r.players[0] = replayPlayerOf(left);
+    r.players[1] = replayPlayerOf(right);
+    r.ticks = match.confirmedInputs();
     r.decided = decided;
     r.finalScore[0] = c.blobs[0].score;
     r.finalScore[1] = c.blobs[1].score;

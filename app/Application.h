@@ -11,15 +11,22 @@
 // hold: playMatch and measureFrameRate are the match's side of the menu's
 // "Practise" and "Profile" choices. A match is played by seats made from the
 // two players' records; when it was played to its end, its result goes into
-// both records' statistics. Every match played is kept as a replay.
+// both records' statistics. Every match played is kept as a replay. A
+// network match has one local player: only its record counts the match.
 #pragma once
 
 #include "app/GamePaths.h"
 #include "match/court/CourtSetup.h"
 #include "match/court/ReplayFile.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+
+namespace net {
+class NetTransport;
+enum class Side : uint8_t;
+} // namespace net
 
 class GameConfig;
 class PlayerDatabase;
@@ -42,6 +49,18 @@ public:
     // without a match, when the positions are equal or not both entries.
     bool playMatch(PlayerDatabase &players, int first, int second, int soundVolume,
                    int musicVolume);
+    // One network match over `transport` (its handshake done): this
+    // machine plays side `local` with the player at position `player` of
+    // `players`; the other side's name, colour and type came in the
+    // handshake. `seed` is the match's (chosen by the host), `gameName` the
+    // hosted game's, shown in the window's title while the match lasts.
+    // Only the local player's statistics count, and only for a match played
+    // to its end; the other player is not added to the database. The match
+    // is kept as a replay. False, without a match, when `player` is not an
+    // entry.
+    bool playNetMatch(PlayerDatabase &players, net::NetTransport &transport, net::Side local,
+                      int player, uint64_t seed, const std::string &gameName, int soundVolume,
+                      int musicVolume);
     // Play a replay on the match screen at the given volumes. False, without
     // playing, when it was recorded on another court (*why says so).
     bool playReplay(const court::Replay &r, int soundVolume, int musicVolume, std::string *why);

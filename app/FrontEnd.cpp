@@ -2,6 +2,7 @@
 #include "app/FrontEnd.h"
 
 #include "app/Application.h"
+#include "app/NetworkGame.h"
 #include "frontend/GameConfig.h"
 #include "frontend/MainMenu.h"
 #include "frontend/PlayerDatabase.h"
@@ -35,6 +36,12 @@ bool runMenu(Application &app, MainMenu &menu, PlayerDatabase &players) {
         switch (menu.choose()) {
         case PRACTISE:
             startMatch(app, menu, players);
+            break;
+        case HOST_GAME:
+            hostNetworkGame(app, menu, players);
+            break;
+        case JOIN_GAME:
+            joinNetworkGame(app, menu, players);
             break;
         case PROFILE:
             measureFrameRate(app, menu, players);

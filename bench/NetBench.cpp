@@ -15,11 +15,35 @@
 //    less the cost of an advance without a correction: the rollback itself.
 //    With the toy game the step is nearly free, so this is the session's own
 //    cost; with the court it grows by 8 court steps and 8 snapshot copies.
+// 4. The game itself: whole matches of the computer against itself on the
+//    court of the game's frames (from the run directory), each side running
+//    its own computer player on the court it is shown, over the same link of
+//    150 ms round trip, 5 % loss and input delay 2, played until both sides'
+//    confirmed courts are decided: the same figures, how many matches ended
+//    on the same decided court on both sides, and the cost of an 8-tick
+//    rollback of the court: through the session from the court's start,
+//    and the court's own part (restore, copies, steps) on courts in play.
 //
 //   build/bench/bench_net [matches (300)] [ticks a match (3000)] [first seed (1)]
+//                         [court matches (200)] [run-dir]
+#include "gui/core/Gui.h"
+#include "gui/core/Skin.h"
+#include "match/ai/AiController.h"
+#include "match/ai/MatchSimulator.h"
+#include "match/court/Court.h"
+#include "match/court/Observations.h"
+#include "match/net/CourtGame.h"
 #include "match/net/LinkedMatch.h"
 #include "match/net/RollbackSession.h"
 #include "match/net/ToyGame.h"
+#include "match/screen/CourtShapes.h"
+#include "match/screen/GameData.h"
+
+#include <allegro.h>
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,7 +55,6 @@ using namespace net;
 
 namespace {
 using Clock = std::chrono::steady_clock;
-using Session = RollbackSession<ToyGame>;
 using Match = LinkedMatch<ToyGame>;
 
 // Estimated per datagram: ENet's protocol header and an unreliable send
@@ -55,6 +78,27 @@ struct Figures {
     double wallSeconds = 0;
 };
 
+// One match's figures into f; `ticks` the ticks it lasted.
+template <class Game>
+void add(Figures &f, LinkedMatch<Game> &match, const typename LinkedMatch<Game>::Result &r,
+         int64_t ticks) {
+    ++f.matches;
+    f.confirmed += r.confirmed;
+    f.sameHash += r.confirmed && r.hash[0] == r.hash[1];
+    f.playSeconds += static_cast<double>(ticks) / NetTuning::ticksPerSecond;
+    f.maxGap = std::max(f.maxGap, r.maxGap);
+    for (int i = 0; i < 2; ++i) {
+        const SessionStats &s = match.session(i)->stats();
+        f.rollbacks += s.rollbacks;
+        f.replayed += s.replayedTicks;
+        f.longest = std::max(f.longest, s.longestRollback);
+        f.stalls += s.stalls;
+        f.waits += s.waits;
+        f.bytes[i] += match.link().direction(i).bytes;
+        f.datagrams[i] += match.link().direction(i).sent;
+    }
+}
+
 Figures play(const LinkConditions &link, int matches, int64_t ticks, uint64_t firstSeed,
              int delay) {
     const ToyGame game;
@@ -74,21 +118,7 @@ Figures play(const LinkConditions &link, int matches, int64_t ticks, uint64_t fi
         seats[1].startUs = (link.delayMs + static_cast<int64_t>(seed % 20)) * 1000;
         Match match(game, ToyGame::start(seed), link, seed * 7919 + 13, seats[0], seats[1]);
         Match::Result r = match.play(ticks, ticks * 20 * 4);
-        ++f.matches;
-        f.confirmed += r.confirmed;
-        f.sameHash += r.confirmed && r.hash[0] == r.hash[1];
-        f.playSeconds += static_cast<double>(ticks) / NetTuning::ticksPerSecond;
-        f.maxGap = std::max(f.maxGap, r.maxGap);
-        for (int i = 0; i < 2; ++i) {
-            const SessionStats &s = match.session(i)->stats();
-            f.rollbacks += s.rollbacks;
-            f.replayed += s.replayedTicks;
-            f.longest = std::max(f.longest, s.longestRollback);
-            f.stalls += s.stalls;
-            f.waits += s.waits;
-            f.bytes[i] += match.link().direction(i).bytes;
-            f.datagrams[i] += match.link().direction(i).sent;
-        }
+        add(f, match, r, ticks);
     }
     f.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     return f;
@@ -143,11 +173,12 @@ std::vector<uint8_t> inputsPacket(int64_t first, uint8_t keys, int64_t tick) {
 
 // Nanoseconds per advance when every advance first learns the remote input
 // of the tick `back` ticks ago; `wrong`: that input differs from the guess.
-double advanceCost(int back, bool wrong, int iterations, int64_t &replayed) {
-    const ToyGame game;
+template <class Game>
+double advanceCost(const Game &game, const typename Game::State &startState, int back, bool wrong,
+                   int iterations, int64_t &replayed) {
     SessionConfig config;
     config.inputDelay = 0;
-    Session s(game, ToyGame::start(1), Side::LEFT, config, 0);
+    RollbackSession<Game> s(game, startState, Side::LEFT, config, 0);
     for (int t = 0; t < back; ++t) {
         s.advance(INPUT_RIGHT, 0);
     }
@@ -168,14 +199,117 @@ double advanceCost(int back, bool wrong, int iterations, int64_t &replayed) {
     replayed = s.stats().replayedTicks - before;
     return ns / iterations;
 }
+// --- The court ---
+
+// The court of the game's frames in the run directory (null with a message
+// when they are missing).
+std::unique_ptr<court::CourtSetup> loadCourt(const std::string &runDir) {
+    set_uformat(U_ASCII);
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0 || chdir(runDir.c_str()) != 0) {
+        std::fprintf(stderr, "bench_net: no Allegro or no run directory %s\n", runDir.c_str());
+        return nullptr;
+    }
+    set_color_depth(32);
+    set_color_conversion(COLORCONV_TOTAL);
+    gui::currentSkin = new Skin();
+    std::string missing;
+    if (!gamedata::loadBlobFrames(gui::currentSkin, "jelly.dat", &missing) ||
+        !gamedata::loadBallFrames(gui::currentSkin, "ball.dat", &missing)) {
+        std::fprintf(stderr, "bench_net: missing %s\n", missing.c_str());
+        return nullptr;
+    }
+    std::unique_ptr<court::CourtSetup> setup = matchscreen::courtSetupOf(gui::currentSkin, &missing);
+    if (!setup) {
+        std::fprintf(stderr, "bench_net: %s\n", missing.c_str());
+    }
+    return setup;
+}
+
+// Whole matches of the computer against itself on the court, to the end.
+Figures playCourt(const court::CourtSetup &setup, const LinkConditions &link, int matches,
+                  uint64_t firstSeed, int delay, int64_t &longestMatchTicks) {
+    using CourtMatch = LinkedMatch<CourtGame>;
+    const CourtGame game(setup);
+    Figures f;
+    Clock::time_point start = Clock::now();
+    for (int m = 0; m < matches; ++m) {
+        uint64_t seed = firstSeed + static_cast<uint64_t>(m);
+        ai::AiController computers[2] = {ai::AiController(0), ai::AiController(1)};
+        court::MatchRandom random[2] = {court::MatchRandom(static_cast<uint32_t>(seed)),
+                                        court::MatchRandom(static_cast<uint32_t>(seed * 31 + 7))};
+        CourtMatch::Seat seats[2];
+        for (int i = 0; i < 2; ++i) {
+            seats[i].config.inputDelay = delay;
+            seats[i].player = [&computers, &random, i](const court::Court &seen, int64_t) {
+                return computers[i].decide(court::observe(seen, i), random[i]).toByte();
+            };
+        }
+        seats[1].startUs = (link.delayMs + static_cast<int64_t>(seed % 20)) * 1000;
+        CourtMatch match(game, game.start(), link, seed * 7919 + 13, seats[0], seats[1]);
+        match.finished = [](const court::Court &c) { return court::decided(c); };
+        CourtMatch::Result r = match.play(50 * 3600, 4 * 3600 * 1000);
+        const int64_t ticks = std::min(match.session(0)->tick(), match.session(1)->tick());
+        longestMatchTicks = std::max(longestMatchTicks, ticks);
+        add(f, match, r, ticks);
+        const bool decided = court::decided(match.session(0)->confirmedState()) &&
+                             court::decided(match.session(1)->confirmedState());
+        if (!decided || r.hash[0] != r.hash[1]) {
+            std::printf("match %d (seed %llu): not decided on the same court on both sides\n", m,
+                        static_cast<unsigned long long>(seed));
+        }
+    }
+    f.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return f;
+}
+// The game's part of an 8-tick rollback on courts in play: the snapshot
+// restored, then 8 times a snapshot copied and a court step, as the session
+// replays, from every tick of a recorded match of the computer against
+// itself (rallies, contacts and all). Nanoseconds per rollback.
+double courtReplayCost(const court::CourtSetup &setup, int64_t &ticksRecorded) {
+    ai::AiController a(0), b(1);
+    ai::SimulatedMatch m(setup, a, b, 1);
+    std::vector<court::Court> states;
+    std::vector<court::TickInput> inputs;
+    while (!m.over() && m.ticks() < ai::MatchSimulator::DEFAULT_TICK_LIMIT) {
+        states.push_back(m.court());
+        m.tick();
+        inputs.push_back(m.lastInput());
+    }
+    ticksRecorded = static_cast<int64_t>(inputs.size());
+    const size_t n = inputs.size() > 8 ? inputs.size() - 8 : 0;
+    court::Court snapshots[NetTuning::snapshotWindow];
+    uint64_t sink = 0;
+    int64_t rollbacks = 0;
+    Clock::time_point start = Clock::now();
+    for (int round = 0; round < 4; ++round) {
+        for (size_t i = 0; i < n; ++i) {
+            snapshots[i % NetTuning::snapshotWindow] = states[i];
+            court::Court c = snapshots[i % NetTuning::snapshotWindow];
+            for (size_t t = i; t < i + 8; ++t) {
+                snapshots[t % NetTuning::snapshotWindow] = c;
+                court::step(setup, c, inputs[t]);
+            }
+            sink += static_cast<uint64_t>(c.ball.x);
+            ++rollbacks;
+        }
+    }
+    double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    if (sink == 42) {
+        std::printf(" ");
+    }
+    return rollbacks ? ns / static_cast<double>(rollbacks) : 0.0;
+}
 } // namespace
 
 int main(int argc, char **argv) {
     int matches = argc > 1 ? std::atoi(argv[1]) : 300;
     int64_t ticks = argc > 2 ? std::atoll(argv[2]) : 3000;
     uint64_t firstSeed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
-    if (matches < 1 || ticks < 1) {
-        std::fprintf(stderr, "usage: bench_net [matches] [ticks a match] [first seed]\n");
+    int courtMatches = argc > 4 ? std::atoi(argv[4]) : 200;
+    std::string runDir = argc > 5 ? argv[5] : JJ_DEFAULT_RUN_DIR;
+    if (matches < 1 || ticks < 1 || courtMatches < 1) {
+        std::fprintf(stderr, "usage: bench_net [matches] [ticks a match] [first seed] "
+                             "[court matches] [run-dir]\n");
         return 2;
     }
 
@@ -213,12 +347,44 @@ int main(int argc, char **argv) {
     const int iterations = 200000;
     int64_t replayedWrong = 0;
     int64_t replayedRight = 0;
-    double wrong = advanceCost(8, true, iterations, replayedWrong);
-    double right = advanceCost(8, false, iterations, replayedRight);
+    const ToyGame toy;
+    double wrong = advanceCost(toy, ToyGame::start(1), 8, true, iterations, replayedWrong);
+    double right = advanceCost(toy, ToyGame::start(1), 8, false, iterations, replayedRight);
     std::printf("advance with a correction: %.0f ns (%.2f ticks replayed on average)\n", wrong,
                 static_cast<double>(replayedWrong) / iterations);
     std::printf("advance without: %.0f ns (%.2f ticks replayed)\n", right,
                 static_cast<double>(replayedRight) / iterations);
     std::printf("the rollback of 8 ticks: %.3f us (goal: under 500 us)\n", (wrong - right) / 1000);
+
+    std::unique_ptr<court::CourtSetup> setup = loadCourt(runDir);
+    if (!setup) {
+        return 1;
+    }
+    std::printf("\n== %d whole matches of the computer against itself on the court: 150 ms round "
+                "trip, 5 %% loss, input delay 2 ==\n",
+                courtMatches);
+    int64_t longestMatch = 0;
+    Figures courtFigures = playCourt(*setup, link(75, 0, 5, 0, 0), courtMatches, firstSeed, 2, longestMatch);
+    std::printf("decided on the same court on both sides: %d of %d (longest match %.1f min)\n",
+                courtFigures.sameHash, courtFigures.matches,
+                static_cast<double>(longestMatch) / NetTuning::ticksPerSecond / 60.0);
+    printHeadline(courtFigures);
+
+    std::printf("\n== the cost of a rollback of 8 ticks (court) ==\n");
+    const CourtGame courtGame(*setup);
+    const int courtIterations = 20000;
+    wrong = advanceCost(courtGame, courtGame.start(), 8, true, courtIterations, replayedWrong);
+    right = advanceCost(courtGame, courtGame.start(), 8, false, courtIterations, replayedRight);
+    std::printf("advance with a correction: %.0f ns (%.2f ticks replayed on average)\n", wrong,
+                static_cast<double>(replayedWrong) / courtIterations);
+    std::printf("advance without: %.0f ns (%.2f ticks replayed)\n", right,
+                static_cast<double>(replayedRight) / courtIterations);
+    std::printf("the rollback of 8 ticks: %.3f us (goal: under 500 us)\n", (wrong - right) / 1000);
+    std::printf("(the court at its start hardly moves: the ball lies still until served)\n");
+    int64_t recorded = 0;
+    const double inPlay = courtReplayCost(*setup, recorded);
+    std::printf("the court's part of an 8-tick rollback in play (restore, 8 copies and steps, "
+                "from each of %lld ticks of a match): %.3f us\n",
+                static_cast<long long>(recorded), inPlay / 1000);
     return 0;
 }

@@ -32,8 +32,14 @@ constexpr int channelMax = 255;
 constexpr int numberDigits = 1;
 // Longest player name (characters): the player file holds 32 bytes of name.
 constexpr int nameLength = 32;
-// The two network fields take this many characters (nothing reads them).
+// The two network fields take this many characters (a game name travels with
+// at most 32, and "address:port" fits).
 constexpr int networkFieldLength = 32;
+// Once the other side is there, the connection window names it this long
+// before the match starts (ms): long enough to read who plays and, on the
+// joiner, the hosted game's name. Both sides wait alike, so neither starts
+// far ahead of the other.
+constexpr int networkGreetingMs = 1000;
 // The refresh field holds up to three digits: no monitor runs at 1000 Hz.
 constexpr int refreshLength = 3;
 // Drop-down rows: four players and four depths fit without a bar; six skin

@@ -53,6 +53,12 @@ void GameConfig::load() {
     player2 = readInt("PLAYERS", "player2", ConfigDefaults::player2);
     soundVolume = readVolume("SOUND", "sound_volume", ConfigDefaults::soundVolume);
     musicVolume = readVolume("SOUND", "music_volume", ConfigDefaults::musicVolume);
+    netPort = readInt("NETWORK", "net_port", ConfigDefaults::netPort);
+    if (netPort < 1 || netPort > 65535) {
+        netPort = ConfigDefaults::netPort;
+    }
+    netDelay = readInt("NETWORK", "net_delay", ConfigDefaults::netDelay);
+    netDelay = netDelay < 0 ? 0 : (netDelay > ConfigDefaults::netDelayMax ? ConfigDefaults::netDelayMax : netDelay);
 }
 
 void GameConfig::save() {
@@ -66,5 +72,7 @@ void GameConfig::save() {
     set_config_int("PLAYERS", "player2", player2);
     set_config_int("SOUND", "sound_volume", soundVolume);
     set_config_int("SOUND", "music_volume", musicVolume);
+    set_config_int("NETWORK", "net_port", netPort);
+    set_config_int("NETWORK", "net_delay", netDelay);
     flush_config_file();
 }

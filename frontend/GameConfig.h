@@ -28,6 +28,11 @@ public:
     int player1;
     int player2;
     int hw;
+    // Network play (section NETWORK): the UDP port a host opens (1..65535)
+    // and the input delay in ticks (0..8); out-of-range values read as the
+    // default and the nearest bound.
+    int netPort;
+    int netDelay;
 };
 
 namespace ConfigDefaults {
@@ -40,4 +45,7 @@ constexpr int player1 = 0;      // database positions of the last match
 constexpr int player2 = 1;
 constexpr int soundVolume = 200; // 0..255
 constexpr int musicVolume = 200; // 0..255
+constexpr int netPort = 24650;   // UDP
+constexpr int netDelay = 2;      // ticks of input delay
+constexpr int netDelayMax = 8;
 } // namespace ConfigDefaults

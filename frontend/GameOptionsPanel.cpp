@@ -24,11 +24,9 @@ GameOptionsPanel::GameOptionsPanel()
     labelName.setup(6, 172, 120, 22, 0, 0, "Hosted game name", alignRight);
     gameName.setup(132, 172, 160, 22, 0, 0, "", networkFieldLength);
     host.setup(200, 198, 170, 22, ctrlKey('h'), D_EXIT, "&Host network game");
-    host.disable();
     labelAddress.setup(6, 230, 120, 22, 0, 0, "Remote host IP", alignRight);
     address.setup(132, 230, 160, 22, 0, 0, "", networkFieldLength);
     join.setup(200, 256, 170, 22, ctrlKey('j'), D_EXIT, "&Join network game");
-    join.disable();
     add(frame);
     add(heading1);
     add(labelP1);

@@ -1,9 +1,10 @@
 // GameOptionsPanel: the "Game" panel of the main menu.
 //
 // Chooses the two players of the next match from the player database and
-// starts it with "&Practise"; its lower half holds the network controls,
-// shown but disabled (the game has no network play, and nothing reads the
-// two text fields). The panel is a Dialog embedded in the main menu, so its
+// starts it with "&Practise"; its lower half holds the network controls:
+// the hosted game's name with "&Host network game", the remote host's
+// address with "&Join network game" (NetworkGame reads the two fields when
+// a button is pressed). The panel is a Dialog embedded in the main menu, so its
 // controls report to the menu, which acts on "&Practise" and the network
 // buttons; the panel itself reacts to nothing.
 //
@@ -27,8 +28,8 @@ class PlayerDatabase;
 
 class GameOptionsPanel : public Dialog {
 public:
-    // Lays the widgets out (385 x 285 at the panel's origin); the network
-    // buttons start disabled. Nothing is listed until fill.
+    // Lays the widgets out (385 x 285 at the panel's origin). Nothing is
+    // listed until fill.
     GameOptionsPanel();
     // Writes the two selections into the configuration given to fill.
     ~GameOptionsPanel() override;

@@ -37,8 +37,8 @@ class PlayerDatabase;
 // What the user chose in the menu, and what the front-end driver does next.
 enum MenuChoice {
     PRACTISE = 0,      // play one match, then the menu again
-    HOST_GAME = 1,     // (disabled) the menu again
-    JOIN_GAME = 2,     // (disabled) the menu again
+    HOST_GAME = 1,     // host a network match, then the menu again
+    JOIN_GAME = 2,     // join a network match, then the menu again
     LEAVE = 3,         // leave the front-end; also the initial choice
     PROFILE = 4,       // the frame-rate check, then the menu again
     APPLY_GRAPHICS = 5 // leave the front-end to set the new graphics mode

@@ -47,13 +47,22 @@ public:
 
     // Called after every advance of a side (0 left, 1 right), for tests.
     std::function<void(int side, const Report &report)> onAdvance;
+    // Called after every turn of a side (an advance or an idle), once the
+    // session's corrections have run: its confirmed state is as both sides
+    // will have it.
+    std::function<void(int side)> afterTurn;
+    // When set, the match is over for a side once its confirmed state, read
+    // after a turn, is finished (a decided court): it stops stepping and
+    // idles, as the match screen does, and play() ends when both sides are
+    // finished (or have stepped and confirmed the tick count).
+    std::function<bool(const State &confirmed)> finished;
 
     LinkedMatch(const Game &game, const State &start, const LinkConditions &conditions,
                 uint64_t linkSeed, Seat left, Seat right)
         : game_(game), start_(start), link_(conditions, linkSeed), seats_{left, right} {}
 
-    // Plays until both sides have stepped and confirmed `ticks` ticks, a
-    // session ends, or the simulated time passes limitMs. The tick gap is
+    // Plays until both sides have stepped and confirmed `ticks` ticks (or
+    // are finished), a session ends, or the simulated time passes limitMs. The tick gap is
     // measured from settleMs after the later side started.
     Result play(int64_t ticks, int64_t limitMs, int64_t settleMs = 2000) {
         Result r;
@@ -106,7 +115,7 @@ private:
         while (link_.receive(i, nowMs, p)) {
             s.receive(p.bytes, p.size, nowMs);
         }
-        if (s.tick() < ticks) {
+        if (s.tick() < ticks && !finished_[i]) {
             Report rep = s.advance(seats_[i].player(s.state(), s.tick()), nowMs);
             if (onAdvance) {
                 onAdvance(i, rep);
@@ -117,11 +126,24 @@ private:
         while (s.nextOutgoing(p)) {
             link_.send(i, p, nowMs);
         }
+        // Read only now: a datagram received above may prove the confirmed
+        // state's guesses wrong, and the correction runs in advance or idle.
+        finished_[i] = finished && finished(s.confirmedState());
+        if (afterTurn) {
+            afterTurn(i);
+        }
     }
 
     bool done(int64_t ticks) const {
-        for (const auto &s : sessions_) {
-            if (!s || s->tick() < ticks || s->confirmedTick() < ticks - 1) {
+        for (int i = 0; i < 2; ++i) {
+            const auto &s = sessions_[i];
+            if (!s) {
+                return false;
+            }
+            if (finished_[i]) {
+                continue;
+            }
+            if (s->tick() < ticks || s->confirmedTick() < ticks - 1) {
                 return false;
             }
         }
@@ -133,5 +155,6 @@ private:
     SimulatedLink link_;
     Seat seats_[2];
     std::optional<Session> sessions_[2];
+    bool finished_[2] = {false, false};
 };
 } // namespace net

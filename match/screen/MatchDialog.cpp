@@ -141,6 +141,8 @@ void MatchDialog::beginMatch() {
     markerX_ = NO_MARKER;
     scoreLeft.setNumber(0, 1);
     scoreRight.setNumber(0, 1);
+    scoresShown_[0] = 0;
+    scoresShown_[1] = 0;
     decided_ = false;
     // An Escape held since before the match asks nothing until let go.
     escapeLatched_ = ::key[KEY_ESC] != 0;
@@ -219,6 +221,7 @@ void MatchDialog::onTick() {
         escapeLatched_ = false;
     }
     if (paused_) {
+        tickWhilePaused();
         return;
     }
     if (escape && !escapeLatched_) {
@@ -230,14 +233,31 @@ void MatchDialog::onTick() {
         }
         return;
     }
+    playTick();
+}
+
+void MatchDialog::playTick() {
     court::TickEvents ev = advance();
     repaint();
     if (ev.gameOver) {
         gameOver();
     } else if (playback_ && playbackTicks_ > 0 &&
                static_cast<long>(inputs_.size()) >= playbackTicks_) {
-        finished_ = false;
-        close();
+        endUndecided();
+    }
+}
+
+void MatchDialog::endUndecided() {
+    finished_ = false;
+    close();
+}
+
+void MatchDialog::showScores() {
+    if (court_.blobs[0].score != scoresShown_[0]) {
+        showScore(scoreLeft, court_.blobs[0].score);
+    }
+    if (court_.blobs[1].score != scoresShown_[1]) {
+        showScore(scoreRight, court_.blobs[1].score);
     }
 }
 
@@ -410,6 +430,7 @@ void MatchDialog::draw() {
 void MatchDialog::showScore(Label &label, int score) {
     restoreUnder(label);
     label.setNumber(score, 1);
+    scoresShown_[&label == &scoreLeft ? 0 : 1] = score;
 }
 
 void MatchDialog::gameOver() {
@@ -436,8 +457,8 @@ void MatchDialog::askQuit() {
     bool leave = confirmLeave();
     escapeLatched_ = ::key[KEY_ESC] != 0;
     if (leave) {
-        finished_ = false;
-        close();
+        leaving();
+        endUndecided();
     } else {
         resume();
     }

@@ -19,7 +19,10 @@
 // each question and when the match ends, and a key still held when a
 // question opens acts in it only once let go. Every tick's inputs
 // are kept, so the match can be saved as a replay; the statistics are the
-// caller's business, from the final court.
+// caller's business, from the final court. A match whose court is stepped
+// elsewhere (NetMatchDialog: a rollback session) replaces the tick of play
+// and shows the court it is given; the screen, the questions and Escape
+// stay this dialog's.
 #pragma once
 
 #include "gui/core/Dialog.h"
@@ -131,11 +134,31 @@ protected:
     // Ask "Really exit?"; true to leave the match.
     virtual bool confirmLeave();
 
+    // --- For a match whose court is stepped elsewhere (a network match) ---
+    // One tick of play (not paused, no Escape to answer): advance(),
+    // repaint(), then the end of a decided match or of a replay.
+    virtual void playTick();
+    // Every tick while paused (a question or notice is up, the match is
+    // over): nothing here.
+    virtual void tickWhilePaused() {}
+    // The court shown from now on (the next repaint draws it).
+    void showCourt(const court::Court &c) { court_ = c; }
+    // The sounds of a tick's events.
+    void playSounds(const court::TickEvents &ev);
+    // Each score label shows the shown court's score.
+    void showScores();
+    ai::Seat *seatOf(int side) const { return seats_[side]; }
+    court::MatchRandom &matchRandom() { return random_; }
+    // The match ends without a winner (left, or ended by the other side).
+    void endUndecided();
+    // "Really exit?" was answered with leave: called before the match
+    // closes (nothing here).
+    virtual void leaving() {}
+
 private:
     void beginMatch();
     void layOutLabels();
     void fitLabels();
-    void playSounds(const court::TickEvents &ev);
     void restoreUnder(Widget &w);
     void restoreSprite(const Sprite &s);
     void refreshLabelsUnderBall(Label &first, Label &last);
@@ -163,6 +186,7 @@ private:
     std::vector<court::TickInput> inputs_;
     Sprite ballSprite_;
     Sprite blobSprites_[2];
+    int scoresShown_[2] = {0, 0};
     bool finished_ = true;
     bool paused_ = true;
     // The match has been decided in this run: it is decided only once.

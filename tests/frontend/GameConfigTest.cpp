@@ -1,5 +1,5 @@
 // The game configuration: defaults, partial files, hand-edited garbage, and
-// the nine keys written back.
+// the eleven keys written back.
 #include "frontend/GameConfig.h"
 #include "tests/support/TestPaths.h"
 
@@ -24,9 +24,11 @@ void expectDefaults(const GameConfig &c) {
     EXPECT_EQ(c.player2, 1);
     EXPECT_EQ(c.soundVolume, 200);
     EXPECT_EQ(c.musicVolume, 200);
+    EXPECT_EQ(c.netPort, 24650);
+    EXPECT_EQ(c.netDelay, 2);
 }
 
-// Each of the nine keys, as "section/key=value" lines of the written file.
+// Each of the eleven keys, as "section/key=value" lines of the written file.
 std::string keyLines(const std::string &file) {
     set_config_file(file.c_str());
     std::string out;
@@ -34,7 +36,8 @@ std::string keyLines(const std::string &file) {
                              {"GRAPHICS", "hw"},           {"GRAPHICS", "refresh"},
                              {"GRAPHICS", "color_depth"},  {"PLAYERS", "player1"},
                              {"PLAYERS", "player2"},       {"SOUND", "sound_volume"},
-                             {"SOUND", "music_volume"}};
+                             {"SOUND", "music_volume"},    {"NETWORK", "net_port"},
+                             {"NETWORK", "net_delay"}};
     for (auto &k : keys) {
         const char *v = get_config_string(k[0], k[1], nullptr);
         out += std::string(k[0]) + "/" + k[1] + "=" + (v ? v : "<missing>") + "\n";
@@ -43,7 +46,7 @@ std::string keyLines(const std::string &file) {
 }
 } // namespace
 
-TEST_F(GameConfigTest, MissingFileGivesDefaultsAndIsWrittenWithNineKeys) {
+TEST_F(GameConfigTest, MissingFileGivesDefaultsAndIsWrittenWithElevenKeys) {
     {
         GameConfig c(path.c_str());
         expectDefaults(c);
@@ -56,7 +59,9 @@ TEST_F(GameConfigTest, MissingFileGivesDefaultsAndIsWrittenWithNineKeys) {
                               "PLAYERS/player1=0\n"
                               "PLAYERS/player2=1\n"
                               "SOUND/sound_volume=200\n"
-                              "SOUND/music_volume=200\n");
+                              "SOUND/music_volume=200\n"
+                              "NETWORK/net_port=24650\n"
+                              "NETWORK/net_delay=2\n");
 }
 
 TEST_F(GameConfigTest, PartialFileKeepsDefaultsForTheRest) {
@@ -83,6 +88,29 @@ TEST_F(GameConfigTest, GarbageValuesGiveDefaultsAndVolumesStayBytes) {
     EXPECT_EQ(c.musicVolume, 0);
     EXPECT_EQ(c.player1, 3);
     EXPECT_EQ(c.player2, 1);
+}
+
+// The network keys as a player may have edited them: a port outside
+// 1..65535 or not a number is the default, a delay is clamped to 0..8.
+TEST_F(GameConfigTest, NetworkKeysAreReadWithinTheirRanges) {
+    struct Case {
+        const char *port;
+        const char *delay;
+        int wantPort;
+        int wantDelay;
+    };
+    const Case cases[] = {
+        {"24651", "0", 24651, 0}, {"1", "8", 1, 8},         {"65535", "9", 65535, 8},
+        {"0", "-1", 24650, 0},    {"65536", "3", 24650, 3}, {"port", "two", 24650, 2},
+        {"-5", "", 24650, 2},
+    };
+    for (const Case &k : cases) {
+        ASSERT_TRUE(testpaths::writeFile(path, std::string("[NETWORK]\nnet_port = ") + k.port +
+                                                   "\nnet_delay = " + k.delay + "\n"));
+        GameConfig c(path.c_str());
+        EXPECT_EQ(c.netPort, k.wantPort) << k.port;
+        EXPECT_EQ(c.netDelay, k.wantDelay) << k.delay;
+    }
 }
 
 TEST_F(GameConfigTest, LongSkinPathIsCutTo255Characters) {

@@ -131,10 +131,14 @@ TEST_F(Panels, AnEmptyDatabaseListsNothingAndKeepsTheStoredPairing) {
     EXPECT_EQ(config.player2, 5);
 }
 
-TEST_F(Panels, TheNetworkControlsAreShownButCannotBeUsed) {
+TEST_F(Panels, TheNetworkButtonsLeaveTheMenuLikePractise) {
     GameOptionsPanel panel;
-    EXPECT_TRUE(panel.host.isDisabled());
-    EXPECT_TRUE(panel.join.isDisabled());
+    EXPECT_FALSE(panel.host.isDisabled());
+    EXPECT_FALSE(panel.join.isDisabled());
+    EXPECT_TRUE(panel.host.isExit());
+    EXPECT_TRUE(panel.join.isExit());
+    EXPECT_EQ(panel.host.key(), 8);
+    EXPECT_EQ(panel.join.key(), 10);
     EXPECT_FALSE(panel.practise.isDisabled());
     EXPECT_TRUE(panel.practise.isExit());
     EXPECT_EQ(panel.practise.key(), 16);

@@ -1,0 +1,244 @@
+// NetworkGame: the host's wait, the joiner's lookup and connection, and the
+// match between them.
+#include "app/NetworkGame.h"
+
+#include "app/Application.h"
+#include "frontend/GameConfig.h"
+#include "frontend/ConnectWindow.h"
+#include "frontend/FrontEndTuning.h"
+#include "frontend/MainMenu.h"
+#include "frontend/PlayerDatabase.h"
+#include "frontend/PlayerRecord.h"
+#include "gui/windows/MessageBox.h"
+#include "match/net/CourtGame.h"
+#include "match/net/NetTransport.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+
+namespace {
+int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void notice(Dialog *parent, const char *text) {
+    MessageBox box("Network game");
+    box.setMode(MB_OK);
+    box.ask(text, parent);
+}
+
+net::NetPlayer netPlayerOf(const PlayerRecord &p) {
+    net::NetPlayer n;
+    n.name = p.name();
+    n.red = static_cast<uint8_t>(p.red());
+    n.green = static_cast<uint8_t>(p.green());
+    n.blue = static_cast<uint8_t>(p.blue());
+    n.type = static_cast<uint8_t>(p.type() >= 0 && p.type() <= NetTuning::maxPlayerType ? p.type() : 0);
+    return n;
+}
+
+// The text of an edit box without spaces around it.
+std::string trimmed(const char *text) {
+    std::string s = text ? text : "";
+    const size_t first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return "";
+    }
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+uint64_t newMatchSeed() {
+    std::random_device device;
+    const uint64_t high = static_cast<uint64_t>(device()) << 32;
+    return (high | device()) ^ static_cast<uint64_t>(nowMs());
+}
+
+// The joiner's lookup and the start of its connection, on a thread of its
+// own: the resolver may take long. The result is picked up by the window's
+// poll; when the window has gone (Cancel) the thread finishes alone and the
+// shared state frees what it made.
+struct JoinAttempt {
+    std::mutex lock;
+    bool done = false;
+    std::unique_ptr<net::NetTransport> transport;
+    net::NetStatus status = net::NetStatus::OK;
+};
+
+void startJoin(const std::shared_ptr<JoinAttempt> &attempt, const net::NetSetup &setup,
+               const std::string &address) {
+    std::thread([attempt, setup, address] {
+        net::NetStatus why = net::NetStatus::OK;
+        std::unique_ptr<net::NetTransport> t = net::NetTransport::join(setup, address, nowMs(), why);
+        std::lock_guard<std::mutex> hold(attempt->lock);
+        attempt->transport = std::move(t);
+        attempt->status = why;
+        attempt->done = true;
+    }).detach();
+}
+
+// The match once the handshake is done; the transport is closed cleanly
+// afterwards (what is queued, such as the leave message, goes first).
+bool playOver(Application &app, MainMenu &menu, PlayerDatabase &players, net::NetTransport &t,
+              net::Side side, int player, uint64_t seed, const std::string &gameName) {
+    bool played = app.playNetMatch(players, t, side, player, seed, gameName,
+                                   menu.soundPanel.audibleSoundVolume(),
+                                   menu.soundPanel.audibleMusicVolume());
+    t.disconnect();
+    const int64_t until = nowMs() + 1000;
+    while (nowMs() < until) {
+        net::NetTransport::Event e = t.poll(nowMs());
+        if (e == net::NetTransport::Event::CLOSED || e == net::NetTransport::Event::FAILED) {
+            break;
+        }
+        if (e == net::NetTransport::Event::NONE) {
+            rest(5);
+        }
+    }
+    return played;
+}
+} // namespace
+
+bool hostNetworkGame(Application &app, MainMenu &menuRef, PlayerDatabase &players) {
+    MainMenu *menu = &menuRef;
+    if (!app.courtSetup()) {
+        return false;
+    }
+    const int player = menu->optionsPanel.selectedPlayer1();
+    PlayerRecord *p = players.get(player);
+    if (!p) {
+        return false;
+    }
+    const net::CourtGame game(*app.courtSetup());
+    net::NetSetup setup = net::netSetupFor(game, netPlayerOf(*p));
+    setup.gameName = trimmed(menu->optionsPanel.gameName.text());
+    if (setup.gameName.empty()) {
+        setup.gameName = std::string(p->name()) + "'s game";
+    }
+    if (setup.gameName.size() > static_cast<size_t>(NetTuning::maxNameLength)) {
+        setup.gameName.resize(NetTuning::maxNameLength);
+    }
+    setup.seed = newMatchSeed();
+    const int port = app.config().netPort;
+    net::NetStatus why = net::NetStatus::OK;
+    std::unique_ptr<net::NetTransport> t =
+        net::NetTransport::host(setup, static_cast<uint16_t>(port), why);
+    if (!t) {
+        notice(menu, net::netStatusText(why));
+        return false;
+    }
+    char second[96];
+    std::snprintf(second, sizeof second, "Game \"%s\" on UDP port %d", setup.gameName.c_str(),
+                  static_cast<int>(t->port()));
+    ConnectWindow window("Host network game");
+    int64_t readyAt = -1;
+    const bool ready = window.wait(menu, "Waiting for a player...", second, [&] {
+        for (;;) {
+            switch (t->poll(nowMs())) {
+            case net::NetTransport::Event::NONE:
+                return readyAt >= 0 && nowMs() - readyAt >= FrontEndTuning::networkGreetingMs;
+            case net::NetTransport::Event::READY: {
+                readyAt = nowMs();
+                const std::string who = t->peer().player.name + " joins the game.";
+                window.setLines(who.c_str(), second);
+                break;
+            }
+            default:
+                break; // a refused joiner, one that left, or early inputs (repeated later)
+            }
+        }
+    });
+    if (!ready) {
+        return false;
+    }
+    return playOver(app, menuRef, players, *t, net::Side::LEFT, player, setup.seed,
+                    setup.gameName);
+}
+
+bool joinNetworkGame(Application &app, MainMenu &menuRef, PlayerDatabase &players) {
+    MainMenu *menu = &menuRef;
+    if (!app.courtSetup()) {
+        return false;
+    }
+    const int player = menu->optionsPanel.selectedPlayer2();
+    PlayerRecord *p = players.get(player);
+    if (!p) {
+        return false;
+    }
+    const std::string text = trimmed(menu->optionsPanel.address.text());
+    std::string address;
+    uint16_t port = 0;
+    net::NetStatus bad = net::parseAddress(text, address, port);
+    if (bad != net::NetStatus::OK) {
+        notice(menu, net::netStatusText(bad));
+        return false;
+    }
+    const net::CourtGame game(*app.courtSetup());
+    const net::NetSetup setup = net::netSetupFor(game, netPlayerOf(*p));
+    auto attempt = std::make_shared<JoinAttempt>();
+    startJoin(attempt, setup, text);
+    const int64_t lookupLimit = nowMs() + NetTuning::answerTimeoutMs;
+    std::unique_ptr<net::NetTransport> t;
+    net::NetStatus failure = net::NetStatus::OK;
+    char second[96];
+    std::snprintf(second, sizeof second, "%s, UDP port %d", address.c_str(),
+                  static_cast<int>(port));
+    ConnectWindow window("Join network game");
+    int64_t readyAt = -1;
+    // A failure is told over the window, which then closes.
+    auto failed = [&](net::NetStatus why) {
+        failure = why;
+        window.tell(net::netStatusText(why));
+        return true;
+    };
+    const bool over = window.wait(menu, "Joining the game at", second, [&] {
+        if (!t) {
+            net::NetStatus why = net::NetStatus::OK;
+            {
+                std::lock_guard<std::mutex> hold(attempt->lock);
+                if (attempt->done) {
+                    t = std::move(attempt->transport);
+                    why = t ? net::NetStatus::OK : attempt->status;
+                } else if (nowMs() > lookupLimit) {
+                    why = net::NetStatus::ADDRESS_NOT_FOUND;
+                } else {
+                    return false;
+                }
+            }
+            if (!t) {
+                return failed(why);
+            }
+        }
+        for (;;) {
+            switch (t->poll(nowMs())) {
+            case net::NetTransport::Event::NONE:
+                return readyAt >= 0 && nowMs() - readyAt >= FrontEndTuning::networkGreetingMs;
+            case net::NetTransport::Event::READY: {
+                readyAt = nowMs();
+                const net::NetPeer &host = t->peer();
+                const std::string game = "Joined \"" + host.gameName + "\"";
+                const std::string by = "hosted by " + host.player.name;
+                window.setLines(game.c_str(), by.c_str());
+                break;
+            }
+            case net::NetTransport::Event::FAILED:
+            case net::NetTransport::Event::CLOSED:
+                return failed(t->status() == net::NetStatus::OK ? net::NetStatus::PEER_GONE
+                                                                 : t->status());
+            default:
+                break;
+            }
+        }
+    });
+    if (!over || failure != net::NetStatus::OK || !t || !t->ready()) {
+        return false;
+    }
+    const net::NetPeer peer = t->peer();
+    return playOver(app, menuRef, players, *t, net::Side::RIGHT, player, peer.seed, peer.gameName);
+}

@@ -1,0 +1,337 @@
+// A network match between two real games, each on an X server of its own:
+// the test's own 800x600 screen holds the host, a second X server started
+// here holds the joiner. Both are driven only through real X events: the
+// joiner first tries to join before anyone hosts and is told that nobody
+// answers; the host names its game and presses "Host network game", the
+// joiner presses "Join network game" again. The host's Player 1 is a
+// computer player, the joiner's Player 2 plays random inputs (the game's
+// test player), so the match is decided within about a minute; both
+// games play it to its end, the game-over box is answered on each screen,
+// and both games are left through the menu. Each "Jelly.plr" then counts
+// the game for its own player only, and each side kept the match as a
+// replay. Pictures go to the screenshot folder.
+#include "tests/frontend/GameDriver.h"
+#include "tests/support/TestPaths.h"
+#include "tests/support/XSession.h"
+
+#include <allegro.h>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+using namespace game;
+
+// The network controls of the menu's game panel (its origin is (12, 12)).
+constexpr Point gameNameField{224, 195};
+constexpr Point hostButton{297, 221};
+constexpr Point addressField{224, 253};
+constexpr Point joinButton{297, 279};
+
+// One 49-byte player record: the name in 32 bytes, the keys, the type, the
+// colour, a reserved byte and four 16-bit statistics.
+std::string record(const std::string &name, int type, int r, int g, int b) {
+    std::string rec = name;
+    rec.append(32 - name.size(), '\0');
+    for (int v : {82, 83, 84, 75, type, r, g, b}) {
+        rec.push_back(static_cast<char>(v));
+    }
+    rec.append(9, '\0');
+    return rec;
+}
+
+struct Stats {
+    int played = -1, won = -1, pointsWon = -1, pointsLost = -1;
+};
+
+// The names and statistics of a player file's records.
+std::vector<std::pair<std::string, Stats>> readPlayers(const std::string &file) {
+    std::vector<std::pair<std::string, Stats>> out;
+    const std::string bytes = testpaths::readFile(file);
+    if (bytes.size() < 5 || bytes.compare(0, 4, "JJPL") != 0) {
+        return out;
+    }
+    const size_t count = static_cast<unsigned char>(bytes[4]);
+    for (size_t i = 0; i < count && 5 + (i + 1) * 49 <= bytes.size(); ++i) {
+        const std::string rec = bytes.substr(5 + i * 49, 49);
+        auto word = [&rec](int at) {
+            return static_cast<unsigned char>(rec[at]) | static_cast<unsigned char>(rec[at + 1]) << 8;
+        };
+        Stats s{word(41), word(43), word(45), word(47)};
+        out.emplace_back(rec.substr(0, rec.find('\0')), s);
+    }
+    return out;
+}
+
+int filesIn(const std::string &dir) {
+    int n = 0;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d)) {
+            n += e->d_name[0] != '.';
+        }
+        closedir(d);
+    }
+    return n;
+}
+
+// A second X server of 800x600 on the first free display number from one
+// chosen by the process id (several test runs may start servers at once:
+// a number taken meanwhile makes the server end, and the next is tried).
+class SecondScreen {
+public:
+    SecondScreen() {
+        for (int n = 200 + static_cast<int>(getpid() % 500), tries = 0; tries < 20; ++n, ++tries) {
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0) {
+                continue;
+            }
+            const std::string name = ":" + std::to_string(n);
+            pid_ = fork();
+            if (pid_ == 0) {
+                execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "800x600x24", "-nolisten",
+                       "tcp", "-noreset", static_cast<char *>(nullptr));
+                _exit(127);
+            }
+            for (int wait = 0; wait < 100; ++wait) {
+                if (access(socket.c_str(), F_OK) == 0) {
+                    display_ = name;
+                    pause(200);
+                    return;
+                }
+                if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                    break; // the number was taken after all
+                }
+                pause(50);
+            }
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+    ~SecondScreen() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string &display() const { return display_; }
+    bool ok() const { return display_.size() > 1; }
+
+    // Runs f with DISPLAY naming this screen (xdotool, import and the
+    // screen grabs follow it).
+    void on(const std::function<void()> &f) const {
+        const std::string own = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        setenv("DISPLAY", display_.c_str(), 1);
+        f();
+        setenv("DISPLAY", own.c_str(), 1);
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+bool windowTitled(const std::string &regex) {
+    return xtest::xdo("search --name '" + regex + "'");
+}
+
+// The band the blobs and the ball move in, grabbed from the current
+// screen (null on failure).
+BITMAP *grabBand() {
+    return xtest::grabScreen();
+}
+
+// Whether the band is the same in two grabs: taken seconds apart during
+// play it never is; a decided court stands still until the game-over box
+// is answered, and so does the box.
+bool sameBand(BITMAP *a, BITMAP *b) {
+    if (!a || !b) {
+        return false;
+    }
+    for (int y = 60; y < 560; y += 3) {
+        for (int x = 0; x < 800; x += 3) {
+            if (getpixel(a, x, y) != getpixel(b, x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+TEST(NetworkGame, AHostedAndAJoinedGamePlayTheMatchToItsEndAndEachCountsItsOwnPlayer) {
+    SecondScreen second;
+    ASSERT_TRUE(second.ok()) << "no second X server";
+    const int port = 20000 + static_cast<int>(getpid() % 20000);
+
+    const std::string hostDir = testpaths::freshRunDir("net-host");
+    const std::string joinDir = testpaths::freshRunDir("net-join");
+    ASSERT_FALSE(hostDir.empty());
+    ASSERT_FALSE(joinDir.empty());
+    std::string hostPlayers = "JJPL";
+    hostPlayers.push_back(2);
+    hostPlayers += record("Cyan", 1, 0, 255, 255) + record("Amber", 1, 255, 190, 0);
+    ASSERT_TRUE(testpaths::writeFile(hostDir + "/Jelly.plr", hostPlayers));
+    ASSERT_TRUE(testpaths::writeFile(
+        hostDir + "/Jelly.cfg", "[PLAYERS]\nplayer1 = 0\nplayer2 = 1\n"
+                                "[SOUND]\nsound_volume = 0\nmusic_volume = 0\n"
+                                "[NETWORK]\nnet_port = " + std::to_string(port) + "\n"));
+    std::string joinPlayers = "JJPL";
+    joinPlayers.push_back(2);
+    joinPlayers += record("Ann", 0, 255, 255, 255) + record("Dice", 3, 200, 60, 200);
+    ASSERT_TRUE(testpaths::writeFile(joinDir + "/Jelly.plr", joinPlayers));
+    ASSERT_TRUE(testpaths::writeFile(joinDir + "/Jelly.cfg",
+                                     "[PLAYERS]\nplayer1 = 0\nplayer2 = 1\n"
+                                     "[SOUND]\nsound_volume = 0\nmusic_volume = 0\n"));
+
+    const std::string hostHome = testpaths::scratchDir("net-host-home");
+    const std::string joinHome = testpaths::scratchDir("net-join-home");
+    xtest::Program host;
+    xtest::Program joiner;
+    ASSERT_TRUE(host.start(testpaths::run("jelly-jumper"), hostDir,
+                           audioHome(hostHome, hostHome + "/audio.raw"), hostDir + "/game.log"));
+    ASSERT_TRUE(joiner.start(testpaths::run("jelly-jumper"), joinDir,
+                             audioHome(joinHome, joinHome + "/audio.raw") +
+                                 ";DISPLAY=" + second.display(),
+                             joinDir + "/game.log"));
+    ASSERT_TRUE(host.waitForWindow("Jelly-Jumper"));
+    bool joinerUp = false;
+    second.on([&] { joinerUp = joiner.waitForWindow("Jelly-Jumper"); });
+    ASSERT_TRUE(joinerUp) << testpaths::readFile(joinDir + "/game.log");
+    pause(1500);
+
+    // Nobody hosts yet: after 10 s the joiner is told so, and has its menu
+    // again (the address stays in the field).
+    second.on([&] {
+        click(addressField);
+        xtest::type("127.0.0.1:" + std::to_string(port));
+        pause(200);
+        click(joinButton);
+        pause(11000);
+        xtest::screenshot(testpaths::shots("net-joiner-no-answer.png"));
+        hold("Return", 120);
+        pause(500);
+    });
+
+    // The host names its game and waits.
+    click(gameNameField);
+    xtest::type("Court Nine");
+    pause(200);
+    click(hostButton);
+    pause(1000);
+    xtest::screenshot(testpaths::shots("net-host-waiting.png"));
+    ASSERT_TRUE(host.running());
+
+    // The joiner joins.
+    second.on([&] {
+        click(joinButton);
+        pause(500);
+        xtest::screenshot(testpaths::shots("net-joiner-joined.png"));
+    });
+    pause(2500);
+    // Both play, and each window's title names the hosted game.
+    EXPECT_TRUE(windowTitled("Jelly-Jumper: Court Nine")) << "the host is not playing";
+    bool joinerTitled = false;
+    second.on([&] { joinerTitled = windowTitled("Jelly-Jumper: Court Nine"); });
+    EXPECT_TRUE(joinerTitled) << "the joiner does not show the host's game";
+    xtest::screenshot(testpaths::shots("net-host-match.png"));
+    second.on([] { xtest::screenshot(testpaths::shots("net-joiner-match.png")); });
+
+    // Until the match is decided: then each screen stands still under its
+    // game-over box, which Return answers; the title goes back to the menu's.
+    // Return is pressed only while the title still names the network game
+    // (on the menu it would start a practise match). A screen grab holds
+    // the X server, and a game that cannot draw does not serve its
+    // connection either: each screen is grabbed only every few seconds.
+    struct Watch {
+        bool done = false;
+        BITMAP *last = nullptr;
+        std::string picture;
+    };
+    auto finishOn = [](Watch &w) {
+        if (windowTitled("^Jelly-Jumper$")) {
+            w.done = true;
+            return;
+        }
+        BITMAP *now = grabBand();
+        if (sameBand(w.last, now)) {
+            xtest::screenshot(testpaths::shots(w.picture));
+            if (windowTitled("^Jelly-Jumper: Court Nine$")) {
+                hold("Return", 120);
+            }
+            pause(800);
+            w.done = windowTitled("^Jelly-Jumper$");
+        }
+        if (w.last) {
+            destroy_bitmap(w.last);
+        }
+        w.last = now;
+    };
+    Watch hostWatch;
+    hostWatch.picture = "net-host-over.png";
+    Watch joinerWatch;
+    joinerWatch.picture = "net-joiner-over.png";
+    for (int i = 0; i < 80 && !(hostWatch.done && joinerWatch.done); ++i) {
+        if (!hostWatch.done) {
+            finishOn(hostWatch);
+        }
+        if (!joinerWatch.done) {
+            second.on([&] { finishOn(joinerWatch); });
+        }
+        pause(2500);
+    }
+    for (Watch *w : {&hostWatch, &joinerWatch}) {
+        if (w->last) {
+            destroy_bitmap(w->last);
+        }
+    }
+    const bool hostDone = hostWatch.done;
+    const bool joinerDone = joinerWatch.done;
+    ASSERT_TRUE(hostDone) << testpaths::readFile(hostDir + "/game.log");
+    ASSERT_TRUE(joinerDone) << testpaths::readFile(joinDir + "/game.log");
+    // The title changes as the match screen closes; the connection is
+    // closed and the menu built again after it.
+    pause(2000);
+    xtest::screenshot(testpaths::shots("net-host-menu-after.png"));
+
+    // Both leave through the menu.
+    click(exitButton);
+    pause(600);
+    click(questionOk);
+    second.on([] {
+        click(exitButton);
+        pause(600);
+        click(questionOk);
+    });
+    ASSERT_EQ(host.wait(10000), 0) << testpaths::readFile(hostDir + "/game.log");
+    ASSERT_EQ(joiner.wait(10000), 0) << testpaths::readFile(joinDir + "/game.log");
+
+    // Each file counts the game for its own player, and only the two
+    // players it had: the other side's player was not added.
+    auto hosted = readPlayers(hostDir + "/Jelly.plr");
+    auto joined = readPlayers(joinDir + "/Jelly.plr");
+    ASSERT_EQ(hosted.size(), 2u);
+    ASSERT_EQ(joined.size(), 2u);
+    EXPECT_EQ(hosted[0].first, "Cyan");
+    EXPECT_EQ(joined[1].first, "Dice");
+    const Stats &cyan = hosted[0].second;
+    const Stats &dice = joined[1].second;
+    EXPECT_EQ(cyan.played, 1);
+    EXPECT_EQ(dice.played, 1);
+    EXPECT_EQ(cyan.won + dice.won, 1);
+    EXPECT_EQ(cyan.pointsWon, dice.pointsLost);
+    EXPECT_EQ(cyan.pointsLost, dice.pointsWon);
+    EXPECT_GE(std::max(cyan.pointsWon, dice.pointsWon), 15);
+    EXPECT_EQ(hosted[1].second.played, 0) << "Amber did not play";
+    EXPECT_EQ(joined[0].second.played, 0) << "Ann did not play";
+    // Each side kept the match as a replay.
+    EXPECT_EQ(filesIn(hostDir + "/replays"), 1);
+    EXPECT_EQ(filesIn(joinDir + "/replays"), 1);
+}
+} // namespace
