@@ -106,8 +106,8 @@ bool Application::playMatch(int first, int second, int soundVolume, int musicVol
     }
     const int keysA[4] = {a->keyLeft(), a->keyRight(), a->keyJump(), a->keyServe()};
     const int keysB[4] = {b->keyLeft(), b->keyRight(), b->keyJump(), b->keyServe()};
-    std::unique_ptr<ai::Seat> seatA = matchscreen::makeSeat(a->type(), keysA, 0);
-    std::unique_ptr<ai::Seat> seatB = matchscreen::makeSeat(b->type(), keysB, 1);
+    std::unique_ptr<ai::Seat> seatA = matchscreen::makeSeat(a->type(), keysA, 0, a->strength());
+    std::unique_ptr<ai::Seat> seatB = matchscreen::makeSeat(b->type(), keysB, 1, b->strength());
     matchscreen::MatchDialog match(*courtSetup_, sideOf(*a, seatA.get()), sideOf(*b, seatB.get()),
                                    newSeed());
     const bool decided = match.run(soundVolume, musicVolume);
