@@ -355,9 +355,8 @@ OwnInputs AiController::play(const View &v, court::MatchRandom &random) {
         // a tick of its own when the last judging took more than half of
         // its tick. Meanwhile the blob heads for where the ball roughly
         // comes down.
-        const long before = planner_.workDone();
         const bool judged = planner_.searchOn(searchWorkPerTick);
-        if (!judged || planner_.workDone() - before > searchWorkPerTick / 2) {
+        if (!judged || planner_.lastCharge() > searchWorkPerTick / 2) {
             return walkTo(planner_.roughPlace(), v.ownX);
         }
         plan_ = planner_.searchResult(s, static_cast<int>(tick_ - searchTick_));

@@ -446,11 +446,18 @@ void AiPlanner::swapFlights() {
     std::swap(landX_, searchLandX_);
 }
 
+// Each plan is charged the most it can cost (the whole flight, the touch
+// followed on, the outcome followed to its horizon), not what it did cost:
+// that depends on the exact silhouettes, which differ by a pixel between
+// the two sides, and a search must be divided among ticks alike on both, so
+// that mirrored courts still give mirrored inputs.
 bool AiPlanner::searchOn(long work) {
-    const long until = work_ + work;
+    const long perPlan = static_cast<long>(searchMids_.size()) + touchFollowTicks + outcomeHorizon;
+    charged_ = 0;
     swapFlights();
-    while (searchNext_ < searchPlans_.size() && work_ < until) {
+    while (searchNext_ < searchPlans_.size() && charged_ < work) {
         judge(searchSituation_, searchPlans_[searchNext_++]);
+        charged_ += perPlan;
     }
     swapFlights();
     return searchNext_ == searchPlans_.size();

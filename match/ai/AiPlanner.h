@@ -21,7 +21,7 @@
 //
 // A wide search judges thousands of plans, on a surprising ball more than a
 // tick's time. So it can be spread over ticks: beginSearch lists the plans,
-// searchOn judges them a measured amount of work at a time, and
+// searchOn judges them a fixed amount of work at a time, and
 // searchResult picks the best and refines it from where the ball and the
 // blob are by then. The amount is counted in simulated steps, not in time,
 // so that a match plays the same on any machine; best() is the same search
@@ -87,9 +87,9 @@ public:
     // Judge one plan (sets its contactTick and score).
     Outcome judge(const PlanSituation &s, AiPlan &p);
 
-    // The wide search spread over ticks: list the plans for s; judge up to
-    // `work` more steps of them (true once every plan is judged; a plan is
-    // never left half judged, so a tick may go over by one plan); the best
+    // The wide search spread over ticks: list the plans for s; judge plans
+    // worth up to `work` more steps (each charged the most a plan can cost;
+    // true once every plan is judged); the best
     // of them refined from the situation `now`, `elapsed` ticks after the
     // search began (a jump it should have begun by then begins now).
     void beginSearch(const PlanSituation &s);
@@ -97,8 +97,10 @@ public:
     bool searching() const { return searching_; }
     AiPlan searchResult(const PlanSituation &now, int elapsed);
     void endSearch() { searching_ = false; }
-    // Steps simulated so far (each a blob's or a ball's tick on the model).
+    // Steps simulated so far (each a blob's or a ball's tick on the model),
+    // and the steps charged to the last searchOn.
     long workDone() const { return work_; }
+    long lastCharge() const { return charged_; }
 
     // Whether the ball's free flight from s reaches the own side before it
     // lands (or lies there now).
@@ -147,6 +149,7 @@ private:
     int searchLandX_ = 0;
     std::vector<AiPlan> searchPlans_;
     std::size_t searchNext_ = 0;
+    long charged_ = 0;
     // Swap the search's flight with the planner's current one.
     void swapFlights();
 };

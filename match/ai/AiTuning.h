@@ -85,11 +85,12 @@ constexpr double neighbourWeight = 0.5;
 // surprising happens: the blob's wobble changes its shape, and the
 // model's small errors grow with the time to the contact.
 constexpr int replanEvery = 6;
-// A fresh plan's wide search judges at most this many simulated steps (a
-// blob's or a ball's tick on the model, about 10 ns each) in one tick and
-// goes on in the next: so that no decision takes more than a couple of
-// milliseconds, while most searches still end in their first tick.
-constexpr long searchWorkPerTick = 40000;
+// A fresh plan's wide search judges plans worth at most this many simulated
+// steps (a blob's or a ball's tick on the model, 10 to 25 ns each; a plan is
+// charged the most it can cost) in one tick and goes on in the next: so
+// that no decision takes more than a couple of milliseconds, while small
+// searches still end in their first tick.
+constexpr long searchWorkPerTick = 50000;
 // A new plan replaces the one being followed only when it is better by this
 // much (score points): the blob does not swap between near-equal plans and
 // so does not dither around its target.
