@@ -17,7 +17,9 @@
 // "strengths" plays the last four, "all" every series. The two seats change
 // sides from seed to seed (the first seat plays on the left for odd seeds).
 // At the end the decision time of each strength over every series it played:
-// the mean per tick and the longest single decision.
+// the mean per tick, the longest single decision and how many took over 2 ms
+// (processor time of the thread; on a busy virtual machine the longest also
+// catches time taken away from it, so the count tells a habit from a hiccup).
 //
 //   build/bench/bench_ai [run-dir] [matches] [series] [first seed, 1 unless given]
 #include "gui/core/Gui.h"
@@ -82,6 +84,7 @@ struct Decisions {
     double seconds = 0.0;
     long ticks = 0;
     double longest = 0.0;
+    long slow = 0;
     long matches = 0;
 };
 Decisions byStrength[3];
@@ -107,6 +110,7 @@ void addDecisions(Decisions &d, const MatchFigures &f, int side) {
     d.seconds += f.controlSeconds[side];
     d.ticks += f.ticks;
     d.longest = std::max(d.longest, f.longestControl[side]);
+    d.slow += f.slowControls[side];
     ++d.matches;
 }
 
@@ -127,8 +131,8 @@ void add(Series &s, const MatchFigures &f, int firstSide) {
 }
 
 void printDecisions(const char *who, const Decisions &d) {
-    std::printf("  %s's decision per tick: mean %.1f us, longest %.2f ms\n", who,
-                d.seconds / (d.ticks ? d.ticks : 1) * 1e6, d.longest * 1e3);
+    std::printf("  %s's decision per tick: mean %.1f us, longest %.2f ms, %ld of %ld over 2 ms\n",
+                who, d.seconds / (d.ticks ? d.ticks : 1) * 1e6, d.longest * 1e3, d.slow, d.ticks);
 }
 
 void print(const SeatKind &first, const SeatKind &second, const Series &s) {
@@ -155,6 +159,7 @@ void merge(Decisions &into, const Decisions &d) {
     into.seconds += d.seconds;
     into.ticks += d.ticks;
     into.longest = std::max(into.longest, d.longest);
+    into.slow += d.slow;
     into.matches += d.matches;
 }
 
@@ -258,9 +263,10 @@ int main(int argc, char **argv) {
     for (Strength st : {Strength::Beginner, Strength::Club, Strength::Champion}) {
         const Decisions &d = byStrength[static_cast<int>(st)];
         if (d.matches > 0) {
-            std::printf("  %-8s mean %.1f us per tick, longest %.3f ms (%ld matches)\n",
+            std::printf("  %-8s mean %.1f us per tick, longest %.3f ms, %ld of %ld ticks over 2 ms "
+                        "(%ld matches)\n",
                         computerAt(st).name, d.seconds / (d.ticks ? d.ticks : 1) * 1e6,
-                        d.longest * 1e3, d.matches);
+                        d.longest * 1e3, d.slow, d.ticks, d.matches);
         }
     }
     return 0;

@@ -4,9 +4,12 @@
 // as Champion and is written back as it was read.
 #include "frontend/MemoryPackfile.h"
 #include "frontend/PlayerRecord.h"
+#include "match/ai/AiController.h"
+#include "match/screen/Seats.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace {
@@ -88,6 +91,28 @@ TEST(PlayerStrength, AByteThatNamesNoStrengthReadsAsChampionAndIsWrittenBackAsIt
         EXPECT_EQ(p.strength(), Strength::Champion) << "byte " << byte;
         EXPECT_EQ(p.reserved(), byte);
         EXPECT_EQ(recordBytes(p), bytes) << "byte " << byte;
+    }
+}
+
+// The game makes a computer player's seat from its record: the computer
+// opponent at the stored strength (an unknown byte: Champion, the opponent
+// every older file always met).
+TEST(PlayerStrength, TheSeatOfAStoredComputerPlayerPlaysAtItsStrength) {
+    const StoredCase cases[] = {
+        {Strength::Champion, 0}, {Strength::Beginner, 1}, {Strength::Club, 2},
+        {Strength::Champion, 3}, {Strength::Champion, 255},
+    };
+    for (const StoredCase &c : cases) {
+        std::string bytes = recordBytes(computerPlayer());
+        bytes[RESERVED_OFFSET] = static_cast<char>(c.byte);
+        PlayerRecord p = readRecord(bytes);
+        const int keys[4] = {p.keyLeft(), p.keyRight(), p.keyJump(), p.keyServe()};
+        for (int side = 0; side < 2; ++side) {
+            std::unique_ptr<ai::Seat> seat = matchscreen::makeSeat(p.type(), keys, side, p.strength());
+            auto *computer = dynamic_cast<ai::AiController *>(seat.get());
+            ASSERT_NE(computer, nullptr) << "byte " << c.byte;
+            EXPECT_EQ(computer->strength(), c.strength) << "byte " << c.byte;
+        }
     }
 }
 
