@@ -185,9 +185,11 @@ struct StrengthValues {
     double aimUse;
 };
 
-// A person new to the game: a slow reaction (400 ms), the landing guessed
-// within a blob's half width, one ball in three misjudged by a body width;
-// every ball goes straight back over the net.
+// A person new to the game: a slow reaction (500 ms), the landing guessed
+// within almost a blob's reach (60 pixels of the 64 at which it can touch
+// the ball at all), every other ball misjudged by a further 30 to 70 pixels;
+// every ball goes straight back over the net. It still returns most balls
+// it reaches, but loses about two rallies in three that it serves.
 constexpr StrengthValues beginner{25, 60, 500, 30, 70, 0.0, 0.0};
 // A player of some practice: a reaction of 240 ms, the landing guessed
 // within a walking step or two, one ball in four misjudged; it sets up now
