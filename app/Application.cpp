@@ -107,8 +107,8 @@ bool Application::playMatch(PlayerDatabase &players, int first, int second, int 
     }
     const int keysA[4] = {a->keyLeft(), a->keyRight(), a->keyJump(), a->keyServe()};
     const int keysB[4] = {b->keyLeft(), b->keyRight(), b->keyJump(), b->keyServe()};
-    std::unique_ptr<ai::Seat> seatA = matchscreen::makeSeat(a->type(), keysA, 0);
-    std::unique_ptr<ai::Seat> seatB = matchscreen::makeSeat(b->type(), keysB, 1);
+    std::unique_ptr<ai::Seat> seatA = matchscreen::makeSeat(a->type(), keysA, 0, a->strength());
+    std::unique_ptr<ai::Seat> seatB = matchscreen::makeSeat(b->type(), keysB, 1, b->strength());
     matchscreen::MatchDialog match(*courtSetup_, sideOf(*a, seatA.get()), sideOf(*b, seatB.get()),
                                    newSeed());
     const bool decided = match.run(soundVolume, musicVolume);
@@ -151,7 +151,7 @@ bool Application::playNetMatch(PlayerDatabase &players, net::NetTransport &trans
     PlayerRecord &left = side == 0 ? *own : other;
     PlayerRecord &right = side == 0 ? other : *own;
     const int keys[4] = {own->keyLeft(), own->keyRight(), own->keyJump(), own->keyServe()};
-    std::unique_ptr<ai::Seat> seat = matchscreen::makeSeat(own->type(), keys, side);
+    std::unique_ptr<ai::Seat> seat = matchscreen::makeSeat(own->type(), keys, side, own->strength());
     const net::CourtGame game(*courtSetup_);
     const std::string title = "Jelly-Jumper: " + gameName;
     set_window_title(title.c_str());

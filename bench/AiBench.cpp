@@ -1,19 +1,27 @@
 // bench_ai: how well the computer opponent plays, from whole matches.
 //
-// Plays three series of matches with the match simulator (the court's step
-// in a loop with the seats; no drawing, no timer), one match per seed, and
-// prints per series:
-//  - the computer opponent (AI) against random inputs (RANDOM);
-//  - AI against AI;
-//  - AI against a scripted human-like player (HumanLikeController: a
-//    reaction time of 10 ticks, walks under the ball, jumps when it is near).
-// In the mixed series the AI plays on the left for odd seeds and on the
-// right for even ones. Figures: wins, mean final score, match lengths in
+// Plays series of matches with the match simulator (the court's step in a
+// loop with the seats; no drawing, no timer), one match per seed, and prints
+// per series the first seat's wins, the mean final score, match lengths in
 // game time, matches stopped at 30 minutes, rallies, touches per rally,
-// fourth-touch faults, and the wall time per match.
+// fourth-touch faults, both seats' decision time per tick (mean and longest)
+// and the wall time per match. The series:
+//  - random:   the computer opponent at Champion (AI) against random inputs;
+//  - ai:       Champion against Champion;
+//  - human:    Champion against a scripted human-like player
+//              (HumanLikeController: a reaction time of 10 ticks, walks under
+//              the ball, jumps when it is near);
+//  - champion-club, club-beginner: a strength against the next weaker one;
+//  - human-beginner: the human-like script against Beginner;
+//  - club-human: Club against the human-like script.
+// "strengths" plays the last four, "all" every series. The two seats change
+// sides from seed to seed (the first seat plays on the left for odd seeds).
+// At the end the decision time of each strength over every series it played:
+// the mean per tick, the longest single decision and how many took over 2 ms
+// (processor time of the thread; on a busy virtual machine the longest also
+// catches time taken away from it, so the count tells a habit from a hiccup).
 //
-//   build/bench/bench_ai [run-dir] [matches] [series: all|random|ai|human]
-//                        [first seed, 1 unless given]
+//   build/bench/bench_ai [run-dir] [matches] [series] [first seed, 1 unless given]
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
 #include "match/ai/AiController.h"
@@ -40,12 +48,48 @@ using Clock = std::chrono::steady_clock;
 using ai::MatchFigures;
 using ai::MatchSimulator;
 using ai::Seat;
-// Makes the other seat of a series for a side (0 left, 1 right).
+using AiTuning::Strength;
+// Makes a seat of a series for a side (0 left, 1 right).
 using SeatMaker = std::function<std::unique_ptr<Seat>(int side)>;
 
 constexpr double TICKS_PER_MINUTE = 50.0 * 60.0;
 
-// Figures of one series, from the AI's side (the first seat named).
+// A kind of seat: how it is made and what it is called.
+struct SeatKind {
+    const char *name;
+    SeatMaker make;
+    // The computer opponent's strength, for the decision figures (-1: not the
+    // computer opponent).
+    int strength;
+};
+
+SeatKind computerAt(Strength s) {
+    static const char *names[] = {"Beginner", "Club", "Champion"};
+    return {names[static_cast<int>(s)],
+            [s](int side) { return std::make_unique<ai::AiController>(side, s); },
+            static_cast<int>(s)};
+}
+
+SeatKind randomInputs() {
+    return {"RANDOM", [](int) { return std::make_unique<ai::RandomSeat>(); }, -1};
+}
+
+SeatKind humanLike() {
+    return {"the human-like script",
+            [](int side) { return std::make_unique<ai::HumanLikeController>(side); }, -1};
+}
+
+// Decision time of one kind of seat over the matches it played.
+struct Decisions {
+    double seconds = 0.0;
+    long ticks = 0;
+    double longest = 0.0;
+    long slow = 0;
+    long matches = 0;
+};
+Decisions byStrength[3];
+
+// Figures of one series, from the first seat's side.
 struct Series {
     int matches = 0;
     int wins = 0;
@@ -57,79 +101,96 @@ struct Series {
     long rallies = 0;
     long touches = 0;
     int faults = 0;
-    int aiFaults = 0;
-    double aiSeconds = 0.0;
-    double aiLongest = 0.0;
-    int leftWins = 0;
+    int firstFaults = 0;
+    Decisions decisions[2];
     double seconds = 0.0;
 };
 
-void add(Series &s, const MatchFigures &f, int aiSide) {
+void addDecisions(Decisions &d, const MatchFigures &f, int side) {
+    d.seconds += f.controlSeconds[side];
+    d.ticks += f.ticks;
+    d.longest = std::max(d.longest, f.longestControl[side]);
+    d.slow += f.slowControls[side];
+    ++d.matches;
+}
+
+void add(Series &s, const MatchFigures &f, int firstSide) {
     ++s.matches;
-    s.wins += f.winner == aiSide ? 1 : 0;
-    s.leftWins += f.winner == 0 ? 1 : 0;
+    s.wins += f.winner == firstSide ? 1 : 0;
     s.undecided += f.decided ? 0 : 1;
-    s.ownPoints += aiSide == 0 ? f.scoreLeft : f.scoreRight;
-    s.otherPoints += aiSide == 0 ? f.scoreRight : f.scoreLeft;
+    s.ownPoints += firstSide == 0 ? f.scoreLeft : f.scoreRight;
+    s.otherPoints += firstSide == 0 ? f.scoreRight : f.scoreLeft;
     s.ticks += f.ticks;
     s.longest = f.ticks > s.longest ? f.ticks : s.longest;
     s.rallies += f.rallies;
     s.touches += f.touches;
     s.faults += f.faultsBySide[0] + f.faultsBySide[1];
-    s.aiFaults += f.faultsBySide[aiSide];
-    s.aiSeconds += f.controlSeconds[aiSide];
-    s.aiLongest = std::max(s.aiLongest, f.longestControl[aiSide]);
+    s.firstFaults += f.faultsBySide[firstSide];
+    addDecisions(s.decisions[0], f, firstSide);
+    addDecisions(s.decisions[1], f, 1 - firstSide);
 }
 
-void print(const char *title, const Series &s, bool mirrorMatch) {
+void printDecisions(const char *who, const Decisions &d) {
+    std::printf("  %s's decision per tick: mean %.1f us, longest %.2f ms, %ld of %ld over 2 ms\n",
+                who, d.seconds / (d.ticks ? d.ticks : 1) * 1e6, d.longest * 1e3, d.slow, d.ticks);
+}
+
+void print(const SeatKind &first, const SeatKind &second, const Series &s) {
     double n = s.matches ? s.matches : 1;
-    std::printf("%s: %d matches\n", title, s.matches);
-    if (mirrorMatch) {
-        std::printf("  left side won %d, right side won %d (%.0f %% / %.0f %%)\n", s.leftWins,
-                    s.matches - s.undecided - s.leftWins, 100.0 * s.leftWins / n,
-                    100.0 * (s.matches - s.undecided - s.leftWins) / n);
-        std::printf("  mean score %.2f : %.2f (left : right)\n", s.ownPoints / n,
-                    s.otherPoints / n);
-    } else {
-        std::printf("  AI won %d of %d (%.0f %%)\n", s.wins, s.matches, 100.0 * s.wins / n);
-        std::printf("  mean score %.2f : %.2f (AI : other)\n", s.ownPoints / n, s.otherPoints / n);
-    }
+    int decided = s.matches - s.undecided;
+    std::printf("%s against %s: %d matches\n", first.name, second.name, s.matches);
+    std::printf("  %s won %d, %s won %d (%.0f %% / %.0f %%)\n", first.name, s.wins, second.name,
+                decided - s.wins, 100.0 * s.wins / n, 100.0 * (decided - s.wins) / n);
+    std::printf("  mean score %.2f : %.2f\n", s.ownPoints / n, s.otherPoints / n);
     std::printf("  undecided after 30 minutes: %d\n", s.undecided);
     std::printf("  game time per match: mean %.2f min, longest %.2f min\n",
                 s.ticks / n / TICKS_PER_MINUTE, s.longest / TICKS_PER_MINUTE);
     std::printf("  rallies %ld, touches per rally %.2f, fourth-touch faults %d (%d of them by "
-                "the %s)\n",
+                "%s)\n",
                 s.rallies, s.rallies ? static_cast<double>(s.touches) / s.rallies : 0.0, s.faults,
-                s.aiFaults, mirrorMatch ? "left side" : "AI");
-    std::printf("  the %s's decision per tick: mean %.1f us, longest %.2f ms\n",
-                mirrorMatch ? "left AI" : "AI", s.aiSeconds / (s.ticks ? s.ticks : 1) * 1e6,
-                s.aiLongest * 1e3);
+                s.firstFaults, first.name);
+    printDecisions(first.name, s.decisions[0]);
+    printDecisions(second.name, s.decisions[1]);
     std::printf("  wall time per match %.3f s\n", s.seconds / n);
     std::fflush(stdout);
 }
 
-// One series: the AI against `other` for `matches` seeds from `firstSeed`.
-Series run(MatchSimulator &sim, const SeatMaker &makeOther, int matches, unsigned firstSeed,
-           bool alternate, bool verbose) {
+void merge(Decisions &into, const Decisions &d) {
+    into.seconds += d.seconds;
+    into.ticks += d.ticks;
+    into.longest = std::max(into.longest, d.longest);
+    into.slow += d.slow;
+    into.matches += d.matches;
+}
+
+// One series: `first` against `second` for `matches` seeds from `firstSeed`,
+// the first seat on the left for odd seeds and on the right for even ones.
+void run(MatchSimulator &sim, const SeatKind &first, const SeatKind &second, int matches,
+         unsigned firstSeed, bool verbose) {
     Series s;
     Clock::time_point start = Clock::now();
     for (unsigned seed = firstSeed; seed < firstSeed + static_cast<unsigned>(matches); ++seed) {
-        int aiSide = alternate && seed % 2 == 0 ? 1 : 0;
-        ai::AiController computer(aiSide);
-        std::unique_ptr<Seat> other = makeOther(1 - aiSide);
-        MatchFigures f = aiSide == 0 ? sim.play(computer, *other, seed)
-                                     : sim.play(*other, computer, seed);
-        add(s, f, aiSide);
+        int firstSide = seed % 2 == 0 ? 1 : 0;
+        std::unique_ptr<Seat> a = first.make(firstSide);
+        std::unique_ptr<Seat> b = second.make(1 - firstSide);
+        MatchFigures f = firstSide == 0 ? sim.play(*a, *b, seed) : sim.play(*b, *a, seed);
+        add(s, f, firstSide);
         if (verbose) {
-            std::printf("    seed %3u: AI %s, %2d:%2d, %.2f min, %d rallies, %.2f touches/rally\n",
-                        seed, aiSide == 0 ? "left " : "right", f.scoreLeft, f.scoreRight,
-                        f.ticks / TICKS_PER_MINUTE, f.rallies,
+            std::printf("    seed %3u: %s %s, %2d:%2d, %.2f min, %d rallies, %.2f touches/rally\n",
+                        seed, first.name, firstSide == 0 ? "left " : "right", f.scoreLeft,
+                        f.scoreRight, f.ticks / TICKS_PER_MINUTE, f.rallies,
                         f.rallies ? static_cast<double>(f.touches) / f.rallies : 0.0);
             std::fflush(stdout);
         }
     }
     s.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    return s;
+    print(first, second, s);
+    if (first.strength >= 0) {
+        merge(byStrength[first.strength], s.decisions[0]);
+    }
+    if (second.strength >= 0) {
+        merge(byStrength[second.strength], s.decisions[1]);
+    }
 }
 } // namespace
 
@@ -139,6 +200,10 @@ int main(int argc, char **argv) {
     std::string which = argc > 3 ? argv[3] : "all";
     unsigned firstSeed = argc > 4 ? static_cast<unsigned>(std::atoi(argv[4])) : 1u;
     bool verbose = std::getenv("BENCH_AI_VERBOSE") != nullptr;
+    if (matches < 1) {
+        std::fprintf(stderr, "bench_ai: the number of matches must be at least 1\n");
+        return 1;
+    }
     set_uformat(U_ASCII);
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0 || chdir(runDir.c_str()) != 0) {
         std::fprintf(stderr, "bench_ai: no Allegro or no run directory %s\n", runDir.c_str());
@@ -159,19 +224,50 @@ int main(int argc, char **argv) {
         return 1;
     }
     MatchSimulator sim(*setup);
+    const SeatKind beginner = computerAt(Strength::Beginner);
+    const SeatKind club = computerAt(Strength::Club);
+    const SeatKind champion = computerAt(Strength::Champion);
+    struct Named {
+        const char *name;
+        bool inStrengths;
+        SeatKind first;
+        SeatKind second;
+    };
+    const Named series[] = {
+        {"random", false, champion, randomInputs()},
+        {"ai", false, champion, champion},
+        {"human", false, champion, humanLike()},
+        {"champion-club", true, champion, club},
+        {"club-beginner", true, club, beginner},
+        {"human-beginner", true, humanLike(), beginner},
+        {"club-human", true, club, humanLike()},
+    };
+    bool known = which == "all" || which == "strengths";
+    for (const Named &n : series) {
+        known = known || which == n.name;
+    }
+    if (!known) {
+        std::fprintf(stderr,
+                     "bench_ai: unknown series %s (all, strengths, random, ai, human, "
+                     "champion-club, club-beginner, human-beginner, club-human)\n",
+                     which.c_str());
+        return 1;
+    }
     std::printf("seeds %u to %u\n", firstSeed, firstSeed + static_cast<unsigned>(matches) - 1);
-    if (which == "all" || which == "random") {
-        SeatMaker random = [](int) { return std::make_unique<ai::RandomSeat>(); };
-        print("AI against RANDOM", run(sim, random, matches, firstSeed, true, verbose), false);
+    for (const Named &n : series) {
+        if (which == "all" || which == n.name || (which == "strengths" && n.inStrengths)) {
+            run(sim, n.first, n.second, matches, firstSeed, verbose);
+        }
     }
-    if (which == "all" || which == "ai") {
-        SeatMaker computer = [](int side) { return std::make_unique<ai::AiController>(side); };
-        print("AI against AI", run(sim, computer, matches, firstSeed, false, verbose), true);
-    }
-    if (which == "all" || which == "human") {
-        SeatMaker human = [](int side) { return std::make_unique<ai::HumanLikeController>(side); };
-        print("AI against the human-like script", run(sim, human, matches, firstSeed, true, verbose),
-              false);
+    std::printf("decisions per strength (every series above):\n");
+    for (Strength st : {Strength::Beginner, Strength::Club, Strength::Champion}) {
+        const Decisions &d = byStrength[static_cast<int>(st)];
+        if (d.matches > 0) {
+            std::printf("  %-8s mean %.1f us per tick, longest %.3f ms, %ld of %ld ticks over 2 ms "
+                        "(%ld matches)\n",
+                        computerAt(st).name, d.seconds / (d.ticks ? d.ticks : 1) * 1e6,
+                        d.longest * 1e3, d.slow, d.ticks, d.matches);
+        }
     }
     return 0;
 }

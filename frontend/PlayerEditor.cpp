@@ -148,6 +148,8 @@ PlayerRecord *PlayerEditor::edit(PlayerRecord *p) {
 
 void PlayerEditor::showPlayer(const PlayerRecord &p) {
     nameField.setText(p.name());
+    strength_ = p.strength();
+    strengthChosen_ = false;
     if (p.type() == HUMAN) {
         human.select();
         computer.deselect();
@@ -172,6 +174,9 @@ void PlayerEditor::showPlayer(const PlayerRecord &p) {
 void PlayerEditor::storePlayer(PlayerRecord &p) {
     p.setName(nameField.text());
     p.setType(human.isSelected() ? HUMAN : AI);
+    if (strengthChosen_) {
+        p.setStrength(strength_);
+    }
     p.setKeys(leftKey.selection() + 1, rightKey.selection() + 1, jumpKey.selection() + 1,
               serveKey.selection() + 1);
     p.setColour(red.value(), green.value(), blue.value());
@@ -185,6 +190,10 @@ void PlayerEditor::notify(Widget *w, int msg, int arg) {
     } else if (msg == MSG_ACTIVATE && w == &computer) {
         enableKeys(false);
         settings.enable();
+    } else if (msg == MSG_ACTIVATE && w == &settings) {
+        if (strengthWindow.choose(this, strength_)) {
+            strengthChosen_ = true;
+        }
     } else if (msg == MSG_CHANGE && w == &red) {
         colourChanged(red, redValue);
     } else if (msg == MSG_CHANGE && w == &green) {

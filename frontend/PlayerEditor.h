@@ -10,18 +10,25 @@
 // keyboard's keys, then the two gamepads' controls), so a list's selection
 // plus one is the stored key code. A new player starts with the keys the
 // caller sets (setNewPlayerKeys: the first set no other person uses), else
-// the cursor keys and Space. Choosing "&AI" greys the
-// key controls out and enables "&Settings" (which has no action of its own);
-// "&Human" turns them back. Opening the editor for a computer player only
-// enables "&Settings": the key controls stay usable until a choice is made.
+// the cursor keys and Space. Choosing "&AI" greys the key controls out and
+// enables "&Settings"; "&Human" turns them back. Opening the editor for a
+// computer player only enables "&Settings": the key controls stay usable
+// until a choice is made.
+//
+// "&Settings" opens the pop-up "Computer player" (ComputerPlayerWindow) on
+// the player's strength. What it chooses is written into the player with the
+// rest on "&OK"; a player whose strength was not chosen keeps its stored
+// byte as it was.
 //
 // The preview draws into skin bitmap 52, the left player's working frame,
 // which every match tints afresh, so the editor leaves no lasting change in
 // the skin.
 #pragma once
 
+#include "frontend/ComputerPlayerWindow.h"
 #include "frontend/KeySet.h"
 #include "frontend/ValueLabel.h"
+#include "match/ai/AiTuning.h"
 #include "gui/controls/Button.h"
 #include "gui/controls/ComboBox.h"
 #include "gui/controls/EditBox.h"
@@ -56,7 +63,7 @@ public:
     // The numbers' background takes the skin's face colour; the frame took
     // its skin when the window was built.
     void setSkin(Skin *s) override;
-    // The type switch and the colour sliders.
+    // The type switch, "&Settings" and the colour sliders.
     void notify(Widget *w, int msg, int arg) override;
 
     // Tint the untinted blob frame (skin bitmap 42) into the preview's
@@ -94,6 +101,9 @@ public:
     Image preview;
     Button ok;
     Button cancel;
+    // The pop-up of "&Settings" (not a widget of the editor: it opens over
+    // it while chosen).
+    ComputerPlayerWindow strengthWindow;
 
 private:
     void fillKeyLists();
@@ -108,4 +118,8 @@ private:
 
     PlayerRecord *player_ = nullptr;
     KeySet newKeys_;
+    // The strength shown by "&Settings", and whether it was chosen there in
+    // this edit.
+    AiTuning::Strength strength_ = AiTuning::Strength::Champion;
+    bool strengthChosen_ = false;
 };

@@ -49,6 +49,10 @@ public:
     // The reserved byte of the record (offset 40), kept as it was read.
     int reserved() const { return reserved_; }
     void setReserved(int r) { reserved_ = r; }
+    // A computer player's strength, kept in the reserved byte (values the
+    // byte does not name read as Champion).
+    AiTuning::Strength strength() const { return strengthOfStored(reserved_); }
+    void setStrength(AiTuning::Strength s) { reserved_ = storedOfStrength(s); }
 
     // Running statistics.
     int gamesPlayed = 0;

@@ -1,7 +1,8 @@
 // PlayerRow: the text of one row of the player list, and its header.
 //
 // The list is a fixed-width table drawn in the monospaced list font: the
-// name filled to 32 columns, the kind, then games, wins, points won and
+// name filled to 32 columns, the kind (HUMAN, or a computer player's
+// strength: BEGIN, CLUB or CHAMP), then games, wins, points won and
 // points lost, separated by character 179, which the list font draws as a
 // vertical line through the whole cell. A number wider than its field makes
 // its row longer (every later column moves right); nothing is cut.

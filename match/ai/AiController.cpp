@@ -1,6 +1,7 @@
 // AiController: follow the court, plan, act.
 #include "match/ai/AiController.h"
 
+#include "match/ai/AiBlobShape.h"
 #include "match/ai/AiTuning.h"
 #include "match/court/MatchTuning.h"
 
@@ -34,8 +35,15 @@ float angleGap(float a, float b) {
 }
 } // namespace
 
-AiController::AiController(int side)
-    : model_(side == 0 ? Handedness::LEFT : Handedness::RIGHT), planner_(model_) {}
+AiController::AiController(int side, Strength strength)
+    : strength_(strength), values_(valuesOf(strength)),
+      model_(side == 0 ? Handedness::LEFT : Handedness::RIGHT), planner_(model_, values_),
+      ready_(values_.reactionTicks) {
+    // The shared silhouettes take a good many milliseconds to build: they
+    // are built with the first opponent, before a match, not in its first
+    // decision that needs them.
+    AiBlobShape::instance();
+}
 
 void AiController::reset() {
     have_ = false;
@@ -45,7 +53,7 @@ void AiController::reset() {
     touches_ = 0;
     lastToucherMe_ = false;
     touchingNow_ = false;
-    havePlan_ = false;
+    dropPlan();
     serveTicks_ = 0;
     refused_ = false;
     stillTicks_ = 0;
@@ -236,8 +244,13 @@ void AiController::noteShot(const BallState &shot) {
 // The other side sent a new ball: like a person, the blob takes a moment to
 // see where it goes and goes on doing what it did meanwhile.
 void AiController::react() {
-    reactUntil_ = tick_ + reactionTicks;
+    reactUntil_ = tick_ + values_.reactionTicks;
+    dropPlan();
+}
+
+void AiController::dropPlan() {
     havePlan_ = false;
+    planner_.endSearch();
 }
 
 // The court's touch rule: a contact that goes on from the last tick counts
@@ -251,13 +264,23 @@ void AiController::ownTouch() {
     }
 }
 
-// A new ball to meet: most are judged right, a few a little off.
+// A new ball to meet: seen as far off as the strength's estimate is, and
+// now and then misjudged by more.
 int AiController::drawMisjudgement(court::MatchRandom &random) const {
-    if (!misjudging_ || random.next() % 1000 >= misjudgePerMille) {
+    if (!misjudging_) {
         return 0;
     }
-    int size = misjudgeLeast + random.next() % (misjudgeMost - misjudgeLeast + 1);
-    return random.next() % 2 ? size : -size;
+    int off = 0;
+    if (values_.estimateError > 0) {
+        off = static_cast<int>(random.next() % (2 * values_.estimateError + 1)) -
+              values_.estimateError;
+    }
+    if (random.next() % 1000 >= values_.misjudgePerMille) {
+        return off;
+    }
+    int spread = values_.misjudgeMost - values_.misjudgeLeast + 1;
+    int size = values_.misjudgeLeast + static_cast<int>(random.next() % spread);
+    return off + (random.next() % 2 ? size : -size);
 }
 
 OwnInputs AiController::walkTo(int x, int ownX) const {
@@ -270,7 +293,7 @@ OwnInputs AiController::walkTo(int x, int ownX) const {
 // No rally runs: ask to serve from the zone until it is clear that the other
 // side serves; then wait in the middle, asking only while the ball lies still.
 OwnInputs AiController::serveOrWait(const View &v) {
-    havePlan_ = false;
+    dropPlan();
     bool still = ball_.speed <= MatchTuning::restSpeed && ball_.y == MatchTuning::ballFloorY;
     stillTicks_ = still ? stillTicks_ + 1 : 0;
     if (refused_ && stillTicks_ > serveRetryTicks) {
@@ -312,16 +335,31 @@ OwnInputs AiController::play(const View &v, court::MatchRandom &random) {
     s.touchingNow = touchingNow_;
     OwnInputs in;
     if (!planner_.comesToOwnSide(s)) {
-        havePlan_ = false;
+        dropPlan();
         return walkTo(ready_.place(), v.ownX);
     }
     long age = tick_ - planTick_;
-    if (!havePlan_ || surprised_) {
+    const bool fresh = (!havePlan_ && !planner_.searching()) || surprised_;
+    if (fresh) {
         misjudge_ = drawMisjudgement(random);
     }
     s.ball.x += misjudge_;
-    if (!havePlan_ || surprised_) {
-        plan_ = planner_.best(s);
+    if (fresh) {
+        havePlan_ = false;
+        planner_.beginSearch(s);
+        searchTick_ = tick_;
+    }
+    if (planner_.searching()) {
+        // The plans are judged a tick's work at a time; the refinement of
+        // the best of them, about as costly as a tick's judging, waits for
+        // a tick of its own when the last judging took more than half of
+        // its tick. Meanwhile the blob heads for where the ball roughly
+        // comes down.
+        const bool judged = planner_.searchOn(searchWorkPerTick);
+        if (!judged || planner_.lastCharge() > searchWorkPerTick / 2) {
+            return walkTo(planner_.roughPlace(), v.ownX);
+        }
+        plan_ = planner_.searchResult(s, static_cast<int>(tick_ - searchTick_));
         planTick_ = tick_;
         havePlan_ = true;
     } else if (age >= replanEvery) {

@@ -20,6 +20,12 @@
 //    walks into its serve zone and asks to serve; when the request does not
 //    take it has found out that the other side serves and goes to wait.
 //
+// How well it plays is its strength (AiTuning's value sets): how late it
+// reacts, how far off its estimate of the ball's flight is, how often it
+// misjudges a ball and how much of its plan it uses. Every strength sees,
+// presses and moves the same; the errors are drawn from the match's random
+// source.
+//
 // One thing the observations cannot say comes from the seat it is given:
 // which half it plays on, so that "towards the net" becomes the Left or the
 // Right key, and which way the court's frames are mirrored in its own frame
@@ -44,8 +50,9 @@ struct OwnInputs {
 
 class AiController : public Seat {
 public:
-    // The computer opponent playing side `side` (0 left, 1 right).
-    explicit AiController(int side = 0);
+    // The computer opponent playing side `side` (0 left, 1 right) at
+    // `strength`.
+    explicit AiController(int side = 0, AiTuning::Strength strength = AiTuning::Strength::Champion);
     AiController(const AiController &) = delete;
     AiController &operator=(const AiController &) = delete;
 
@@ -56,8 +63,10 @@ public:
     // Forget everything seen (a new match).
     void reset() override;
     Handedness handedness() const { return model_.handedness(); }
-    // The opponent misjudges a ball now and then (a number drawn from the
-    // match's random source); tests switch that off to have its play depend
+    AiTuning::Strength strength() const { return strength_; }
+    // The opponent misjudges a ball now and then and, below Champion,
+    // estimates every ball a little off (numbers drawn from the match's
+    // random source); tests switch both off to have its play depend
     // on the court alone. On unless switched off.
     void setMisjudging(bool on) { misjudging_ = on; }
 
@@ -67,6 +76,8 @@ public:
     bool hasPlan() const { return havePlan_; }
     const AiPlan &plan() const { return plan_; }
     long plansJudged() const { return planner_.plansJudged(); }
+    // Steps simulated by its planner so far.
+    long planningWork() const { return planner_.workDone(); }
     // Ticks in which the own blob touched the ball as the model foresaw it,
     // and in which it touched it otherwise (the model's misses).
     long touchesForeseen() const { return foreseen_; }
@@ -98,6 +109,8 @@ private:
     void followBall(const View &v);
     void ownTouch();
     void react();
+    // Forget the plan and any search for one.
+    void dropPlan();
     void noteShot(const BallState &shot);
     OwnInputs serveOrWait(const View &v);
     OwnInputs play(const View &v, court::MatchRandom &random);
@@ -105,6 +118,8 @@ private:
     int drawMisjudgement(court::MatchRandom &random) const;
     bool matches(const BallState &seen, const BallState &expected) const;
 
+    AiTuning::Strength strength_;
+    const AiTuning::StrengthValues &values_;
     AiCourtModel model_;
     AiPlanner planner_;
     AiReadyPlace ready_;
@@ -128,6 +143,8 @@ private:
     bool havePlan_ = false;
     AiPlan plan_;
     long planTick_ = 0;
+    // The search for a fresh plan began at this tick.
+    long searchTick_ = 0;
     // Until this tick it still reacts to the other side's last touch.
     long reactUntil_ = 0;
     // How far it misjudges the ball now coming (pixels, own frame).

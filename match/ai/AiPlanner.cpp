@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <unordered_map>
 
 namespace ai {
@@ -135,6 +136,7 @@ Outcome AiPlanner::afterContact(const PlanSituation &s, const AiPlan &p, BallSta
     Outcome o;
     o.contactTick = p.contactTick;
     for (int k = 0; k < touchFollowTicks && ball.live; ++k, ++t) {
+        ++work_;
         AiCourtModel::moveBlob(blob, p.inputsAt(t, blob.x));
         BallEvents ev = model_.step(ball, &blob);
         noteOther(ball, t, p.contactTick + otherReactionTicks, s.otherX, o);
@@ -176,6 +178,7 @@ void AiPlanner::freeFlight(BallState start, int t, int touches, int otherX, int 
     int prevY = ball.y;
     BallState seen;
     for (; t < end; ++t) {
+        ++work_;
         BallEvents ev = model_.stepFast(ball);
         seen.x = ball.x;
         seen.y = ball.y;
@@ -216,6 +219,7 @@ Outcome AiPlanner::judge(const PlanSituation &s, AiPlan &p) {
     const bool lastMe = s.touches > 0;
     p.contactTick = -1;
     for (int t = 0; t < static_cast<int>(mids_.size()); ++t) {
+        ++work_;
         AiCourtModel::moveBlob(blob, p.inputsAt(t, blob.x));
         const MidStep &m = mids_[t];
         if (!m.resting && m.ball.live && near(m.ball, blob)) {
@@ -255,7 +259,7 @@ Outcome AiPlanner::judge(const PlanSituation &s, AiPlan &p) {
 namespace {
 // A set is worth most when it comes down in the attacking band near the net
 // and gives the blob time to get under it; any set is worth something.
-double setWorth(const Outcome &o) {
+double setWorth(const Outcome &o, double use) {
     double quality = 0.0;
     if (o.fallTick >= 0) {
         double dist = NET_X - o.fallX;
@@ -268,7 +272,7 @@ double setWorth(const Outcome &o) {
         double time = (o.fallTick - o.contactTick) / setTimeWanted;
         quality = clamp01(band) * clamp01(time);
     }
-    return scoreSet * (setFloor + (1.0 - setFloor) * quality);
+    return scoreSet * (setFloor + (1.0 - setFloor) * quality * use);
 }
 } // namespace
 
@@ -277,13 +281,13 @@ double AiPlanner::worth(const PlanSituation &s, const AiPlan &p, const Outcome &
     switch (o.kind) {
     case Outcome::OVER: {
         double kill = o.ease < 0.0 ? 1.0 : clamp01(1.0 - o.ease / easeScale);
-        v = scoreOver + killWorth * kill -
+        v = scoreOver + killWorth * kill * values_.aimUse -
             netClearanceWorth * std::max(0.0, netClearanceWanted - o.clearance) -
             (o.volley ? volleyCost : 0.0);
         break;
     }
     case Outcome::SET:
-        v = setWorth(o);
+        v = setWorth(o, values_.setUse);
         break;
     case Outcome::LOST:
         // Lost or not, a blob goes for the ball: the nearer it ends to where
@@ -403,15 +407,15 @@ void AiPlanner::passesOver(int x, int &first, int &last) const {
     }
 }
 
-AiPlan AiPlanner::best(const PlanSituation &s, std::vector<AiPlan> *tried) {
+void AiPlanner::beginSearch(const PlanSituation &s) {
     followFlight(s.ball);
     std::vector<int> targets;
     collectTargets(s, targets);
-    std::vector<AiPlan> plans;
+    searchPlans_.clear();
     for (int x : targets) {
         AiPlan p;
         p.targetX = x;
-        plans.push_back(p);
+        searchPlans_.push_back(p);
         // Jumps that can meet the ball over this place: started at most a
         // rise before it arrives, and no later than it leaves.
         int first, last;
@@ -422,19 +426,75 @@ AiPlan AiPlanner::best(const PlanSituation &s, std::vector<AiPlan> *tried) {
                 j.jump = true;
                 j.jumpAt = at;
                 j.jumpFor = hold;
-                plans.push_back(j);
+                searchPlans_.push_back(j);
             }
         }
     }
-    judgeAll(s, plans);
-    double bestScore;
-    std::size_t bestIndex = bestOf(plans, bestScore, nullptr);
-    AiPlan chosen = plans[bestIndex];
-    chosen.score = bestScore;
-    if (tried) {
-        *tried = plans;
+    searchSituation_ = s;
+    searchMids_ = mids_;
+    searchAfter_ = after_;
+    searchLandStep_ = landStep_;
+    searchLandX_ = landX_;
+    searchNext_ = 0;
+    searching_ = true;
+}
+
+void AiPlanner::swapFlights() {
+    std::swap(mids_, searchMids_);
+    std::swap(after_, searchAfter_);
+    std::swap(landStep_, searchLandStep_);
+    std::swap(landX_, searchLandX_);
+}
+
+// Each plan is charged the most it can cost (the whole flight, the touch
+// followed on, the outcome followed to its horizon), not what it did cost:
+// that depends on the exact silhouettes, which differ by a pixel between
+// the two sides, and a search must be divided among ticks alike on both, so
+// that mirrored courts still give mirrored inputs.
+bool AiPlanner::searchOn(long work) {
+    const long perPlan = static_cast<long>(searchMids_.size()) + touchFollowTicks + outcomeHorizon;
+    charged_ = 0;
+    swapFlights();
+    while (searchNext_ < searchPlans_.size() && charged_ < work) {
+        judge(searchSituation_, searchPlans_[searchNext_++]);
+        charged_ += perPlan;
     }
-    return refine(s, chosen, 0);
+    swapFlights();
+    return searchNext_ == searchPlans_.size();
+}
+
+AiPlan AiPlanner::searchResult(const PlanSituation &now, int elapsed) {
+    searching_ = false;
+    double bestScore;
+    std::size_t bestIndex = bestOf(searchPlans_, bestScore, nullptr);
+    AiPlan chosen = searchPlans_[bestIndex];
+    chosen.score = bestScore;
+    if (elapsed > 0 && chosen.jump) {
+        chosen.jumpAt = std::max(chosen.jumpAt, elapsed);
+    }
+    return refine(now, chosen, elapsed);
+}
+
+AiPlan AiPlanner::best(const PlanSituation &s, std::vector<AiPlan> *tried) {
+    beginSearch(s);
+    searchOn(std::numeric_limits<long>::max() / 2);
+    if (tried) {
+        *tried = searchPlans_;
+    }
+    return searchResult(s, 0);
+}
+
+int AiPlanner::roughPlace() const {
+    int lastY = after_.empty() ? 0 : after_.front().y;
+    for (const BallState &b : after_) {
+        bool falling = b.y > lastY;
+        lastY = b.y;
+        if (b.x < NET_X && falling && b.y >= setFallY) {
+            return std::clamp(b.x, 0, BLOB_MAX_X);
+        }
+    }
+    return std::clamp(landStep_ >= 0 ? landX_ : (after_.empty() ? NET_X : after_.back().x), 0,
+                      BLOB_MAX_X);
 }
 
 AiPlan AiPlanner::refine(const PlanSituation &s, const AiPlan &around, int elapsed) {

@@ -18,10 +18,19 @@
 // Because the shapes are only modelled, a plan's worth is blended with its
 // neighbours' (one step aside, one tick earlier or later): the blob prefers
 // a shot that still works when it is a little off.
+//
+// A wide search judges thousands of plans, on a surprising ball more than a
+// tick's time. So it can be spread over ticks: beginSearch lists the plans,
+// searchOn judges them a fixed amount of work at a time, and
+// searchResult picks the best and refines it from where the ball and the
+// blob are by then. The amount is counted in simulated steps, not in time,
+// so that a match plays the same on any machine; best() is the same search
+// done at once.
 #pragma once
 
 #include "match/ai/AiCourtModel.h"
 #include "match/ai/AiPlan.h"
+#include "match/ai/AiTuning.h"
 
 #include <cstddef>
 #include <vector>
@@ -62,7 +71,10 @@ struct Outcome {
 
 class AiPlanner {
 public:
-    explicit AiPlanner(const AiCourtModel &model) : model_(model) {}
+    // A planner on `model` that uses as much of its plans as `values` say
+    // (a set's worth, a placed shot's worth).
+    AiPlanner(const AiCourtModel &model, const AiTuning::StrengthValues &values)
+        : model_(model), values_(values) {}
     AiPlanner(const AiPlanner &) = delete;
     AiPlanner &operator=(const AiPlanner &) = delete;
 
@@ -75,11 +87,30 @@ public:
     // Judge one plan (sets its contactTick and score).
     Outcome judge(const PlanSituation &s, AiPlan &p);
 
+    // The wide search spread over ticks: list the plans for s; judge plans
+    // worth up to `work` more steps (each charged the most a plan can cost;
+    // true once every plan is judged); the best
+    // of them refined from the situation `now`, `elapsed` ticks after the
+    // search began (a jump it should have begun by then begins now).
+    void beginSearch(const PlanSituation &s);
+    bool searchOn(long work);
+    bool searching() const { return searching_; }
+    AiPlan searchResult(const PlanSituation &now, int elapsed);
+    void endSearch() { searching_ = false; }
+    // Steps simulated so far (each a blob's or a ball's tick on the model),
+    // and the steps charged to the last searchOn.
+    long workDone() const { return work_; }
+    long lastCharge() const { return charged_; }
+
     // Whether the ball's free flight from s reaches the own side before it
     // lands (or lies there now).
     bool comesToOwnSide(const PlanSituation &s);
     // How many plans were judged so far (benchmark figures).
     long plansJudged() const { return judged_; }
+    // Where the ball's free flight (from the last situation looked at) first
+    // comes down to a standing blob on the own side, or lands: a first idea
+    // of where to go while the search runs.
+    int roughPlace() const;
 
 private:
     void followFlight(const BallState &b);
@@ -97,6 +128,7 @@ private:
     std::size_t bestOf(const std::vector<AiPlan> &plans, double &score, const AiPlan *keep) const;
 
     const AiCourtModel &model_;
+    const AiTuning::StrengthValues &values_;
     // The free flight from the situation's ball: the half-way state of each
     // step and the state after it.
     std::vector<MidStep> mids_;
@@ -105,5 +137,20 @@ private:
     int landStep_ = -1;
     int landX_ = 0;
     long judged_ = 0;
+    // Steps simulated in judging (unlike time, the same on every machine).
+    mutable long work_ = 0;
+    // The search being spread over ticks: its situation and flight, its
+    // plans and how many of them are judged.
+    bool searching_ = false;
+    PlanSituation searchSituation_;
+    std::vector<MidStep> searchMids_;
+    std::vector<BallState> searchAfter_;
+    int searchLandStep_ = -1;
+    int searchLandX_ = 0;
+    std::vector<AiPlan> searchPlans_;
+    std::size_t searchNext_ = 0;
+    long charged_ = 0;
+    // Swap the search's flight with the planner's current one.
+    void swapFlights();
 };
 } // namespace ai

@@ -15,7 +15,7 @@ constexpr int MIDDLE = NET_X - readyDistance;
 constexpr int BLOB_MAX_X = NET_X - (blobFrameW >> 1) - MatchTuning::blobNetGap;
 } // namespace
 
-AiReadyPlace::AiReadyPlace() : place_(MIDDLE) {}
+AiReadyPlace::AiReadyPlace(int reactionTicks) : reactionTicks_(reactionTicks), place_(MIDDLE) {}
 
 void AiReadyPlace::clear() {
     shots_.clear();
@@ -45,7 +45,7 @@ void AiReadyPlace::choose() {
     for (int x = MIDDLE % MatchTuning::walkStep; x <= BLOB_MAX_X; x += MatchTuning::walkStep) {
         int reached = 0;
         for (const Shot &s : shots_) {
-            int walk = MatchTuning::walkStep * (s.ticks - reactionTicks);
+            int walk = MatchTuning::walkStep * (s.ticks - reactionTicks_);
             reached += std::abs(s.x - x) <= walk + readyReach ? 1 : 0;
         }
         double worth = reached - readyMiddlePull * std::abs(x - MIDDLE);

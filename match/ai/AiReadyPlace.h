@@ -15,7 +15,8 @@
 namespace ai {
 class AiReadyPlace {
 public:
-    AiReadyPlace();
+    // A blob that needs `reactionTicks` ticks before it starts for a shot.
+    explicit AiReadyPlace(int reactionTicks);
     AiReadyPlace(const AiReadyPlace &) = delete;
     AiReadyPlace &operator=(const AiReadyPlace &) = delete;
 
@@ -33,6 +34,7 @@ private:
     };
     void choose();
 
+    int reactionTicks_;
     std::vector<Shot> shots_;
     int next_ = 0;
     int place_;

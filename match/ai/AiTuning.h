@@ -85,6 +85,12 @@ constexpr double neighbourWeight = 0.5;
 // surprising happens: the blob's wobble changes its shape, and the
 // model's small errors grow with the time to the contact.
 constexpr int replanEvery = 6;
+// A fresh plan's wide search judges plans worth at most this many simulated
+// steps (a blob's or a ball's tick on the model, 10 to 25 ns each; a plan is
+// charged the most it can cost) in one tick and goes on in the next: so
+// that no decision takes more than a couple of milliseconds, while small
+// searches still end in their first tick.
+constexpr long searchWorkPerTick = 50000;
 // A new plan replaces the one being followed only when it is better by this
 // much (score points): the blob does not swap between near-equal plans and
 // so does not dither around its target.
@@ -136,19 +142,67 @@ constexpr double stepCost = 0.05;
 
 // --- Human error ---
 // After the other side touches or serves the ball, the blob goes on as it
-// was for this many ticks before it plans (160 ms: a quick person's
-// reaction), and it expects the other side to need as long (ticks).
-constexpr int reactionTicks = 8;
+// was for a strength's reaction time before it plans (Champion: 8 ticks,
+// 160 ms, a quick person's reaction), and it expects the other side to need
+// this long (ticks).
 constexpr int otherReactionTicks = 8;
 // A person misjudges a ball now and then; so does the opponent, by the
-// match's seeded random numbers (so a seed plays the same match each time): for this
-// many balls in a thousand it sees the ball's flight shifted sideways by
-// between the two distances (pixels), and plans its touch for that flight.
-// Without it two computer players return everything and a rally between
-// them never ends.
-constexpr int misjudgePerMille = 250;
-constexpr int misjudgeLeast = 8;
-constexpr int misjudgeMost = 24;
+// match's seeded random numbers (so a seed plays the same match each time):
+// for a strength's share of balls (per mille) it sees the ball's flight
+// shifted sideways by between two distances (pixels), and plans its touch
+// for that flight. Without it two computer players return everything and a
+// rally between them never ends.
+
+// --- Strengths ---
+// How well the opponent plays is set by what a person lacks, never by
+// cheating or by slowing the blob: every strength sees the same eight
+// observations, presses the same four inputs and moves the same blob. A
+// weaker player reacts later, estimates where the ball comes down less
+// precisely, misjudges more balls, and uses less of what it could plan: a
+// beginner only tries to get the ball back over the net, a champion sets
+// the ball up near the net and places its shot where the other blob cannot
+// reach it. Players choose one in the player editor; the player file keeps
+// it in a record's reserved byte.
+enum class Strength { Beginner, Club, Champion };
+
+struct StrengthValues {
+    // Ticks after the other side's touch or serve before the blob plans.
+    int reactionTicks;
+    // Every new ball is seen shifted sideways by up to this much either way
+    // (pixels, uniformly drawn; 0: the landing is estimated exactly).
+    int estimateError;
+    // Balls in a thousand seen shifted further, by between the two distances
+    // (pixels): the occasional plain misjudgement.
+    int misjudgePerMille;
+    int misjudgeLeast;
+    int misjudgeMost;
+    // How much of the plan it uses (fractions of the full worth, 0 to 1):
+    // a set for a later touch (0: a set is only the last resort, better
+    // than losing the ball but never chosen over a ball sent straight back),
+    // and a shot placed out of the other blob's reach (0: any ball over the
+    // net will do).
+    double setUse;
+    double aimUse;
+};
+
+// A person new to the game: a slow reaction (500 ms), the landing guessed
+// within almost a blob's reach (60 pixels of the 64 at which it can touch
+// the ball at all), every other ball misjudged by a further 30 to 70 pixels;
+// every ball goes straight back over the net. It still returns most balls
+// it reaches, but loses about two rallies in three that it serves.
+constexpr StrengthValues beginner{25, 60, 500, 30, 70, 0.0, 0.0};
+// A player of some practice: a reaction of 240 ms, the landing guessed
+// within a walking step or two, one ball in four misjudged; it sets up now
+// and then and places its shots half as keenly as a champion.
+constexpr StrengthValues club{12, 10, 250, 10, 30, 0.5, 0.5};
+// The strongest opponent: a quick person's reaction (160 ms), the landing
+// estimated exactly but for one ball in four misjudged by 8 to 24 pixels;
+// it uses its whole plan.
+constexpr StrengthValues champion{8, 0, 250, 8, 24, 1.0, 1.0};
+
+constexpr const StrengthValues &valuesOf(Strength s) {
+    return s == Strength::Beginner ? beginner : (s == Strength::Club ? club : champion);
+}
 
 // --- Standing ready ---
 // With the ball on the other side the blob waits this far from the net

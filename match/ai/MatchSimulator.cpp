@@ -30,6 +30,7 @@ court::SideInput SimulatedMatch::decide(int side, const court::Observations &o) 
     const double s = threadSeconds() - start;
     f_.controlSeconds[side] += s;
     f_.longestControl[side] = std::max(f_.longestControl[side], s);
+    f_.slowControls[side] += s > MatchFigures::SLOW_CONTROL ? 1 : 0;
     return in;
 }
 

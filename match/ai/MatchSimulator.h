@@ -33,6 +33,12 @@ struct MatchFigures {
     // longest single tick (seconds).
     double controlSeconds[2] = {0.0, 0.0};
     double longestControl[2] = {0.0, 0.0};
+    // Ticks in which a side's seat took longer than SLOW_CONTROL: on a busy
+    // machine the longest single tick also catches the moments the
+    // processor was taken away, a count shows whether slow ticks are a
+    // habit.
+    static constexpr double SLOW_CONTROL = 0.002;
+    long slowControls[2] = {0, 0};
 };
 
 // One match played tick by tick: both seats look at the court as it stands

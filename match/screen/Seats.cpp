@@ -7,14 +7,15 @@
 #include "match/screen/KeyboardSeat.h"
 
 namespace matchscreen {
-std::unique_ptr<ai::Seat> makeSeat(int playerType, const int keys[4], int side) {
+std::unique_ptr<ai::Seat> makeSeat(int playerType, const int keys[4], int side,
+                                   AiTuning::Strength strength) {
     switch (playerType) {
     case HUMAN:
         return std::make_unique<KeyboardSeat>(keys[0], keys[1], keys[2], keys[3]);
     case RANDOM:
         return std::make_unique<ai::RandomSeat>();
     default:
-        return std::make_unique<ai::AiController>(side);
+        return std::make_unique<ai::AiController>(side, strength);
     }
 }
 } // namespace matchscreen

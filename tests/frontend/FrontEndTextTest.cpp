@@ -19,6 +19,8 @@ struct RowCase {
     int type;
     int games, wins, won, lost;
     std::string expected;
+    // The record's reserved byte: a computer player's strength.
+    int reserved = 0;
 };
 
 std::string pad(const std::string &name) {
@@ -30,10 +32,25 @@ TEST(PlayerRowTest, RowsAreFixedColumnsWithSeparators) {
         {"Bob", HUMAN, 3, 2, 31, 20,
          "Bob" + std::string(29, ' ') + BAR + "HUMAN" + BAR + "003" + BAR + "002" + BAR + "00031" +
              BAR + "00020"},
+        // A computer player shows its strength in the same five columns;
+        // a byte that names no strength is a champion.
         {"Deep Blue", AI, 0, 0, 0, 0,
-         pad("Deep Blue") + BAR + " AI  " + BAR + "000" + BAR + "000" + BAR + "00000" + BAR +
+         pad("Deep Blue") + BAR + "CHAMP" + BAR + "000" + BAR + "000" + BAR + "00000" + BAR +
              "00000"},
-        // Any type but HUMAN is shown as a computer player.
+        {"Newbie", AI, 2, 1, 20, 29,
+         pad("Newbie") + BAR + "BEGIN" + BAR + "002" + BAR + "001" + BAR + "00020" + BAR + "00029",
+         1},
+        {"Clubber", AI, 0, 0, 0, 0,
+         pad("Clubber") + BAR + " CLUB" + BAR + "000" + BAR + "000" + BAR + "00000" + BAR + "00000",
+         2},
+        {"Odd byte", AI, 0, 0, 0, 0,
+         pad("Odd byte") + BAR + "CHAMP" + BAR + "000" + BAR + "000" + BAR + "00000" + BAR +
+             "00000",
+         200},
+        // A human's reserved byte shows nothing.
+        {"Ann", HUMAN, 0, 0, 0, 0,
+         pad("Ann") + BAR + "HUMAN" + BAR + "000" + BAR + "000" + BAR + "00000" + BAR + "00000", 1},
+        // Random inputs are shown as a computer player.
         {"Dice", RANDOM, 7, 0, 1, 15,
          pad("Dice") + BAR + " AI  " + BAR + "007" + BAR + "000" + BAR + "00001" + BAR + "00015"},
         // Wider numbers make the row longer; nothing is cut.
@@ -51,6 +68,7 @@ TEST(PlayerRowTest, RowsAreFixedColumnsWithSeparators) {
         PlayerRecord p;
         p.setName(c.name);
         p.setType(c.type);
+        p.setReserved(c.reserved);
         p.gamesPlayed = c.games;
         p.gamesWon = c.wins;
         p.pointsWon = c.won;

@@ -1,7 +1,8 @@
 // The player editor through the real loop, driven by real X keys and clicks:
 // what "&OK" and "&Cancel" (and the close icon) do to a new and to an
 // existing player, the type switch greying the key controls, the keys chosen
-// from the lists, the live preview, Escape not closing the window, and
+// from the lists, the live preview, Escape not closing the window,
+// "&Settings" choosing a computer player's strength in its pop-up, and
 // "&Add" on a full player list.
 #include "frontend/GameConfig.h"
 #include "frontend/MainMenu.h"
@@ -279,6 +280,124 @@ TEST_F(Editor, TheTypeSwitchGreysTheKeyControlsAndFreesSettings) {
     EXPECT_EQ(differs(e.nameLabel), 0);
     destroy_bitmap(a);
     destroy_bitmap(b);
+    delete ann;
+}
+
+// The middle of a widget of the "Computer player" pop-up on the screen: the
+// pop-up lies inside the editor.
+int popupX(PlayerEditor &e, Widget &w) {
+    return e.Widget::x() + e.strengthWindow.Widget::x() + w.x() + w.w() / 2;
+}
+int popupY(PlayerEditor &e, Widget &w) {
+    return e.Widget::y() + e.strengthWindow.Widget::y() + w.y() + w.h() / 2;
+}
+
+// "&Settings" opens "Computer player" over the editor showing the stored
+// strength; a strength clicked and confirmed there is stored with the rest
+// on the editor's "&OK", in the reserved byte. A choice cancelled in the
+// pop-up, or confirmed there but cancelled in the editor, changes nothing.
+struct SettingsCase {
+    const char *name;
+    int storedBefore;
+    // Which radio button is clicked (0 Beginner, 1 Club, 2 Champion), and
+    // whether the pop-up and then the editor are left with OK.
+    int clicked;
+    bool popupOk;
+    bool editorOk;
+    int storedAfter;
+};
+
+TEST_F(Editor, SettingsChoosesTheComputerPlayersStrengthInItsPopUp) {
+    const SettingsCase cases[] = {
+        {"Beginner chosen", 0, 0, true, true, 1},
+        {"Club chosen over Beginner", 1, 1, true, true, 2},
+        {"Champion chosen over Club", 2, 2, true, true, 0},
+        {"cancelled in the pop-up", 1, 1, false, true, 1},
+        {"cancelled in the editor", 0, 0, true, false, 0},
+        // A byte that names no strength shows Champion and stays unless a
+        // strength is chosen.
+        {"an unknown byte kept", 77, 2, false, true, 77},
+    };
+    for (const SettingsCase &c : cases) {
+        PlayerRecord *ann = makeAnn();
+        ann->setReserved(c.storedBefore);
+        PlayerEditor e;
+        centre(e);
+        RadioButton *radios[] = {&e.strengthWindow.beginner, &e.strengthWindow.club,
+                                 &e.strengthWindow.champion};
+        bool opened = false;
+        bool shownRight = false;
+        bool chosenShown = false;
+        std::string title;
+        PlayerRecord *answer = editWhile(e, ann, [&] {
+            clickOn(e, e.settings);
+            for (int i = 0; i < 100 && !e.strengthWindow.isOpen(); ++i) {
+                pause(20);
+            }
+            opened = e.strengthWindow.isOpen();
+            if (!opened) {
+                return;
+            }
+            pause(200);
+            const AiTuning::Strength before = strengthOfStored(c.storedBefore);
+            shownRight = e.strengthWindow.selected() == before;
+            RadioButton &r = *radios[c.clicked];
+            xtest::click(popupX(e, r), popupY(e, r));
+            pause(250);
+            chosenShown = r.isSelected();
+            if (c.clicked == 0 && c.popupOk) {
+                xtest::screenshot(testpaths::shots("editor-computer-player.png"));
+            }
+            Widget &close = c.popupOk ? static_cast<Widget &>(e.strengthWindow.ok)
+                                      : static_cast<Widget &>(e.strengthWindow.cancel);
+            xtest::click(popupX(e, close), popupY(e, close));
+            for (int i = 0; i < 100 && e.strengthWindow.isOpen(); ++i) {
+                pause(20);
+            }
+            pause(200);
+            clickOn(e, c.editorOk ? e.ok : e.cancel);
+        });
+        EXPECT_TRUE(opened) << c.name;
+        EXPECT_TRUE(shownRight) << c.name;
+        EXPECT_TRUE(chosenShown) << c.name;
+        EXPECT_FALSE(e.strengthWindow.isOpen()) << c.name;
+        EXPECT_EQ(answer, c.editorOk ? ann : nullptr) << c.name;
+        EXPECT_EQ(ann->reserved(), c.storedAfter) << c.name;
+        // Everything else is as it was.
+        expectAnn(*ann);
+        delete ann;
+    }
+}
+
+// The pop-up's title and its strengths by their hotkeys; Escape leaves it
+// like "&Cancel".
+TEST_F(Editor, ThePopUpAnswersItsHotkeysAndEscapeCancels) {
+    PlayerRecord *ann = makeAnn();
+    PlayerEditor e;
+    centre(e);
+    EXPECT_STREQ(e.strengthWindow.frame.text(), "Computer player");
+    bool clubByKey = false;
+    PlayerRecord *answer = editWhile(e, ann, [&] {
+        keys("ctrl+s");
+        for (int i = 0; i < 100 && !e.strengthWindow.isOpen(); ++i) {
+            pause(20);
+        }
+        keys("ctrl+l");
+        clubByKey = e.strengthWindow.club.isSelected() && !e.strengthWindow.champion.isSelected();
+        keys("Escape");
+        pause(200);
+        keys("ctrl+s");
+        for (int i = 0; i < 100 && !e.strengthWindow.isOpen(); ++i) {
+            pause(20);
+        }
+        keys("ctrl+b");
+        keys("ctrl+o");
+        pause(200);
+        keys("ctrl+o");
+    });
+    EXPECT_TRUE(clubByKey);
+    EXPECT_EQ(answer, ann);
+    EXPECT_EQ(ann->strength(), AiTuning::Strength::Beginner);
     delete ann;
 }
 

@@ -1,5 +1,6 @@
-// The computer opponent's contract: it answers its side's four inputs from
-// what it is told and nothing else; mirrored courts give mirrored inputs;
+// The computer opponent's contract, at every strength: it answers its
+// side's four inputs from what it is told and nothing else; mirrored courts
+// give mirrored inputs;
 // it serves when its side has the service and it stands in the zone; a
 // refused serve leaves it asking only while the ball lies still; it sees the
 // other side's serve start a rally; it waits without dithering.
@@ -18,12 +19,20 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace MatchTuning;
+using AiTuning::Strength;
 using aikit::sideX;
 
 namespace {
+const Strength STRENGTHS[] = {Strength::Beginner, Strength::Club, Strength::Champion};
+
+const char *nameOf(Strength s) {
+    return s == Strength::Beginner ? "Beginner" : (s == Strength::Club ? "Club" : "Champion");
+}
+
 class Opponent : public testing::Test {
 protected:
     framekit::GameFrames frames;
@@ -39,8 +48,9 @@ struct Match {
     aikit::Table table;
     bool right;
 
-    Match(const court::CourtSetup &s, bool aiRight, uint32_t seed = 1)
-        : computer(aiRight ? 1 : 0), table(s, aiRight ? static_cast<ai::Seat &>(person) : computer,
+    Match(const court::CourtSetup &s, bool aiRight, uint32_t seed = 1,
+          Strength strength = Strength::Champion)
+        : computer(aiRight ? 1 : 0, strength), table(s, aiRight ? static_cast<ai::Seat &>(person) : computer,
                                            aiRight ? static_cast<ai::Seat &>(computer) : person,
                                            seed),
           right(aiRight) {}
@@ -58,11 +68,13 @@ struct Match {
 
 // The opponent answers from the observations and the match's random numbers
 // alone: a fresh opponent told the same things answers the same, tick for
-// tick, whatever else runs meanwhile; and it does play, serving and
-// touching the ball.
-TEST_F(Opponent, ItAnswersFromWhatItIsToldAlone) {
+// tick, whatever else runs meanwhile (a search for a plan spread over ticks
+// included); and it does play, serving and touching the ball.
+TEST_F(Opponent, ItAnswersFromWhatItIsToldAloneAtEveryStrength) {
+    for (Strength strength : STRENGTHS) {
     for (bool aiRight : {false, true}) {
-        ai::AiController computer(aiRight ? 1 : 0);
+        SCOPED_TRACE(nameOf(strength));
+        ai::AiController computer(aiRight ? 1 : 0, strength);
         ai::RandomSeat random;
         aikit::Table table(frames.setup(), aiRight ? static_cast<ai::Seat &>(random) : computer,
                            aiRight ? static_cast<ai::Seat &>(computer) : random, 11);
@@ -90,14 +102,15 @@ TEST_F(Opponent, ItAnswersFromWhatItIsToldAlone) {
         EXPECT_GT(touches, 0) << "side " << side;
         // A second opponent, with a third one deciding in between on numbers
         // of its own.
-        ai::AiController again(side);
-        ai::AiController other(side);
+        ai::AiController again(side, strength);
+        ai::AiController other(side, strength);
         court::MatchRandom otherNumbers(99);
         for (size_t t = 0; t < told.size(); ++t) {
             other.decide(told[t], otherNumbers);
             court::SideInput in = again.decide(told[t], numbers[t]);
             ASSERT_TRUE(in == answered[t]) << "side " << side << " tick " << t;
         }
+    }
     }
 }
 
@@ -114,7 +127,8 @@ struct MirrorCase {
     bool serves;
 };
 
-class Mirrored : public Opponent, public testing::WithParamInterface<MirrorCase> {};
+class Mirrored : public Opponent,
+                 public testing::WithParamInterface<std::tuple<MirrorCase, Strength>> {};
 
 void setUpSide(Match &m, const MirrorCase &c) {
     const int ballX = sideX(m.right, c.ballDistance);
@@ -128,9 +142,10 @@ void setUpSide(Match &m, const MirrorCase &c) {
 }
 
 TEST_P(Mirrored, TheRightPlayerPressesTheMirrorOfTheLeftPlayersKeys) {
-    const MirrorCase &c = GetParam();
-    Match left(frames.setup(), false, 1000);
-    Match right(frames.setup(), true, 1000);
+    const MirrorCase &c = std::get<0>(GetParam());
+    const Strength strength = std::get<1>(GetParam());
+    Match left(frames.setup(), false, 1000, strength);
+    Match right(frames.setup(), true, 1000, strength);
     setUpSide(left, c);
     setUpSide(right, c);
     int compared = 0;
@@ -159,6 +174,7 @@ const float DOWN = static_cast<float>(3 * M_PI / 2);
 
 INSTANTIATE_TEST_SUITE_P(
     Courts, Mirrored,
+    testing::Combine(
     testing::Values(MirrorCase{"serving from outside the zone", 100, 300, 480, 0.0f, 0.0f, true},
                     MirrorCase{"serving from the zone", 260, 300, 480, 0.0f, 0.0f, true},
                     MirrorCase{"the other side serves", 300, 150, 480, 0.0f, 0.0f, false},
@@ -166,8 +182,9 @@ INSTANTIATE_TEST_SUITE_P(
                     MirrorCase{"a ball falling near the net", 330, 40, 60, 2.0f, DOWN, false},
                     MirrorCase{"a ball falling far back", 40, 330, 60, 2.0f, DOWN, false},
                     MirrorCase{"a ball coming over the net", 150, -150, 150, 14.0f, 2.6f, false}),
-    [](const testing::TestParamInfo<MirrorCase> &i) {
-        std::string n = i.param.name;
+    testing::ValuesIn(STRENGTHS)),
+    [](const testing::TestParamInfo<std::tuple<MirrorCase, Strength>> &i) {
+        std::string n = std::string(std::get<0>(i.param).name) + " " + nameOf(std::get<1>(i.param));
         for (char &ch : n) {
             ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
         }
@@ -183,7 +200,9 @@ class Serving : public Opponent, public testing::WithParamInterface<ServeCase> {
 
 TEST_P(Serving, WithTheServiceItWalksIntoTheZoneAndServesFromThere) {
     const ServeCase &c = GetParam();
-    Match m(frames.setup(), c.right);
+    for (Strength strength : STRENGTHS) {
+    SCOPED_TRACE(nameOf(strength));
+    Match m(frames.setup(), c.right, 1, strength);
     m.start(c.startDistance, 200, sideX(c.right, 380), true);
     int served = -1;
     int distanceAtServe = 0;
@@ -203,6 +222,7 @@ TEST_P(Serving, WithTheServiceItWalksIntoTheZoneAndServesFromThere) {
     // The ball went up from above the server.
     EXPECT_LE(std::abs(m.table.court.ball.x - m.blob().x), 10);
     EXPECT_LT(m.table.court.ball.y, m.blob().y - 100);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, Serving,
@@ -300,8 +320,10 @@ TEST_F(Opponent, WaitingItWalksStraightToItsPlaceAndStaysThere) {
 
 // A new match: everything it saw is forgotten, and it plays as a fresh one.
 TEST_F(Opponent, AfterAResetItPlaysAsAFreshOpponent) {
-    ai::AiController used(0);
-    ai::AiController fresh(0);
+    for (Strength strength : STRENGTHS) {
+    SCOPED_TRACE(nameOf(strength));
+    ai::AiController used(0, strength);
+    ai::AiController fresh(0, strength);
     ai::RandomSeat random;
     aikit::Table warmUp(frames.setup(), used, random, 3);
     for (int t = 0; t < 3000; ++t) {
@@ -315,12 +337,13 @@ TEST_F(Opponent, AfterAResetItPlaysAsAFreshOpponent) {
         b.tick();
         ASSERT_TRUE(a.last.side[0] == b.last.side[0]) << "tick " << t;
     }
+    }
 }
 } // namespace
 
 namespace {
 TEST(WaitingPlace, TheMiddleUntilAFewShotsThenWhereMostOfThemCanBeReached) {
-    ai::AiReadyPlace place;
+    ai::AiReadyPlace place(AiTuning::champion.reactionTicks);
     EXPECT_EQ(place.place(), 210);
     for (int i = 0; i < 7; ++i) {
         place.note(20, 20);

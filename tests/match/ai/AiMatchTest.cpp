@@ -144,7 +144,11 @@ TEST_F(WholeMatches, TheFiguresAreTheCourtsOwn) {
 // The court and the opponent are the same seen from either side: a match
 // that the right side opens from the mirrored place plays as the mirror
 // image of the one the left side opens, rally by rally, when nothing is left
-// to chance.
+// to chance. The court's own step is mirrored only to the pixel's rounding
+// (a ball's direction turned about the vertical is not always the same
+// float): the seats must press mirrored keys on mirrored courts every tick,
+// and the two matches are compared until the court itself rounds them a
+// pixel apart (which must not come before a good long stretch of play).
 TEST_F(WholeMatches, AMatchAndItsMirrorImagePlayAlike) {
     ai::AiController al(0), ar(1), bl(0), br(1);
     for (ai::AiController *c : {&al, &ar, &bl, &br}) {
@@ -156,11 +160,27 @@ TEST_F(WholeMatches, AMatchAndItsMirrorImagePlayAlike) {
     b.start(100, 700, 700, 1);
     int rallies = 0;
     long touches = 0;
-    for (int t = 0; t < 15000 && rallies < 4; ++t) {
+    bool roundedApart = false;
+    for (int t = 0; t < 15000 && rallies < 4 && !roundedApart; ++t) {
         bool live = a.court.ball.inPlay;
         int toucher = a.court.ball.touchingNow;
         a.tick();
         b.tick();
+        // The seats saw mirrored courts: mirrored keys.
+        for (int side = 0; side < 2; ++side) {
+            const court::SideInput &p = a.last.side[side];
+            const court::SideInput &q = b.last.side[1 - side];
+            ASSERT_TRUE(p.left == q.right && p.right == q.left && p.jump == q.jump &&
+                        p.serve == q.serve)
+                << "side " << side << " tick " << t;
+        }
+        if (a.court.ball.x != courtWidth - b.court.ball.x &&
+            std::abs(a.court.ball.x - (courtWidth - b.court.ball.x)) <= 1 &&
+            a.court.ball.y == b.court.ball.y) {
+            roundedApart = true;
+            EXPECT_GE(t, 2000) << "rounded a pixel apart";
+            break;
+        }
         ASSERT_EQ(a.court.blobs[0].x, courtWidth - b.court.blobs[1].x) << "tick " << t;
         ASSERT_EQ(a.court.blobs[0].y, b.court.blobs[1].y) << "tick " << t;
         ASSERT_EQ(a.court.blobs[1].x, courtWidth - b.court.blobs[0].x) << "tick " << t;
@@ -172,7 +192,7 @@ TEST_F(WholeMatches, AMatchAndItsMirrorImagePlayAlike) {
         rallies += live && !a.court.ball.inPlay ? 1 : 0;
         touches += a.court.ball.touchingNow >= 0 && a.court.ball.touchingNow != toucher ? 1 : 0;
     }
-    EXPECT_EQ(rallies, 4);
+    EXPECT_TRUE(rallies == 4 || roundedApart);
     EXPECT_GT(touches, 30);
 }
 

@@ -1,8 +1,11 @@
 // The golden matches: the court fed the recorded inputs plays each recorded
 // match again tick for tick (the hash chain, the final court, the score, the
 // touches, the rallies and the length); the seats looking at the same court
-// answer the recorded inputs.
+// answer the recorded inputs, and so do the seats the game makes for players
+// stored before computer players had a strength.
 #include "match/ai/MatchSimulator.h"
+#include "match/ai/PlayerType.h"
+#include "match/screen/Seats.h"
 #include "match/court/Court.h"
 #include "tests/match/GameFramesKit.h"
 #include "tests/match/golden/GoldenFile.h"
@@ -84,6 +87,27 @@ TEST_P(GoldenMatch, TheSeatsAnswerTheRecordedInputs) {
     }
     EXPECT_EQ(court::courtHash(match.court()), m.finalHash);
     EXPECT_EQ(match.over(), court::decided(match.court()));
+}
+
+// A player file written before strengths holds 0 in every record's reserved
+// byte: its computer players are made into seats that play the recorded
+// matches exactly as the computer opponent always did.
+TEST_P(GoldenMatch, ComputerPlayersOfAnOldPlayerFilePlayTheRecordedMatch) {
+    const int keys[4] = {82, 83, 84, 75};
+    const int oldByte = 0;
+    std::unique_ptr<ai::Seat> seats[2];
+    for (int side = 0; side < 2; ++side) {
+        seats[side] = m.seats[side] == golden::SeatKind::AI
+                          ? matchscreen::makeSeat(AI, keys, side, strengthOfStored(oldByte))
+                          : golden::seatOf(m.seats[side], side);
+    }
+    ai::SimulatedMatch match(frames.setup(), *seats[0], *seats[1], m.seed);
+    for (uint32_t t = 0; t < m.ticks; ++t) {
+        match.tick();
+        ASSERT_TRUE(same(match.lastInput().side[0], m.inputs[0][t])) << "left side, tick " << t;
+        ASSERT_TRUE(same(match.lastInput().side[1], m.inputs[1][t])) << "right side, tick " << t;
+    }
+    EXPECT_EQ(court::courtHash(match.court()), m.finalHash);
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, GoldenMatch, testing::ValuesIn(golden::fixtureFiles()),
