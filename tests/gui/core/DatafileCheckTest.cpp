@@ -323,3 +323,22 @@ TEST(DatafileCheck, ASkinWithDamagedDatafilesKeepsTheBuiltInLook) {
         EXPECT_EQ(skin.sample(i), nullptr);
     }
 }
+
+// Names from outside are never patterns: 40 stars answer at once (a
+// pattern matcher backtracks for ever on them), and a real file whose name
+// holds pattern characters is found.
+TEST(PlainFile, NamesAreNotPatterns) {
+    std::string stars(40, '*');
+    EXPECT_FALSE(PlainFile::exists(stars.c_str()));
+    EXPECT_FALSE(PlainFile::exists((scratch() + "/" + stars).c_str()));
+    Skin skin;
+    EXPECT_EQ(skin.loadSkin(stars.c_str()), GUI_NO_SKIN_FILE);
+    EXPECT_EQ(skin.loadFont(stars.c_str(), 0, 12), GUI_FILE_NOT_FOUND);
+    EXPECT_EQ(skin.loadBitmap(stars.c_str(), 0), GUI_FILE_NOT_FOUND);
+    std::string odd = scratch() + "/[a]*?.ini";
+    ASSERT_TRUE(skintest::writeText(odd, "[Skin]\n"));
+    EXPECT_TRUE(PlainFile::exists(odd.c_str()));
+    EXPECT_FALSE(PlainFile::exists(scratch().c_str())); // a directory
+    EXPECT_FALSE(PlainFile::exists(""));
+    EXPECT_FALSE(PlainFile::exists(nullptr));
+}
