@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class GameConfig;
 class MainMenu;
@@ -58,6 +59,9 @@ public:
     const std::string &replayFolder() const { return replayFolder_; }
 
     MainMenu *menu = nullptr;
+    // What the player is to be told when the menu opens next (a failed save
+    // of the settings, say).
+    std::vector<std::string> notices;
     PlayerDatabase *players = nullptr;
     GameConfig *config;
 

@@ -20,6 +20,7 @@
 #include "app/RunOverrides.h"
 #include "frontend/FrontEnd.h"
 #include "gui/core/Gui.h"
+#include "gui/windows/MessageBox.h"
 #include "match/screen/ReplayStore.h"
 
 #include <aldumb.h>
@@ -64,9 +65,11 @@ void startAllegro() {
 
 // After "Apply changes": the new mode, or the stored one when it is refused
 // (with this run's command-line settings on it again).
-void changeMode(GameConfig &config, RunOverrides &overrides) {
+void changeMode(GameConfig &config, RunOverrides &overrides, Application &app) {
     if (setModeFromConfig(config) == GUI_OK) {
-        overrides.save(config);
+        if (!overrides.save(config)) {
+            app.notices.push_back(config.saveFailure());
+        }
         return;
     }
     config.load();
@@ -178,15 +181,21 @@ int main(int argc, char **argv) {
         }
     } else {
         while (runFrontEnd(*app)) {
-            changeMode(*config, overrides);
+            changeMode(*config, overrides, *app);
             set_window_title("Jelly-Jumper");
         }
+    }
+    // The settings are saved while a box can still tell a failure.
+    overrides.restore(*config);
+    if (!config->save() && screen) {
+        MessageBox box("Jelly-Jumper");
+        box.setMode(MB_OK);
+        box.ask(config->saveFailure().c_str(), nullptr);
     }
     shutdownGui();
     allegro_exit();
     delete app;
-    overrides.restore(*config);
-    delete config; // saves
+    delete config; // saves again (a failure now is told on standard error)
     return status;
 }
 END_OF_MAIN()
