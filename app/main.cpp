@@ -46,12 +46,21 @@ int setModeFromConfig(const GameConfig &config) {
                            config.fullscreen, config.hw, config.refresh, config.skin);
 }
 
+// Why no window could be opened, on standard error (a box may not be
+// possible at all): "Jelly-Jumper cannot open a window: ...".
+void tellNoWindow(const char *why) {
+    const char *display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        why = "no X display is set (DISPLAY is empty)";
+    }
+    std::fprintf(stderr, "Jelly-Jumper cannot open a window: %s\n",
+                 why && *why ? why : "no X display was found");
+}
+
 void startAllegro() {
     set_uformat(U_ASCII);
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
-        // No display to show a box on (started without an X server, say).
-        std::fprintf(stderr, "jelly-jumper: the game cannot start: %s\n",
-                     allegro_error[0] ? allegro_error : "no X display was found");
+        tellNoWindow(allegro_error);
         std::exit(1);
     }
     install_keyboard();
@@ -165,7 +174,8 @@ int main(int argc, char **argv) {
     overrides.apply(*config);
     int code = setModeFromConfig(*config);
     if (code != GUI_OK) {
-        fatalError(code);
+        tellNoWindow(allegro_error[0] ? allegro_error : errorMessage(code));
+        fatalError(code); // a box too, where one can be shown; status 1
     }
     set_window_title("Jelly-Jumper");
     Application *app = new Application(config, paths.playerFile);
