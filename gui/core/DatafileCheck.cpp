@@ -23,6 +23,7 @@ constexpr std::uint32_t typeData = fourCc('D', 'A', 'T', 'A');
 constexpr std::uint32_t typeBitmap = fourCc('B', 'M', 'P', ' ');
 constexpr std::uint32_t typeSample = fourCc('S', 'A', 'M', 'P');
 constexpr std::uint32_t typePalette = fourCc('P', 'A', 'L', ' ');
+constexpr std::uint32_t typeInfo = fourCc('i', 'n', 'f', 'o'); // the grabber's settings, plain bytes
 
 constexpr std::size_t objectHeaderBytes = 12; // type and the chunk's two sizes
 constexpr std::size_t paletteBytes = 256 * 3; // r, g, b per entry
@@ -150,6 +151,7 @@ private:
             ok = objects(bodyEnd, depth + 1, fault) && finished(bodyEnd, fault);
             break;
         case typeData:
+        case typeInfo:
             break;
         case typeBitmap:
             ok = bitmap(body, stored, fault);
