@@ -3,11 +3,14 @@
 // them, and raw 8x8 fonts made from the built-in font.
 //
 //   fuzz_seed_corpus OUT_DIR   (writes OUT_DIR/<target>/<seed>)
+// The replay header first: it names a constant NAME_MAX, which the system
+// headers below define as a macro.
+#include "match/court/ReplayFile.h"
+
 #include "app/GameConfig.h"
 #include "frontend/MemoryPackfile.h"
 #include "frontend/PlayerDatabase.h"
 #include "frontend/PlayerRecord.h"
-#include "match/court/ReplayFile.h"
 
 #include <allegro.h>
 #include <cerrno>

@@ -193,8 +193,7 @@ TEST_F(GameConfigTest, ASaveKeepsOtherSectionsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(get_config_int("GRAPHICS", "hw", -1), 1);
     EXPECT_EQ(get_config_int("SOUND", "music_volume", -1), 12);
     std::string dir = path.substr(0, path.rfind('/'));
-    std::string listing = listing(dir);
-    EXPECT_EQ(listing, "Jelly.cfg\n");
+    EXPECT_EQ(listing(dir), "Jelly.cfg\n");
 }
 
 TEST_F(GameConfigTest, StaleTemporaryFilesAreRemovedAtStart) {
