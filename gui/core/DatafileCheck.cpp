@@ -255,7 +255,7 @@ private:
 
 bool DatafileCheck::checkBytes(const unsigned char *data, std::size_t size, std::string &fault) {
     fault.clear();
-    if (!data) {
+    if (!data && size != 0) {
         fault = "no data";
         return false;
     }

@@ -169,7 +169,14 @@ INSTANTIATE_TEST_SUITE_P(
                     RangeCase{"PLAYERS", "player2", "255", &GameConfig::player2, 1},
                     RangeCase{"PLAYERS", "player1", "-1", &GameConfig::player1, 0},
                     RangeCase{"SOUND", "sound_volume", "4294967296", &GameConfig::soundVolume, 255},
-                    RangeCase{"SOUND", "music_volume", "-4294967296", &GameConfig::musicVolume, 0}));
+                    RangeCase{"SOUND", "music_volume", "-4294967296", &GameConfig::musicVolume, 0}),
+    [](const testing::TestParamInfo<RangeCase> &i) {
+        std::string name = std::string(i.param.key) + "_" + i.param.text;
+        for (char &c : name) {
+            c = (c == '-') ? 'm' : c;
+        }
+        return name + "_" + std::to_string(i.index);
+    });
 } // namespace
 
 TEST_F(GameConfigTest, AWrappingNumberIsNotSavedBackWrapped) {

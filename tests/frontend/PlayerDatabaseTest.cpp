@@ -382,8 +382,7 @@ TEST_F(Database, ASaveIntoAMissingFolderIsReported) {
 // the second (where a kept copy used to be replaced by the empty file saved
 // at the first), and the player is told. Run as an ordinary user: root
 // reads a file of mode 000.
-void unreadableFileScenario(const std::string &dir, const std::string &path,
-                            const std::string &original) {
+void unreadableFileScenario(const std::string &path) {
     auto check = [](bool ok, const char *what) {
         if (!ok) {
             std::fprintf(stderr, "failed: %s\n", what);
@@ -401,15 +400,6 @@ void unreadableFileScenario(const std::string &dir, const std::string &path,
         check(!db.save(), "save held back");
         check(db.saveFailure().empty(), "no save failure told for it");
     }
-    check(chmod(path.c_str(), 0600) == 0, "chmod back");
-    check(testpaths::readFile(path) == original, "the file is as it was");
-    DIR *d = opendir(dir.c_str());
-    int others = 0;
-    while (dirent *e = readdir(d)) {
-        others += std::string(e->d_name).find("Jelly.plr") == 0 && std::string(e->d_name) != "Jelly.plr";
-    }
-    closedir(d);
-    check(others == 0, "no copies or temporary files");
     std::_Exit(0);
 }
 
@@ -422,10 +412,12 @@ TEST_F(Database, AnUnreadableFileIsNeverSavedOverAndThePlayerIsTold) {
             if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
                 std::_Exit(3);
             }
-            unreadableFileScenario(dir, path, threePlayers());
+            unreadableFileScenario(path);
         },
         testing::ExitedWithCode(0), "");
-    chmod(path.c_str(), 0600);
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(testpaths::readFile(path), threePlayers()); // as it was
+    EXPECT_EQ(files(), std::vector<std::string>{"Jelly.plr"}); // no copies, no temporary files
 }
 
 // Each damaged file gets a copy of its own: a later one never replaces an
@@ -460,7 +452,7 @@ TEST_F(Database, StaleTemporaryFilesAreRemovedAtLoad) {
     PlayerDatabase db(path.c_str());
     EXPECT_EQ(db.count(), 3);
     EXPECT_EQ(files(), (std::vector<std::string>{"Jelly.cfg.tmp-abcdef", "Jelly.plr",
-                                                 "Jelly.plr.bak", "Jelly.plr.backup",
+                                                 "Jelly.plr.backup", "Jelly.plr.bak",
                                                  "Jelly.plr.tmp-ab.def", "Jelly.plr.tmp-abc",
                                                  "Jelly.plr.tmp-abcdefg"}));
 }

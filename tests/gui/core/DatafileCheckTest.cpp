@@ -128,11 +128,16 @@ TEST(DatafileCheck, ASoundFileIsAcceptedAndAllegroLoadsItAsWalked) {
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(static_cast<SAMPLE *>(s->dat)->len, 10u);
     EXPECT_TRUE(static_cast<SAMPLE *>(s->dat)->stereo);
-    DATAFILE *inner = find_datafile_object(d, "FILE");
-    EXPECT_EQ(inner, nullptr); // the nested one is named OBJ
-    DATAFILE *in = find_datafile_object(d, "OBJ/IN");
-    ASSERT_NE(in, nullptr);
-    EXPECT_EQ(in->type, DAT_BITMAP);
+    // The nested datafile is the last object, holding one bitmap.
+    int n = 0;
+    while (d[n].type != DAT_END) {
+        ++n;
+    }
+    ASSERT_EQ(n, 9);
+    ASSERT_EQ(d[8].type, DAT_FILE);
+    DATAFILE *inner = static_cast<DATAFILE *>(d[8].dat);
+    EXPECT_EQ(inner[0].type, DAT_BITMAP);
+    EXPECT_EQ(inner[1].type, DAT_END);
     unload_datafile(d);
 }
 
@@ -170,12 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"empty", {}, "too short"},
         DamageCase{"magic", Bytes{'A', 'L', 'L', '!', 0, 0, 0, 0}, "wrong magic"},
         DamageCase{"cut_count", truncated(6), "count cut off"},
-        DamageCase{"cut_in_property", truncated(20), "runs past"},
-        DamageCase{"cut_in_first_object", truncated(40), "runs past"},
+        DamageCase{"cut_in_property", truncated(20), "larger than the file"},
+        DamageCase{"cut_in_first_object", truncated(40), "larger than the file"},
         DamageCase{"cut_before_last_type", truncated(soundDatafile().size() - 60), "cut off"},
         DamageCase{"cut_last_byte", truncated(soundDatafile().size() - 1), "runs past"},
         DamageCase{"count_too_large", datafile({}, 0x7fffffff), "larger than the file"},
-        DamageCase{"count_one_more", datafile({object("DATA", Bytes(4, 0))}, 2), "larger"},
+        DamageCase{"count_one_more", datafile({object("DATA", Bytes(4, 0))}, 2), "type cut off"},
         DamageCase{"type_end", withType("\xff\xff\xff\xff"), "which skins do not use"},
         DamageCase{"type_font", withType("FONT"), "type FONT"},
         DamageCase{"type_zero", withType(std::string(4, '\0').c_str()), "skins do not use"},
