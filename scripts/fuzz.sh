@@ -41,6 +41,7 @@ cmake -S "$root" -B "$fuzzdir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJJ_BUILD_TEST
 cmake --build "$fuzzdir" -j"$(nproc)" --target fuzz_targets
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export JJ_SKIN_DIR="$plain/run/skins" # the skin target's datafiles and fonts
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 failed=0
 for t in "${targets[@]}"; do
