@@ -20,6 +20,15 @@
 namespace {
 constexpr int windowed = GFX_AUTODETECT_WINDOWED;
 
+// The tests set the toolkit up again and again; at the end it is shut down
+// once, which frees every skin the set-ups made.
+class ShutDownAtTheEnd : public testing::Environment {
+public:
+    void TearDown() override { shutdownGui(); }
+};
+const testing::Environment *const shutDownAtTheEnd =
+    testing::AddGlobalTestEnvironment(new ShutDownAtTheEnd);
+
 TEST(ErrorMessages, FixedTexts) {
     const struct {
         int code;
