@@ -38,22 +38,29 @@ std::string folder(const std::string &out, const char *name) {
 
 bool playerFiles(const std::string &dir) {
     bool ok = true;
+    const std::string scratch = dir + "/.database"; // the database's own file, removed
     for (int players : {0, 1, 3}) {
-        PlayerDatabase db((dir + "/unused/none").c_str());
-        for (int i = 0; i < players; ++i) {
-            PlayerRecord p;
-            p.setName(i == 0 ? "Left" : (i == 1 ? "Right" : "Computer"));
-            p.setColour(40 * i, 200, 255 - 30 * i);
-            p.gamesPlayed = 3 * i;
-            p.gamesWon = i;
-            p.pointsWon = 15 * i;
-            p.pointsLost = 9 * i;
-            db.addCopy(&p);
-        }
         std::string bytes;
-        PACKFILE *f = memorypack::openWriter(&bytes);
-        ok = db.writeTo(f) && ok;
-        pack_fclose(f);
+        {
+            PlayerDatabase db(scratch.c_str());
+            while (db.count() > 0) {
+                db.remove(0); // whatever a new database starts with
+            }
+            for (int i = 0; i < players; ++i) {
+                PlayerRecord p;
+                p.setName(i == 0 ? "Left" : (i == 1 ? "Right" : "Computer"));
+                p.setColour(40 * i, 200, 255 - 30 * i);
+                p.gamesPlayed = 3 * i;
+                p.gamesWon = i;
+                p.pointsWon = 15 * i;
+                p.pointsLost = 9 * i;
+                db.addCopy(&p);
+            }
+            PACKFILE *f = memorypack::openWriter(&bytes);
+            ok = db.writeTo(f) && ok;
+            pack_fclose(f);
+        }
+        std::remove(scratch.c_str());
         ok = write(dir + "/players-" + std::to_string(players), bytes) && ok;
     }
     return ok;
