@@ -56,7 +56,12 @@ xpid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 display=":$(head -n1 "$work/display")"
 mount --bind /tmp/.X11-unix "$sys/tmp/.X11-unix"
-in_root env DISPLAY="$display" bash -c 'cd /src/jelly-jumper && exec ./scripts/run-game.sh --windowed' \
+# Started by chroot itself (not through the in_root function, which would
+# put a shell in between): chroot, env, bash and run-game.sh each exec the
+# next, so $game is the game's own process.
+chroot "$sys" env -i HOME=/root LANG=C.UTF-8 DISPLAY="$display" \
+  PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  bash -c 'cd /src/jelly-jumper && exec ./scripts/run-game.sh --windowed' \
   </dev/null >"$logs/run-game.log" 2>&1 &
 game=$!
 shown=0
@@ -73,7 +78,6 @@ if [ "$shown" -ne 1 ]; then
   echo "the game ended before its window opened:"; tail -30 "$logs/run-game.log"; exit 1
 fi
 stamp "the menu is on the screen ($logs/menu.png)"
-# chroot, env, bash and run-game.sh each exec the next: $game is the game.
 kill "$game" 2>/dev/null || true
 wait "$game" 2>/dev/null || true
 game=""
