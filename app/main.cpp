@@ -9,9 +9,11 @@
 // leaves. When the user applied new graphics settings, the mode is set
 // again: a mode the system refuses falls back to the settings stored in the
 // file, and when even those fail the program has no screen and ends with the
-// toolkit's report. The configuration is written after every successful
-// mode change and once more at the very end; a mode or skin given on the
-// command line holds for this run and is not written (RunOverrides).
+// toolkit's report. The skins of earlier modes are freed after each change,
+// so a hundred changes cost no more memory than one. The configuration is
+// written after every successful mode change and once more at the very end;
+// a mode or skin given on the command line holds for this run and is not
+// written (RunOverrides).
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/GameConfig.h"
@@ -192,6 +194,9 @@ int main(int argc, char **argv) {
     } else {
         while (runFrontEnd(*app)) {
             changeMode(*config, overrides, *app);
+            // The menu of the run before is gone and the next run loads its
+            // game data into the new skin: the earlier skins are unused.
+            releaseEarlierSkins();
             set_window_title("Jelly-Jumper");
         }
     }

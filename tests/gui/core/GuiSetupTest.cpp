@@ -78,6 +78,19 @@ TEST(InstallGui, SkinOfAnEarlierCallStaysUsable) {
     EXPECT_EQ(getpixel(first->bitmap(WINDOW), 5, 5), makecol(210, 210, 210));
 }
 
+// A program that sets the mode again and again frees the earlier skins
+// (a few megabytes each); the current one stays whole.
+TEST(InstallGui, EarlierSkinsAreFreedOnRequestAndTheCurrentOneStays) {
+    ASSERT_EQ(installGui("default", 32, 640, 480, windowed, false), GUI_OK);
+    ASSERT_EQ(installGui("default", 32, 640, 480, windowed, false), GUI_OK);
+    Skin *current = gui::currentSkin;
+    releaseEarlierSkins();
+    releaseEarlierSkins(); // nothing left: nothing happens
+    ASSERT_EQ(gui::currentSkin, current);
+    ASSERT_NE(current->bitmap(BUTTON), nullptr);
+    EXPECT_EQ(getpixel(current->bitmap(WINDOW), 5, 5), makecol(210, 210, 210));
+}
+
 TEST(InstallGui, LoadsTheNamedSkinFile) {
     std::string dir = testpaths::scratchDir("guisetup");
     std::string ini = dir + "/look.ini";
