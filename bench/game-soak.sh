@@ -44,7 +44,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 
 rss() { awk '/^VmRSS:/ {print $2}' "/proc/$game/status"; }
-window() { xdotool search --name '^Jelly-Jumper$' 2>/dev/null | head -n1; }
+window() { xdotool search --name '^Jelly-Jumper$' 2>/dev/null | head -n1 || true; }
 waitWindow() {
   for _ in $(seq 200); do
     w=$(window)
