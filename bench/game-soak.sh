@@ -18,7 +18,10 @@ work=$(mktemp -d /tmp/jj-game-soak-XXXXXX)
 xpid=""
 game=""
 cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null || true
+  if [ -n "$game" ]; then
+    kill "$game" 2>/dev/null || true
+    { wait "$game"; } 2>/dev/null || true # Allegro ends on SIGTERM by abort()
+  fi
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
   rm -rf "$work"
 }
