@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace net {
 class NetTransport;
@@ -81,6 +82,10 @@ public:
     GameConfig &config() const { return config_; }
     // Where the front-end run finds its player database.
     const std::string &playerFile() const { return playerFile_; }
+    // What the player is to be told when the menu opens next (a failed save
+    // of the settings, say): added by the shell, taken by the front-end run.
+    void addNotice(const std::string &text) { notices_.push_back(text); }
+    std::vector<std::string> takeNotices() { return std::move(notices_); }
 
 private:
     // Keep a played match as a replay (a failure is reported, not fatal).
@@ -88,6 +93,7 @@ private:
 
     GameConfig &config_;
     std::string playerFile_;
+    std::vector<std::string> notices_;
     std::unique_ptr<court::CourtSetup> courtSetup_;
     std::string replayFolder_ = "replays";
     int lastFrameRate_ = 0;

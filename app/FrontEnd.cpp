@@ -7,6 +7,9 @@
 #include "frontend/MainMenu.h"
 #include "frontend/PlayerDatabase.h"
 #include "frontend/StarterPlayers.h"
+#include "gui/windows/MessageBox.h"
+
+#include <string>
 
 bool welcomeFirstStart(PlayerDatabase &players, GameConfig &config) {
     if (players.loadState() != PlayerDatabase::LOAD_MISSING || players.count() != 0 ||
@@ -18,10 +21,25 @@ bool welcomeFirstStart(PlayerDatabase &players, GameConfig &config) {
     return true;
 }
 
+namespace {
+// The statistics of a match reach the file at once, and a failure is told
+// when the menu shows again.
+void saveAfterMatch(MainMenu &menu, PlayerDatabase &players) {
+    if (!players.save()) {
+        menu.tell(players.saveFailure());
+    }
+}
+} // namespace
+
 bool startMatch(Application &app, MainMenu &menu, PlayerDatabase &players) {
-    return app.playMatch(players, menu.optionsPanel.selectedPlayer1(),
-                         menu.optionsPanel.selectedPlayer2(), menu.soundPanel.audibleSoundVolume(),
-                         menu.soundPanel.audibleMusicVolume());
+    const bool played = app.playMatch(players, menu.optionsPanel.selectedPlayer1(),
+                                      menu.optionsPanel.selectedPlayer2(),
+                                      menu.soundPanel.audibleSoundVolume(),
+                                      menu.soundPanel.audibleMusicVolume());
+    if (played) {
+        saveAfterMatch(menu, players);
+    }
+    return played;
 }
 
 bool measureFrameRate(Application &app, MainMenu &menu, PlayerDatabase &players) {
@@ -38,10 +56,14 @@ bool runMenu(Application &app, MainMenu &menu, PlayerDatabase &players) {
             startMatch(app, menu, players);
             break;
         case HOST_GAME:
-            hostNetworkGame(app, menu, players);
+            if (hostNetworkGame(app, menu, players)) {
+                saveAfterMatch(menu, players);
+            }
             break;
         case JOIN_GAME:
-            joinNetworkGame(app, menu, players);
+            if (joinNetworkGame(app, menu, players)) {
+                saveAfterMatch(menu, players);
+            }
             break;
         case PROFILE:
             measureFrameRate(app, menu, players);
@@ -62,5 +84,16 @@ bool runFrontEnd(Application &app) {
     welcomeFirstStart(players, app.config());
     app.loadGameData();
     MainMenu menu(&app.config(), &players);
-    return runMenu(app, menu, players);
+    menu.tell(players.notice());
+    for (const std::string &text : app.takeNotices()) {
+        menu.tell(text);
+    }
+    const bool applied = runMenu(app, menu, players);
+    // Saved while a box can still tell a failure.
+    if (!players.save() && !players.saveFailure().empty()) {
+        MessageBox box("Jelly-Jumper");
+        box.setMode(MB_OK);
+        box.ask(players.saveFailure().c_str(), &menu);
+    }
+    return applied;
 }

@@ -6,7 +6,10 @@
 // database is read from the player file when the run starts (with no file
 // yet, the two starter players, paired in the configuration), the menu dies
 // first when it ends (its panels write their settings into the
-// configuration), then the database (which writes "Jelly.plr").
+// configuration), then the database (which writes "Jelly.plr"). What the
+// player must learn about the player file (unreadable, damaged, not saved)
+// is told in a message box over the menu; the statistics are saved after
+// every match.
 //
 // A match is played between the players selected in the two lists of the
 // game options (none when both lists select the same player, or when a

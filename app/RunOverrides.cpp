@@ -45,11 +45,12 @@ void RunOverrides::restore(GameConfig &config) const {
     }
 }
 
-void RunOverrides::save(GameConfig &config) const {
+bool RunOverrides::save(GameConfig &config) const {
     int fullscreen = config.fullscreen;
     std::string skin = config.skin;
     restore(config);
-    config.save();
+    bool saved = config.save();
     config.fullscreen = fullscreen;
     std::snprintf(config.skin, sizeof config.skin, "%s", skin.c_str());
+    return saved;
 }

@@ -27,7 +27,7 @@ public:
     // Writes `config` to its file with the stored values of the settings
     // the player left as the command line set them; `config` keeps the
     // overrides in memory.
-    void save(GameConfig &config) const;
+    bool save(GameConfig &config) const;
     // Gives `config` back the stored values of those settings, for its last
     // save when it is destroyed.
     void restore(GameConfig &config) const;

@@ -9,9 +9,11 @@
 // leaves. When the user applied new graphics settings, the mode is set
 // again: a mode the system refuses falls back to the settings stored in the
 // file, and when even those fail the program has no screen and ends with the
-// toolkit's report. The configuration is written after every successful
-// mode change and once more at the very end; a mode or skin given on the
-// command line holds for this run and is not written (RunOverrides).
+// toolkit's report. The skins of earlier modes are freed after each change,
+// so a hundred changes cost no more memory than one. The configuration is
+// written after every successful mode change and once more at the very end;
+// a mode or skin given on the command line holds for this run and is not
+// written (RunOverrides).
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "frontend/GameConfig.h"
@@ -21,6 +23,7 @@
 #include "app/FrontEnd.h"
 #include "gui/core/Gui.h"
 #include "gui/core/KeyLatch.h"
+#include "gui/windows/MessageBox.h"
 #include "match/screen/ReplayStore.h"
 
 #include <aldumb.h>
@@ -46,12 +49,21 @@ int setModeFromConfig(const GameConfig &config) {
                            config.fullscreen, config.hw, config.refresh, config.skin);
 }
 
+// Why no window could be opened, on standard error (a box may not be
+// possible at all): "Jelly-Jumper cannot open a window: ...".
+void tellNoWindow(const char *why) {
+    const char *display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        why = "no X display is set (DISPLAY is empty)";
+    }
+    std::fprintf(stderr, "Jelly-Jumper cannot open a window: %s\n",
+                 why && *why ? why : "no X display was found");
+}
+
 void startAllegro() {
     set_uformat(U_ASCII);
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
-        // No display to show a box on (started without an X server, say).
-        std::fprintf(stderr, "jelly-jumper: the game cannot start: %s\n",
-                     allegro_error[0] ? allegro_error : "no X display was found");
+        tellNoWindow(allegro_error);
         std::exit(1);
     }
     install_keyboard();
@@ -71,9 +83,11 @@ void startAllegro() {
 
 // After "Apply changes": the new mode, or the stored one when it is refused
 // (with this run's command-line settings on it again).
-void changeMode(GameConfig &config, RunOverrides &overrides) {
+void changeMode(GameConfig &config, RunOverrides &overrides, Application &app) {
     if (setModeFromConfig(config) == GUI_OK) {
-        overrides.save(config);
+        if (!overrides.save(config)) {
+            app.addNotice(config.saveFailure());
+        }
         return;
     }
     config.load();
@@ -164,12 +178,13 @@ int main(int argc, char **argv) {
     }
     startAllegro();
     GamePaths paths = settleIn();
-    GameConfig config(paths.configFile.c_str()); // saves when it goes
+    GameConfig config(paths.configFile.c_str()); // saves again when it goes
     RunOverrides overrides(line.fullscreen, line.skin);
     overrides.apply(config);
     int code = setModeFromConfig(config);
     if (code != GUI_OK) {
-        fatalError(code);
+        tellNoWindow(allegro_error[0] ? allegro_error : errorMessage(code));
+        fatalError(code); // a box too, where one can be shown; status 1
     }
     set_window_title("Jelly-Jumper");
     {
@@ -186,15 +201,24 @@ int main(int argc, char **argv) {
             }
         } else {
             while (runFrontEnd(app)) {
-                changeMode(config, overrides);
+                changeMode(config, overrides, app);
+                // The menu of the run before is gone and the next run loads
+                // its game data into the new skin: the earlier skins are unused.
+                releaseEarlierSkins();
                 set_window_title("Jelly-Jumper");
             }
+        }
+        // The settings are saved while a box can still tell a failure.
+        overrides.restore(config);
+        if (!config.save() && screen) {
+            MessageBox box("Jelly-Jumper");
+            box.setMode(MB_OK);
+            box.ask(config.saveFailure().c_str(), nullptr);
         }
         shutdownGui();
         keylatch::remove();
         allegro_exit();
     }
-    overrides.restore(config);
-    return status;
+    return status; // the settings are saved again as they go (a failure then on standard error)
 }
 END_OF_MAIN()

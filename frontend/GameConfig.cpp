@@ -1,8 +1,15 @@
 #include "frontend/GameConfig.h"
 
+#include "frontend/SafeFile.h"
+
 #include <allegro.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 // Copies at most size - 1 characters and always terminates.
@@ -11,32 +18,96 @@ void copyText(char *dst, size_t size, const char *src) {
 }
 
 // A value that is not a decimal integer at all (a hand-edited file with
-// "abc" in it) gives the default rather than Allegro's 0.
-int readInt(const char *section, const char *key, int def) {
+// "abc" in it) gives nothing rather than Allegro's 0; the number is read
+// wide, so 4294967328 is that number and not 32 wrapped.
+bool readNumber(const char *section, const char *key, long long &out) {
     const char *text = get_config_string(section, key, nullptr);
     if (!text) {
-        return def;
+        return false;
     }
     char *end = nullptr;
-    long value = std::strtol(text, &end, 10);
+    errno = 0;
+    long long value = std::strtoll(text, &end, 10);
+    if (errno == ERANGE) {
+        return false;
+    }
     while (end && (*end == ' ' || *end == '\t')) {
         ++end;
     }
     if (end == text || (end && *end != '\0')) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+// A number of lo..hi; anything else gives the default.
+int readInt(const char *section, const char *key, int def, int lo, int hi) {
+    long long v = 0;
+    if (!readNumber(section, key, v) || v < lo || v > hi) {
         return def;
     }
-    return static_cast<int>(value);
+    return static_cast<int>(v);
+}
+
+// A number beyond lo..hi is taken as the nearest end.
+int readClamped(const char *section, const char *key, int def, int lo, int hi) {
+    long long v = 0;
+    if (!readNumber(section, key, v)) {
+        return def;
+    }
+    return v < lo ? lo : (v > hi ? hi : static_cast<int>(v));
 }
 
 // Volumes are bytes everywhere else (sliders 0..255, sample volume).
 int readVolume(const char *section, const char *key, int def) {
-    int v = readInt(section, key, def);
-    return v < 0 ? 0 : (v > 255 ? 255 : v);
+    return readClamped(section, key, def, 0, 255);
+}
+
+// Colour depths a graphics mode can have.
+int readDepth(const char *section, const char *key, int def) {
+    int v = readInt(section, key, def, 8, 32);
+    return (v == 8 || v == 15 || v == 16 || v == 24 || v == 32) ? v : def;
+}
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+// The current configuration's entries of `section` ("" the global ones).
+Entries entriesOf(const char *section) {
+    Entries out;
+    const char **names = nullptr;
+    int n = list_config_entries(section, &names);
+    for (int i = 0; i < n; ++i) {
+        const char *v = get_config_string(section, names[i], nullptr);
+        if (names[i][0] != '\0' && v) {
+            out.emplace_back(names[i], v);
+        }
+    }
+    free_config_entries(&names);
+    return out;
+}
+
+void setEntry(std::vector<std::pair<std::string, Entries>> &sections, const std::string &section,
+              const std::string &key, const std::string &value) {
+    for (auto &s : sections) {
+        if (s.first == section) {
+            for (auto &e : s.second) {
+                if (e.first == key) {
+                    e.second = value;
+                    return;
+                }
+            }
+            s.second.emplace_back(key, value);
+            return;
+        }
+    }
+    sections.push_back({section, Entries{{key, value}}});
 }
 } // namespace
 
 GameConfig::GameConfig(const char *name) {
     copyText(fileName, sizeof fileName, name);
+    removeStaleTemporaries();
     load();
 }
 
@@ -45,34 +116,80 @@ GameConfig::~GameConfig() { save(); }
 void GameConfig::load() {
     set_config_file(fileName);
     copyText(skin, sizeof skin, get_config_string("GRAPHICS", "skin", ConfigDefaults::skin));
-    fullscreen = readInt("GRAPHICS", "fullscreen", ConfigDefaults::fullscreen);
-    hw = readInt("GRAPHICS", "hw", ConfigDefaults::hw);
-    refresh = readInt("GRAPHICS", "refresh", ConfigDefaults::refresh);
-    colorDepth = readInt("GRAPHICS", "color_depth", ConfigDefaults::colorDepth);
-    player1 = readInt("PLAYERS", "player1", ConfigDefaults::player1);
-    player2 = readInt("PLAYERS", "player2", ConfigDefaults::player2);
+    fullscreen = readInt("GRAPHICS", "fullscreen", ConfigDefaults::fullscreen, 0, 1);
+    hw = readInt("GRAPHICS", "hw", ConfigDefaults::hw, 0, 1);
+    refresh = readInt("GRAPHICS", "refresh", ConfigDefaults::refresh, 0, ConfigLimits::maxRefresh);
+    colorDepth = readDepth("GRAPHICS", "color_depth", ConfigDefaults::colorDepth);
+    player1 = readInt("PLAYERS", "player1", ConfigDefaults::player1, 0, ConfigLimits::maxPlayer);
+    player2 = readInt("PLAYERS", "player2", ConfigDefaults::player2, 0, ConfigLimits::maxPlayer);
     soundVolume = readVolume("SOUND", "sound_volume", ConfigDefaults::soundVolume);
     musicVolume = readVolume("SOUND", "music_volume", ConfigDefaults::musicVolume);
-    netPort = readInt("NETWORK", "net_port", ConfigDefaults::netPort);
-    if (netPort < 1 || netPort > 65535) {
-        netPort = ConfigDefaults::netPort;
-    }
-    netDelay = readInt("NETWORK", "net_delay", ConfigDefaults::netDelay);
-    netDelay = netDelay < 0 ? 0 : (netDelay > ConfigDefaults::netDelayMax ? ConfigDefaults::netDelayMax : netDelay);
+    netPort = readInt("NETWORK", "net_port", ConfigDefaults::netPort, 1, 65535);
+    netDelay = readClamped("NETWORK", "net_delay", ConfigDefaults::netDelay, 0,
+                           ConfigDefaults::netDelayMax);
 }
 
-void GameConfig::save() {
+bool GameConfig::save() {
+    // The file's other sections and keys are kept: they are read from
+    // Allegro's copy of it, and the text is written by SafeFile (never by
+    // Allegro, which truncates and rewrites in place).
     set_config_file(fileName);
-    set_config_string("GRAPHICS", "skin", skin);
-    set_config_int("GRAPHICS", "fullscreen", fullscreen);
-    set_config_int("GRAPHICS", "hw", hw);
-    set_config_int("GRAPHICS", "refresh", refresh);
-    set_config_int("GRAPHICS", "color_depth", colorDepth);
-    set_config_int("PLAYERS", "player1", player1);
-    set_config_int("PLAYERS", "player2", player2);
-    set_config_int("SOUND", "sound_volume", soundVolume);
-    set_config_int("SOUND", "music_volume", musicVolume);
-    set_config_int("NETWORK", "net_port", netPort);
-    set_config_int("NETWORK", "net_delay", netDelay);
-    flush_config_file();
+    std::vector<std::pair<std::string, Entries>> sections;
+    Entries global = entriesOf(nullptr);
+    const char **names = nullptr;
+    int n = list_config_sections(&names);
+    for (int i = 0; i < n; ++i) {
+        std::string name = names[i];
+        if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
+            name = name.substr(1, name.size() - 2);
+        }
+        if (!name.empty()) {
+            sections.push_back({name, entriesOf(name.c_str())});
+        }
+    }
+    free_config_entries(&names);
+    setEntry(sections, "GRAPHICS", "skin", skin);
+    setEntry(sections, "GRAPHICS", "fullscreen", std::to_string(fullscreen));
+    setEntry(sections, "GRAPHICS", "hw", std::to_string(hw));
+    setEntry(sections, "GRAPHICS", "refresh", std::to_string(refresh));
+    setEntry(sections, "GRAPHICS", "color_depth", std::to_string(colorDepth));
+    setEntry(sections, "PLAYERS", "player1", std::to_string(player1));
+    setEntry(sections, "PLAYERS", "player2", std::to_string(player2));
+    setEntry(sections, "SOUND", "sound_volume", std::to_string(soundVolume));
+    setEntry(sections, "SOUND", "music_volume", std::to_string(musicVolume));
+    setEntry(sections, "NETWORK", "net_port", std::to_string(netPort));
+    setEntry(sections, "NETWORK", "net_delay", std::to_string(netDelay));
+    std::string text;
+    for (const auto &e : global) {
+        text += e.first + " = " + e.second + "\n";
+    }
+    for (const auto &s : sections) {
+        text += (text.empty() ? "[" : "\n[") + s.first + "]\n";
+        for (const auto &e : s.second) {
+            text += e.first + " = " + e.second + "\n";
+        }
+    }
+    int error = SafeFile::replace(fileName, text);
+    saveError_ = error == 0 ? "" : std::strerror(error);
+    if (error != 0) {
+        std::fprintf(stderr, "Jelly-Jumper could not save its settings in %s: %s\n", fileName,
+                     saveError_.c_str());
+        return false;
+    }
+    // Allegro's copy is read again from the file just written.
+    set_config_file(fileName);
+    return true;
+}
+
+std::string GameConfig::saveFailure() const {
+    if (saveError_.empty()) {
+        return "";
+    }
+    const char *slash = std::strrchr(fileName, '/');
+    return std::string("The settings could not be saved in ") + (slash ? slash + 1 : fileName) +
+           ": " + saveError_ + ".";
+}
+
+int GameConfig::removeStaleTemporaries() const {
+    return SafeFile::removeStaleTemporaries(fileName);
 }

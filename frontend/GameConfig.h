@@ -1,12 +1,18 @@
 // GameConfig: the game's settings in "Jelly.cfg".
 //
-// An Allegro configuration file with the sections GRAPHICS, PLAYERS and
-// SOUND. The object reads the file when it is created and writes it back when
+// An Allegro configuration file with the sections GRAPHICS, PLAYERS, SOUND and
+// NETWORK. The object reads the file when it is created and writes it back when
 // asked and when it is destroyed. Other code switches Allegro's current
 // configuration file (skins, play lists, toolkit settings), so load and save
-// always select the game's file first. Values are taken as they are read:
-// the panels that edit them keep them in range.
+// always select the game's file first. A number outside its valid range
+// (ConfigLimits) gives its default, a volume beyond 0..255 the nearest end.
+// A save writes the whole file anew through SafeFile (temporary file, flushed,
+// renamed, the directory flushed), keeping sections and keys it does not
+// know, and answers whether it worked; temporary files of interrupted saves
+// are removed when the object is created.
 #pragma once
+
+#include <string>
 
 class GameConfig {
 public:
@@ -16,7 +22,11 @@ public:
     GameConfig &operator=(const GameConfig &) = delete;
 
     void load();
-    void save();
+    // False when the file could not be written (also told on standard
+    // error); saveFailure() then words it for a message box.
+    bool save();
+    std::string saveFailure() const;
+    int removeStaleTemporaries() const;
 
     char fileName[256];
     char skin[256];
@@ -33,7 +43,15 @@ public:
     // default and the nearest bound.
     int netPort;
     int netDelay;
+
+private:
+    std::string saveError_;
 };
+
+namespace ConfigLimits {
+constexpr int maxRefresh = 999; // Hz; the menu's field holds three digits, 0 asks for none
+constexpr int maxPlayer = 254;  // database positions (255 players at most)
+} // namespace ConfigLimits
 
 namespace ConfigDefaults {
 constexpr const char *skin = "skins/QNXAmiga.ini";

@@ -56,6 +56,24 @@ MainMenu::MainMenu(GameConfig *config, PlayerDatabase *players)
 
 MainMenu::~MainMenu() = default;
 
+void MainMenu::tell(const std::string &text) {
+    if (!text.empty()) {
+        toTell_.push_back(text);
+    }
+}
+
+bool MainMenu::updatePlayer(DialogState *s) {
+    bool goOn = Dialog::updatePlayer(s);
+    if (goOn && !toTell_.empty()) {
+        std::string text = toTell_.front();
+        toTell_.pop_front();
+        MessageBox box("Jelly-Jumper");
+        box.setMode(MB_OK);
+        box.ask(text.c_str(), this);
+    }
+    return goOn;
+}
+
 MenuChoice MainMenu::choose() {
     playersPanel.refresh();
     execute(&optionsPanel.practise);

@@ -31,6 +31,9 @@
 #include "gui/core/Dialog.h"
 #include "music/ModulePlayer.h"
 
+#include <deque>
+#include <string>
+
 class GameConfig;
 class PlayerDatabase;
 
@@ -64,6 +67,12 @@ public:
     void setSkin(Skin *s) override;
     // The embedded panels hear it first; then the menu acts on its controls.
     void notify(Widget *w, int msg, int arg) override;
+    // Something the player must learn (a file that could not be read or
+    // saved): shown in a message box over the menu as soon as the menu is
+    // on the screen, one box per text, in order.
+    void tell(const std::string &text);
+    // One pass of the loop, then the first text still to tell.
+    bool updatePlayer(DialogState *s) override;
 
     Wallpaper background;
     RaisedPanel frame;
@@ -92,4 +101,5 @@ private:
     GameConfig *config_;
     PlayerDatabase *players_;
     MenuChoice choice_ = LEAVE;
+    std::deque<std::string> toTell_;
 };

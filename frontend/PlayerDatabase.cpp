@@ -7,6 +7,7 @@
 // readers see either the old or the new file, never a part.
 #include "frontend/PlayerDatabase.h"
 
+#include "frontend/SafeFile.h"
 #include "frontend/MemoryPackfile.h"
 #include "frontend/PlayerRecord.h"
 
@@ -38,57 +39,6 @@ int readWholeFile(const std::string &path, std::string &out) {
     return error;
 }
 
-// The mode a replacement file gets: the old file's, else the usual one.
-mode_t modeFor(const std::string &path) {
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0) {
-        return st.st_mode & 07777;
-    }
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-bool writeAll(int fd, const std::string &bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Write `bytes` to a temporary file beside `path`, flush it to the disk and
-// rename it over `path`. 0, or the errno of the failure (the temporary file
-// is then removed and `path` is untouched).
-int replaceFile(const std::string &path, const std::string &bytes) {
-    std::string temp = path + ".XXXXXX";
-    int fd = mkstemp(&temp[0]);
-    if (fd < 0) {
-        return errno;
-    }
-    bool ok = writeAll(fd, bytes) && fchmod(fd, modeFor(path)) == 0 && fsync(fd) == 0;
-    int error = ok ? 0 : errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        unlink(temp.c_str());
-        return error != 0 ? error : EIO;
-    }
-    return 0;
-}
 } // namespace
 
 PlayerDatabase::PlayerDatabase(const char *fileName) : fileName_(fileName ? fileName : "") {
@@ -168,23 +118,31 @@ bool PlayerDatabase::writeTo(PACKFILE *f) {
 }
 
 void PlayerDatabase::load() {
+    SafeFile::removeStaleTemporaries(fileName_);
     std::string bytes;
     int error = readWholeFile(fileName_, bytes);
     damagedBytes_.clear();
+    readError_ = 0;
+    keptAs_.clear();
     if (error == ENOENT || error == ENOTDIR) {
         loadState_ = LOAD_MISSING;
         needsBackup_ = false;
         return;
     }
     if (error != 0) {
+        // Never saved over (save() holds back) and never kept aside: the
+        // file may be sound and only unreadable to us for now.
         loadState_ = LOAD_UNREADABLE;
-        needsBackup_ = true;
+        needsBackup_ = false;
+        readError_ = error;
+        report("cannot read (nothing is saved over it this run)", fileName_, error);
         return;
     }
     PACKFILE *f = memorypack::openReader(bytes.data(), static_cast<long>(bytes.size()));
     if (!f) {
         loadState_ = LOAD_UNREADABLE;
-        needsBackup_ = true;
+        needsBackup_ = false;
+        readError_ = ENOMEM;
         return;
     }
     loadState_ = readFrom(f);
@@ -195,58 +153,93 @@ void PlayerDatabase::load() {
     }
 }
 
-// A damaged original goes to "<name>.bak" before it is replaced: a hard
-// link when the file system allows one (it works even for a file that could
-// not be read), otherwise a copy of the bytes read at load time.
+// A damaged original is kept under a free copy name (SafeFile::keepCopy)
+// before it is replaced; an earlier kept copy is never overwritten.
 bool PlayerDatabase::keepOriginalAside() {
-    std::string backup = backupName();
     struct stat st;
     if (stat(fileName_.c_str(), &st) != 0 && errno == ENOENT) {
         return true; // nothing left to keep
     }
-    if (unlink(backup.c_str()) != 0 && errno != ENOENT) {
-        report("could not replace the backup", backup, errno);
+    std::string copy = SafeFile::keepCopy(fileName_, damagedBytes_);
+    if (copy.empty()) {
+        int error = errno;
+        report("could not keep the damaged file aside", fileName_, error);
+        saveError_ = "the damaged file could not be kept aside (" +
+                     std::string(std::strerror(error)) + ")";
         return false;
     }
-    if (link(fileName_.c_str(), backup.c_str()) == 0) {
-        return true;
-    }
-    if (loadState_ == LOAD_UNREADABLE) {
-        report("could not keep the unreadable file aside as", backup, errno);
-        return false;
-    }
-    int error = replaceFile(backup, damagedBytes_);
-    if (error != 0) {
-        report("could not keep the damaged file aside as", backup, error);
-        return false;
-    }
+    keptAs_ = copy;
     return true;
 }
 
 bool PlayerDatabase::save() {
+    saveError_.clear();
+    if (loadState_ == LOAD_UNREADABLE) {
+        return false; // held back: told once at load time
+    }
     std::string bytes;
     PACKFILE *f = memorypack::openWriter(&bytes);
     if (!f) {
         report("out of memory while saving", fileName_, ENOMEM);
+        saveError_ = std::strerror(ENOMEM);
         return false;
     }
     bool written = writeTo(f);
     pack_fclose(f);
     if (!written) {
         report("could not serialise", fileName_, EIO);
+        saveError_ = std::strerror(EIO);
         return false;
     }
     if (needsBackup_ && !keepOriginalAside()) {
         return false;
     }
-    int error = replaceFile(fileName_, bytes);
+    int error = SafeFile::replace(fileName_, bytes);
     if (error != 0) {
         report("could not save", fileName_, error);
+        saveError_ = std::strerror(error);
         return false;
     }
     needsBackup_ = false;
     damagedBytes_.clear();
     return true;
+}
+
+std::string PlayerDatabase::backupName() const {
+    return keptAs_.empty() ? SafeFile::freeCopyName(fileName_) : keptAs_;
+}
+
+namespace {
+std::string baseName(const std::string &path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+} // namespace
+
+std::string PlayerDatabase::notice() const {
+    std::string name = baseName(fileName_);
+    switch (loadState_) {
+    case LOAD_UNREADABLE:
+        return name + " cannot be read (" + std::strerror(readError_) +
+               "): your players are not shown, and the file is left as it is.";
+    case LOAD_BAD_MAGIC:
+    case LOAD_CUT:
+    case LOAD_EXTRA_BYTES:
+        return name + " was damaged: " + std::to_string(count()) +
+               (count() == 1 ? " player was" : " players were") + " read; the file is kept as " +
+               baseName(backupName()) + ".";
+    case LOAD_OK:
+    case LOAD_MISSING:
+        break;
+    }
+    return "";
+}
+
+std::string PlayerDatabase::saveFailure() const {
+    if (saveError_.empty()) {
+        return "";
+    }
+    return "The players could not be saved in " + baseName(fileName_) + ": " + saveError_ + ".";
 }
 
 void PlayerDatabase::report(const char *what, const std::string &path, int error) const {

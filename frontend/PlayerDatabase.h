@@ -13,10 +13,16 @@
 //    renamed over the old one only when it was written completely, so a
 //    failed or interrupted save leaves the previous file as it was;
 //  - a file that exists but is not a complete database (wrong magic, cut in
-//    the middle, bytes after the last record, unreadable) keeps the complete
-//    records that could be read, and the original is kept aside as
-//    "<name>.bak" before it is first overwritten;
-//  - a save that fails is reported on standard error.
+//    the middle, bytes after the last record) keeps the complete records
+//    that could be read, and the original is kept aside under a free copy
+//    name ("<name>.bak", "<name>.bak-2", ...) before it is first
+//    overwritten, so no kept copy is ever replaced;
+//  - a file that cannot be read at all (no permission, an I/O error) is
+//    never saved over this run: it may well be sound, and the empty list
+//    shown instead must not replace it;
+//  - temporary files of saves interrupted earlier are removed at load;
+//  - a save that fails is reported on standard error, and notice() and
+//    saveFailure() give the player the words for a message box.
 #pragma once
 
 #include <allegro.h>
@@ -62,8 +68,15 @@ public:
     // otherwise the list holds the complete records of the file.
     void load();
     // Write the file (see the top of this file); false when it could not be
-    // written, which is also reported on standard error.
+    // written, which is also reported on standard error, or when it is held
+    // back because the file could not be read (saveFailure() is then empty).
     bool save();
+    // What the player is told when the menu opens about the last load ("" when
+    // the file was complete or missing), one line.
+    std::string notice() const;
+    // Why the last save failed, one line for a message box; "" when it
+    // succeeded or was held back.
+    std::string saveFailure() const;
 
     // The stream forms of the file: read answers how complete the stream
     // was and keeps every complete record; write answers false on an error.
@@ -72,8 +85,9 @@ public:
 
     LoadState loadState() const { return loadState_; }
     const char *fileName() const { return fileName_.c_str(); }
-    // Where a damaged file is kept before it is first overwritten.
-    std::string backupName() const { return fileName_ + ".bak"; }
+    // Where a damaged file is (or will be) kept before it is first
+    // overwritten.
+    std::string backupName() const;
 
 private:
     void clear();
@@ -88,4 +102,7 @@ private:
     // The bytes of a damaged file as they were read (for the backup when the
     // file cannot simply be linked).
     std::string damagedBytes_;
+    int readError_ = 0;      // errno of an unreadable file
+    std::string keptAs_;     // the damaged file's kept copy, once made
+    std::string saveError_;  // why the last save failed
 };

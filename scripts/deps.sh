@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game and its tests need, when any is missing.
 # Sourced or run by scripts/run-game.sh and scripts/run-tests.sh.
+# valgrind brings the callgrind client header bench/MatchBench.cpp includes;
+# clang and its runtime libraries build the sanitizer stage and the fuzz
+# targets (-fsanitize=fuzzer,address,undefined).
 set -euo pipefail
 
 JJ_PACKAGES=(
@@ -11,6 +14,8 @@ JJ_PACKAGES=(
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core
   libpng-dev desktop-file-utils appstream lintian dpkg-dev file
+  valgrind
+  clang libclang-rt-14-dev
 )
 
 jj_missing_packages() {

@@ -160,6 +160,13 @@ int installGuiFromConfig(const char *configFile) {
     return code;
 }
 
+void releaseEarlierSkins() {
+    for (Skin *s : retiredSkins()) {
+        delete s;
+    }
+    retiredSkins().clear();
+}
+
 void shutdownGui() {
     delete gui::currentSkin;
     gui::currentSkin = nullptr;

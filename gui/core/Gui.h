@@ -89,6 +89,12 @@ struct Settings {
 int installGui(const char *skinFile, int colorDepth, int w, int h, int card, bool videoBitmaps);
 int applySettings(const Settings &s);
 int installGuiFromConfig(const char *configFile);
+// Frees the skins of earlier set-ups. installGui keeps them until
+// shutdownGui, so that widgets, fonts and bitmaps taken from them stay
+// usable; a program that sets the mode again and again (each set-up's skin
+// holds a few megabytes) calls this once it knows nothing of theirs is in
+// use any more.
+void releaseEarlierSkins();
 void shutdownGui();
 
 // The fixed message of an error code.

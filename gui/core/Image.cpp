@@ -2,6 +2,7 @@
 #include "gui/core/Image.h"
 
 #include "gui/core/Dialog.h"
+#include "gui/core/PlainFile.h"
 
 Image::Image() = default;
 
@@ -53,7 +54,7 @@ void Image::setBitmap(BITMAP *b) {
 }
 
 void Image::loadBitmap(const char *file) {
-    if (!file || !exists(file)) {
+    if (!file || !PlainFile::exists(file)) {
         return;
     }
     dropOwned();

@@ -9,6 +9,7 @@
 
 #include "gui/core/Gui.h"
 #include "gui/core/Font.h"
+#include "gui/core/PlainFile.h"
 #include "gui/core/SkinNames.h"
 
 #include <cstdio>
@@ -55,7 +56,7 @@ int loadable(const char *file, int i, int count) {
     if (!inRange(i, count)) {
         return GUI_WRONG_INDEX;
     }
-    if (!file || !exists(file)) {
+    if (!file || !PlainFile::exists(file)) {
         return GUI_FILE_NOT_FOUND;
     }
     return GUI_OK;
@@ -267,8 +268,8 @@ int Skin::loadFont(const char *file, int i, int size) {
     }
     char fallback[pathSize];
     const char *path = file;
-    if (!exists(file)) {
-        if (!fontsFolderPath(file, fallback, sizeof fallback) || !exists(fallback)) {
+    if (!PlainFile::exists(file)) {
+        if (!fontsFolderPath(file, fallback, sizeof fallback) || !PlainFile::exists(fallback)) {
             return GUI_FILE_NOT_FOUND;
         }
         path = fallback;

@@ -6,20 +6,25 @@
 // with the file-default column. Durations are written in milliseconds and
 // kept in GUI ticks.
 //
+// A datafile is walked by DatafileCheck before Allegro loads it; a damaged
+// one is named on standard error and its slots keep the built-in look.
 // Datafile objects are checked for their type before use: a skin datafile
 // whose object of a slot's name is not a bitmap (or sample) leaves the slot
 // as it was instead of handing a wrong pointer to the widgets. The MOUSE_XY
 // text is read within its stored size (it carries no terminator).
 #include "gui/core/Skin.h"
 
+#include "gui/core/DatafileCheck.h"
 #include "gui/core/Draw.h"
 #include "gui/core/Gui.h"
 #include "gui/core/Font.h"
+#include "gui/core/PlainFile.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 namespace {
 constexpr int pathSize = 1024; // bytes of a path built next to the skin file
@@ -200,6 +205,19 @@ private:
     const char *end_;
 };
 
+// The datafile when our own walk finds it sound, else null with a line on
+// standard error naming the file: Allegro's loader is not safe on a
+// damaged file, and the slots it would have filled keep the built-in look.
+DATAFILE *loadCheckedDatafile(const char *file) {
+    std::string fault;
+    if (!DatafileCheck::checkFile(file, fault)) {
+        std::fprintf(stderr, "Skin datafile %s is damaged (%s); the built-in look is used instead\n",
+                     file, fault.c_str());
+        return nullptr;
+    }
+    return load_datafile(file);
+}
+
 // Hands each slot's object of the datafile (found by the slot's name, and of
 // `type`) to store(slot, object), which answers whether the slot now holds a
 // copy of it: GUI_OUT_OF_MEMORY at the first copy that failed, else GUI_OK.
@@ -247,7 +265,7 @@ int Skin::loadSkin(const char *file) {
     if (!file) {
         return GUI_OK;
     }
-    if (!exists(file)) {
+    if (!PlainFile::exists(file)) {
         return GUI_NO_SKIN_FILE;
     }
     // Copied before reset: `file` may be this skin's own remembered name.
@@ -363,10 +381,10 @@ void Skin::readThickness() {
 }
 
 int Skin::loadPaletteData(const char *file) {
-    if (!file || !exists(file)) {
+    if (!file || !PlainFile::exists(file)) {
         return GUI_NO_SKIN_DATA;
     }
-    DATAFILE *d = load_datafile(file);
+    DATAFILE *d = loadCheckedDatafile(file);
     if (!d) {
         return GUI_NO_SKIN_DATA;
     }
@@ -379,7 +397,7 @@ int Skin::loadPaletteData(const char *file) {
 }
 
 int Skin::loadBitmapData(const char *file) {
-    if (!file || !exists(file)) {
+    if (!file || !PlainFile::exists(file)) {
         return GUI_NO_SKIN_DATA;
     }
     int code = drawBuiltinBitmaps();
@@ -387,7 +405,7 @@ int Skin::loadBitmapData(const char *file) {
         return code;
     }
     set_color_conversion(COLORCONV_TOTAL);
-    DATAFILE *d = load_datafile(file);
+    DATAFILE *d = loadCheckedDatafile(file);
     if (!d) {
         return GUI_NO_SKIN_DATA;
     }
@@ -405,12 +423,12 @@ int Skin::loadCursorData(const char *file) {
     if (!file) {
         return GUI_OK;
     }
-    if (!exists(file)) {
+    if (!PlainFile::exists(file)) {
         return GUI_NO_SKIN_DATA;
     }
     clearCursors();
     set_color_conversion(COLORCONV_TOTAL);
-    DATAFILE *d = load_datafile(file);
+    DATAFILE *d = loadCheckedDatafile(file);
     if (!d) {
         return GUI_NO_SKIN_DATA;
     }
@@ -432,11 +450,11 @@ int Skin::loadSampleData(const char *file) {
     if (!file) {
         return GUI_OK;
     }
-    if (!exists(file)) {
+    if (!PlainFile::exists(file)) {
         return GUI_NO_SKIN_DATA;
     }
     clearSamples();
-    DATAFILE *d = load_datafile(file);
+    DATAFILE *d = loadCheckedDatafile(file);
     if (!d) {
         return GUI_NO_SKIN_DATA;
     }

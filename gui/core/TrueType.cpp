@@ -24,6 +24,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <array>
@@ -51,6 +52,7 @@ struct GlyphSet {
     int ascent = 0;
     int height = 0;
     unsigned lastUse = 0;
+    size_t bytes = 0; // coverage held by the glyphs
     std::array<Glyph, 256> glyphs;
 };
 
@@ -84,6 +86,7 @@ struct TrueTypeFont {
     std::vector<std::unique_ptr<GlyphSet>> sets;
     GlyphSet *current = nullptr;
     unsigned clock = 0;
+    size_t cachedBytes = 0; // coverage of every set
 };
 
 int ttInit() {
@@ -177,6 +180,7 @@ bool useGlyphSet(TrueTypeFont *f, int pixels) {
         auto oldest =
             std::min_element(f->sets.begin(), f->sets.end(),
                              [](const auto &a, const auto &b) { return a->lastUse < b->lastUse; });
+        f->cachedBytes -= (*oldest)->bytes;
         f->sets.erase(oldest);
     }
     f->current = set.get();
@@ -220,21 +224,81 @@ void copyCoverage(const FT_Bitmap &src, Glyph &g) {
     FT_Bitmap_Done(lib().library, &grey);
 }
 
-// A character FreeType cannot load draws nothing and takes no room.
+// Whether a loaded (not yet rendered) glyph's image and advance stay within
+// the bound of its pixel size (see truetype::GLYPH_SCALE).
+bool glyphFits(FT_GlyphSlot slot, int pixels) {
+    const long long limit = static_cast<long long>(truetype::GLYPH_SCALE) * pixels +
+                            truetype::GLYPH_MARGIN;
+    long long w = 0;
+    long long h = 0;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        // Whole pixels the renderer covers, in 26.6 units rounded outwards.
+        w = ((static_cast<long long>(box.xMax) + 63) >> 6) - (static_cast<long long>(box.xMin) >> 6);
+        h = ((static_cast<long long>(box.yMax) + 63) >> 6) - (static_cast<long long>(box.yMin) >> 6);
+    } else if (slot->format == FT_GLYPH_FORMAT_BITMAP) {
+        w = slot->bitmap.width;
+        h = slot->bitmap.rows;
+    } else {
+        return false;
+    }
+    long long advance = static_cast<long long>(slot->advance.x) >> 6;
+    return w <= limit && h <= limit && advance <= limit && advance >= -limit;
+}
+
+// Keeps the font's cached coverage within truetype::CACHE_BYTES: drops the
+// least recently chosen other sizes, then the current size's glyphs other
+// than `keep` (they are rendered again when next asked for).
+void trimCache(TrueTypeFont *f, const Glyph &keep) {
+    while (f->cachedBytes > truetype::CACHE_BYTES && f->sets.size() > 1) {
+        auto oldest = f->sets.end();
+        for (auto it = f->sets.begin(); it != f->sets.end(); ++it) {
+            if (it->get() != f->current &&
+                (oldest == f->sets.end() || (*it)->lastUse < (*oldest)->lastUse)) {
+                oldest = it;
+            }
+        }
+        f->cachedBytes -= (*oldest)->bytes;
+        f->sets.erase(oldest);
+    }
+    if (f->cachedBytes <= truetype::CACHE_BYTES) {
+        return;
+    }
+    for (Glyph &g : f->current->glyphs) {
+        if (&g != &keep && g.ready) {
+            f->current->bytes -= g.coverage.size();
+            f->cachedBytes -= g.coverage.size();
+            g = Glyph();
+        }
+    }
+}
+
+// A character FreeType cannot load, or whose glyph is far larger than the
+// size asks for, draws nothing and takes no room.
 const Glyph &glyphOf(TrueTypeFont *f, unsigned char ch) {
     Glyph &g = f->current->glyphs[ch];
     if (g.ready) {
         return g;
     }
     g.ready = true;
-    if (FT_Load_Char(f->face, ch, FT_LOAD_RENDER) != 0) {
+    // Loaded first and measured, rendered only when of a sane size.
+    if (FT_Load_Char(f->face, ch, FT_LOAD_DEFAULT) != 0) {
         return g;
     }
     FT_GlyphSlot slot = f->face->glyph;
+    if (!glyphFits(slot, f->current->size) ||
+        (slot->format != FT_GLYPH_FORMAT_BITMAP &&
+         FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)) {
+        return g;
+    }
     g.advance = roundedPixels(slot->advance.x);
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
     copyCoverage(slot->bitmap, g);
+    f->current->bytes += g.coverage.size();
+    f->cachedBytes += g.coverage.size();
+    trimCache(f, g);
     return g;
 }
 
@@ -309,6 +373,10 @@ int ttSetFontSize(TrueTypeFont *f, int pixels) {
         return -1;
     }
     return 0;
+}
+
+size_t ttCachedBytes(const TrueTypeFont *f) {
+    return f ? f->cachedBytes : 0;
 }
 
 int ttFontHeight(const TrueTypeFont *f) {

@@ -34,9 +34,25 @@ constexpr int MAX_CHAR_SPACING = 4096;
 // Glyph caches kept per face (one per pixel size used); the oldest is dropped
 // beyond this, so a program that animates the size cannot grow without bound.
 constexpr int CACHED_SIZES = 8;
+// A glyph whose image or advance is wider or taller than GLYPH_SCALE times
+// the pixel size plus GLYPH_MARGIN pixels is damaged (broken outlines of a
+// font from outside reach thousands of pixels): it is refused before it is
+// rendered, and draws nothing and takes no room. Real glyphs, swashes
+// included, stay within twice the size.
+constexpr int GLYPH_SCALE = 4;
+constexpr int GLYPH_MARGIN = 16;
+// Bytes of glyph images a face keeps cached over all its sizes. Beyond this
+// the least recently chosen sizes are dropped, then the other glyphs of the
+// current size; a full 256-glyph set of DejaVu Sans at 100 pixels is about
+// 1.5 MB.
+constexpr size_t CACHE_BYTES = size_t{16} << 20;
 // Plain output sets the pixels whose coverage (0..255) reaches this: half.
 constexpr int PLAIN_THRESHOLD = 128;
 } // namespace truetype
+
+// Bytes of glyph images the font holds cached (at most
+// truetype::CACHE_BYTES plus the glyph last rendered).
+size_t ttCachedBytes(const TrueTypeFont *f);
 
 // Start the library: 0 on success, non-zero when FreeType cannot start.
 // Starting a running library again does nothing and answers 0. ttExit stops

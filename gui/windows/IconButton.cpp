@@ -2,6 +2,7 @@
 #include "gui/windows/IconButton.h"
 
 #include "gui/core/Dialog.h"
+#include "gui/core/PlainFile.h"
 #include "gui/core/Draw.h"
 
 namespace {
@@ -71,7 +72,7 @@ void IconButton::setBitmap(BITMAP *b) {
 
 void IconButton::loadBitmap(const char *file) {
     // Read-only, hidden, system and archived files count as there.
-    if (!file || !file_exists(file, FA_RDONLY | FA_HIDDEN | FA_SYSTEM | FA_ARCH, nullptr)) {
+    if (!file || !PlainFile::exists(file)) {
         return;
     }
     dropOwned();

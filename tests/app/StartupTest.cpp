@@ -97,3 +97,23 @@ TEST(StartupTest, MissingSkinFileIsFatalWithTheToolkitMessage) {
         << testpaths::readFile(dir + "/game.log");
     EXPECT_FALSE(exists(dir + "/Jelly.cfg")) << "nothing is saved after a failed start";
 }
+
+// Without a usable display the game says so on standard error and ends with
+// status 1, having saved nothing.
+TEST(StartupTest, WithoutADisplayTheGameSaysSoAndEndsWithStatusOne) {
+    struct Case {
+        const char *env;
+        const char *why; // a part of the reason given
+    } cases[] = {{"DISPLAY=", "no X display is set"}, {"DISPLAY=:64999", ""}};
+    for (const Case &c : cases) {
+        std::string dir = testpaths::freshRunDir("startup-nodisplay");
+        xtest::Program p;
+        ASSERT_TRUE(p.start(game(), dir, c.env, dir + "/game.log"));
+        EXPECT_EQ(p.wait(15000), 1) << c.env;
+        std::string log = testpaths::readFile(dir + "/game.log");
+        EXPECT_NE(log.find("Jelly-Jumper cannot open a window: "), std::string::npos)
+            << c.env << ": " << log;
+        EXPECT_NE(log.find(c.why), std::string::npos) << c.env << ": " << log;
+        EXPECT_FALSE(exists(dir + "/Jelly.cfg")) << c.env;
+    }
+}

@@ -3,9 +3,14 @@
 #include "frontend/GameConfig.h"
 #include "tests/support/TestPaths.h"
 
+#include <algorithm>
 #include <allegro.h>
+#include <csignal>
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
 class GameConfigTest : public testing::Test {
@@ -13,6 +18,27 @@ protected:
     void SetUp() override { path = testpaths::scratchDir("cfg") + "/Jelly.cfg"; }
     std::string path;
 };
+
+// The names in a directory, sorted, one a line.
+std::string listing(const std::string &dir) {
+    std::vector<std::string> names;
+    DIR *d = opendir(dir.c_str());
+    while (dirent *e = d ? readdir(d) : nullptr) {
+        std::string n = e->d_name;
+        if (n != "." && n != "..") {
+            names.push_back(n);
+        }
+    }
+    if (d) {
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const std::string &n : names) {
+        out += n + "\n";
+    }
+    return out;
+}
 
 void expectDefaults(const GameConfig &c) {
     EXPECT_STREQ(c.skin, "skins/QNXAmiga.ini");
@@ -128,4 +154,111 @@ TEST_F(GameConfigTest, SaveSelectsItsOwnFileAgain) {
     c.save();
     GameConfig again(path.c_str());
     EXPECT_EQ(again.musicVolume, 77);
+}
+
+namespace {
+struct RangeCase {
+    const char *section, *key, *text;
+    int GameConfig::*field;
+    int expected;
+};
+
+class GameConfigRanges : public GameConfigTest, public testing::WithParamInterface<RangeCase> {};
+
+// Numbers are read wide and kept in their ranges: a number beyond one
+// gives the default (a volume the nearest end), never a wrapped value.
+TEST_P(GameConfigRanges, NumbersOutsideTheirRangeGiveTheDefault) {
+    const RangeCase &c = GetParam();
+    ASSERT_TRUE(testpaths::writeFile(path, std::string("[") + c.section + "]\n" + c.key + " = " +
+                                               c.text + "\n"));
+    GameConfig cfg(path.c_str());
+    EXPECT_EQ(cfg.*c.field, c.expected) << c.key << " = " << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GameConfigRanges,
+    testing::Values(RangeCase{"GRAPHICS", "color_depth", "4294967328", &GameConfig::colorDepth, 32},
+                    RangeCase{"GRAPHICS", "color_depth", "4294967312", &GameConfig::colorDepth, 32},
+                    RangeCase{"GRAPHICS", "color_depth", "16", &GameConfig::colorDepth, 16},
+                    RangeCase{"GRAPHICS", "color_depth", "12", &GameConfig::colorDepth, 32},
+                    RangeCase{"GRAPHICS", "color_depth", "-32", &GameConfig::colorDepth, 32},
+                    RangeCase{"GRAPHICS", "refresh", "2147483648", &GameConfig::refresh, 60},
+                    RangeCase{"GRAPHICS", "refresh", "99999999999999999999", &GameConfig::refresh, 60},
+                    RangeCase{"GRAPHICS", "refresh", "-1", &GameConfig::refresh, 60},
+                    RangeCase{"GRAPHICS", "refresh", "0", &GameConfig::refresh, 0},
+                    RangeCase{"GRAPHICS", "refresh", "999", &GameConfig::refresh, 999},
+                    RangeCase{"GRAPHICS", "refresh", "1000", &GameConfig::refresh, 60},
+                    RangeCase{"GRAPHICS", "fullscreen", "4294967296", &GameConfig::fullscreen, 1},
+                    RangeCase{"GRAPHICS", "fullscreen", "0", &GameConfig::fullscreen, 0},
+                    RangeCase{"GRAPHICS", "fullscreen", "2", &GameConfig::fullscreen, 1},
+                    RangeCase{"GRAPHICS", "hw", "4294967297", &GameConfig::hw, 0},
+                    RangeCase{"PLAYERS", "player1", "4294967296", &GameConfig::player1, 0},
+                    RangeCase{"PLAYERS", "player2", "254", &GameConfig::player2, 254},
+                    RangeCase{"PLAYERS", "player2", "255", &GameConfig::player2, 1},
+                    RangeCase{"PLAYERS", "player1", "-1", &GameConfig::player1, 0},
+                    RangeCase{"SOUND", "sound_volume", "4294967296", &GameConfig::soundVolume, 255},
+                    RangeCase{"SOUND", "music_volume", "-4294967296", &GameConfig::musicVolume, 0}),
+    [](const testing::TestParamInfo<RangeCase> &i) {
+        std::string name = std::string(i.param.key) + "_" + i.param.text;
+        for (char &c : name) {
+            c = (c == '-') ? 'm' : c;
+        }
+        return name + "_" + std::to_string(i.index);
+    });
+} // namespace
+
+TEST_F(GameConfigTest, AWrappingNumberIsNotSavedBackWrapped) {
+    ASSERT_TRUE(testpaths::writeFile(path, "[GRAPHICS]\nrefresh = 2147483648\n"));
+    { GameConfig c(path.c_str()); }
+    std::string lines = keyLines(path);
+    EXPECT_NE(lines.find("GRAPHICS/refresh=60\n"), std::string::npos) << lines;
+}
+
+TEST_F(GameConfigTest, ASaveKeepsOtherSectionsAndLeavesNoTemporaryFile) {
+    ASSERT_TRUE(testpaths::writeFile(path, "top = level\n[GRAPHICS]\nextra = kept\nhw = 1\n"
+                                           "[NONSENSE]\nfoo = bar\n"));
+    GameConfig c(path.c_str());
+    c.musicVolume = 12;
+    ASSERT_TRUE(c.save());
+    EXPECT_EQ(c.saveFailure(), "");
+    set_config_file(path.c_str());
+    EXPECT_STREQ(get_config_string("NONSENSE", "foo", ""), "bar");
+    EXPECT_STREQ(get_config_string("GRAPHICS", "extra", ""), "kept");
+    EXPECT_STREQ(get_config_string(nullptr, "top", ""), "level");
+    EXPECT_EQ(get_config_int("GRAPHICS", "hw", -1), 1);
+    EXPECT_EQ(get_config_int("SOUND", "music_volume", -1), 12);
+    std::string dir = path.substr(0, path.rfind('/'));
+    EXPECT_EQ(listing(dir), "Jelly.cfg\n");
+}
+
+TEST_F(GameConfigTest, StaleTemporaryFilesAreRemovedAtStart) {
+    std::string dir = path.substr(0, path.rfind('/'));
+    ASSERT_TRUE(testpaths::writeFile(dir + "/Jelly.cfg.tmp-Ab12Cd", "[GRAPHICS]\n"));
+    ASSERT_TRUE(testpaths::writeFile(dir + "/Jelly.cfg.keep", "x"));
+    GameConfig c(path.c_str());
+    EXPECT_EQ(listing(dir), "Jelly.cfg.keep\n");
+}
+
+TEST_F(GameConfigTest, ASaveThatCannotBeWrittenIsReportedAndLeavesTheOldFile) {
+    const std::string old = "[GRAPHICS]\nskin = skins/" + std::string(120, 'm') + ".ini\n";
+    ASSERT_TRUE(testpaths::writeFile(path, old));
+    GameConfig c(path.c_str());
+    c.musicVolume = 3;
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit was;
+    getrlimit(RLIMIT_FSIZE, &was);
+    rlimit tight = was;
+    tight.rlim_cur = 180; // the new file needs more; the report fits
+    testing::internal::CaptureStderr();
+    setrlimit(RLIMIT_FSIZE, &tight);
+    bool saved = c.save();
+    setrlimit(RLIMIT_FSIZE, &was);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(saved);
+    EXPECT_NE(err.find("Jelly.cfg"), std::string::npos) << err;
+    EXPECT_EQ(c.saveFailure().find("The settings could not be saved in Jelly.cfg: "), 0u)
+        << c.saveFailure();
+    EXPECT_EQ(testpaths::readFile(path), old);
+    EXPECT_EQ(listing(path.substr(0, path.rfind('/'))), "Jelly.cfg\n");
+    EXPECT_TRUE(c.save());
 }

@@ -8,11 +8,17 @@
 #include "tests/support/TestPaths.h"
 
 #include <allegro.h>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -370,5 +376,96 @@ TEST_F(Database, ASaveIntoAMissingFolderIsReported) {
     size_t first = err.find("no/such/Jelly.plr");
     ASSERT_NE(first, std::string::npos) << err;
     EXPECT_NE(err.find("no/such/Jelly.plr", first + 1), std::string::npos) << err;
+}
+
+// An unreadable file is never saved over, not at the first start nor at
+// the second (where a kept copy used to be replaced by the empty file saved
+// at the first), and the player is told. Run as an ordinary user: root
+// reads a file of mode 000.
+void unreadableFileScenario(const std::string &path) {
+    auto check = [](bool ok, const char *what) {
+        if (!ok) {
+            std::fprintf(stderr, "failed: %s\n", what);
+            std::_Exit(1);
+        }
+    };
+    for (int start = 0; start < 2; ++start) {
+        PlayerDatabase db(path.c_str());
+        check(db.loadState() == PlayerDatabase::LOAD_UNREADABLE, "unreadable");
+        check(db.count() == 0, "no players");
+        check(db.notice().find("Jelly.plr cannot be read") == 0, "notice");
+        PlayerRecord p;
+        p.setName("New");
+        db.addCopy(&p);
+        check(!db.save(), "save held back");
+        check(db.saveFailure().empty(), "no save failure told for it");
+    }
+    std::_Exit(0);
+}
+
+TEST_F(Database, AnUnreadableFileIsNeverSavedOverAndThePlayerIsTold) {
+    testpaths::writeFile(path, threePlayers());
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    EXPECT_EXIT(
+        {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+                std::_Exit(3);
+            }
+            unreadableFileScenario(path);
+        },
+        testing::ExitedWithCode(0), "");
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(testpaths::readFile(path), threePlayers()); // as it was
+    EXPECT_EQ(files(), std::vector<std::string>{"Jelly.plr"}); // no copies, no temporary files
+}
+
+// Each damaged file gets a copy of its own: a later one never replaces an
+// earlier kept copy.
+TEST_F(Database, KeptCopiesAreNumberedAndNeverOverwritten) {
+    const std::string damaged[] = {"JJPX first", "JJPX second", "JJPX third"};
+    const char *names[] = {"Jelly.plr.bak", "Jelly.plr.bak-2", "Jelly.plr.bak-3"};
+    for (int i = 0; i < 3; ++i) {
+        testpaths::writeFile(path, damaged[i]);
+        PlayerDatabase db(path.c_str());
+        EXPECT_NE(db.notice().find(names[i]), std::string::npos) << db.notice();
+        ASSERT_TRUE(db.save());
+        EXPECT_EQ(db.backupName(), dir + "/" + names[i]);
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(testpaths::readFile(dir + "/" + names[i]), damaged[i]);
+    }
+    PlayerDatabase db(path.c_str());
+    EXPECT_EQ(db.loadState(), PlayerDatabase::LOAD_OK);
+    EXPECT_EQ(db.notice(), "");
+}
+
+// Temporary files of interrupted saves (our own name pattern only) are
+// removed when the file is loaded; look-alikes stay.
+TEST_F(Database, StaleTemporaryFilesAreRemovedAtLoad) {
+    testpaths::writeFile(path, threePlayers());
+    for (const char *n : {"Jelly.plr.tmp-a1B2c3", "Jelly.plr.tmp-ZZZZZZ", "Jelly.plr.tmp-abc",
+                          "Jelly.plr.tmp-abcdefg", "Jelly.plr.tmp-ab.def", "Jelly.plr.backup",
+                          "Jelly.plr.bak", "Jelly.cfg.tmp-abcdef"}) {
+        testpaths::writeFile(dir + "/" + n, "x");
+    }
+    PlayerDatabase db(path.c_str());
+    EXPECT_EQ(db.count(), 3);
+    EXPECT_EQ(files(), (std::vector<std::string>{"Jelly.cfg.tmp-abcdef", "Jelly.plr",
+                                                 "Jelly.plr.backup", "Jelly.plr.bak",
+                                                 "Jelly.plr.tmp-ab.def", "Jelly.plr.tmp-abc",
+                                                 "Jelly.plr.tmp-abcdefg"}));
+}
+
+TEST_F(Database, ASaveFailureIsWordedForThePlayer) {
+    PlayerDatabase db((dir + "/no/such/Jelly.plr").c_str());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(db.save());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(db.saveFailure(), "The players could not be saved in Jelly.plr: " +
+                                    std::string(std::strerror(ENOENT)) + ".");
+    PlayerDatabase fine(path.c_str());
+    EXPECT_TRUE(fine.save());
+    EXPECT_EQ(fine.saveFailure(), "");
 }
 } // namespace

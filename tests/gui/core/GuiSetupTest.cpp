@@ -20,6 +20,15 @@
 namespace {
 constexpr int windowed = GFX_AUTODETECT_WINDOWED;
 
+// The tests set the toolkit up again and again; at the end it is shut down
+// once, which frees every skin the set-ups made.
+class ShutDownAtTheEnd : public testing::Environment {
+public:
+    void TearDown() override { shutdownGui(); }
+};
+const testing::Environment *const shutDownAtTheEnd =
+    testing::AddGlobalTestEnvironment(new ShutDownAtTheEnd);
+
 TEST(ErrorMessages, FixedTexts) {
     const struct {
         int code;
@@ -67,6 +76,19 @@ TEST(InstallGui, SkinOfAnEarlierCallStaysUsable) {
     ASSERT_EQ(installGui("default", 32, 640, 480, windowed, false), GUI_OK);
     EXPECT_NE(gui::currentSkin, first);
     EXPECT_EQ(getpixel(first->bitmap(WINDOW), 5, 5), makecol(210, 210, 210));
+}
+
+// A program that sets the mode again and again frees the earlier skins
+// (a few megabytes each); the current one stays whole.
+TEST(InstallGui, EarlierSkinsAreFreedOnRequestAndTheCurrentOneStays) {
+    ASSERT_EQ(installGui("default", 32, 640, 480, windowed, false), GUI_OK);
+    ASSERT_EQ(installGui("default", 32, 640, 480, windowed, false), GUI_OK);
+    Skin *current = gui::currentSkin;
+    releaseEarlierSkins();
+    releaseEarlierSkins(); // nothing left: nothing happens
+    ASSERT_EQ(gui::currentSkin, current);
+    ASSERT_NE(current->bitmap(BUTTON), nullptr);
+    EXPECT_EQ(getpixel(current->bitmap(WINDOW), 5, 5), makecol(210, 210, 210));
 }
 
 TEST(InstallGui, LoadsTheNamedSkinFile) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -419,3 +420,95 @@ TEST_F(BitmapFaceTest, DrawsItsGlyphsPixelForPixel) {
 }
 
 } // namespace
+
+namespace {
+// The sans face with its em declared as 16 units instead of 2048: every
+// outline comes out 128 times too large, as in a damaged font file.
+std::string hugeOutlineFontBytes() {
+    std::string b = testpaths::readFile(fonttest::sansPath());
+    if (b.size() < 12) {
+        return "";
+    }
+    auto u16 = [&b](size_t at) {
+        return (static_cast<unsigned>(static_cast<unsigned char>(b[at])) << 8) |
+               static_cast<unsigned char>(b[at + 1]);
+    };
+    auto u32 = [&](size_t at) { return (u16(at) << 16) | u16(at + 2); };
+    unsigned tables = u16(4);
+    for (unsigned i = 0; i < tables && 12 + 16 * i + 16 <= b.size(); ++i) {
+        size_t rec = 12 + 16 * i;
+        if (b.compare(rec, 4, "head") == 0) {
+            size_t em = u32(rec + 8) + 18;
+            if (em + 2 > b.size()) {
+                return "";
+            }
+            b[em] = 0;
+            b[em + 1] = 16;
+            return b;
+        }
+    }
+    return "";
+}
+
+std::string everyCharacter() {
+    std::string s;
+    for (int c = 32; c < 256; ++c) {
+        s += static_cast<char>(c);
+    }
+    return s;
+}
+} // namespace
+
+// Glyphs thousands of pixels wide are refused before they are rendered:
+// they take no room, draw nothing and cache nothing, at every size.
+TEST_F(TrueTypeTest, GlyphsFarLargerThanTheirSizeAreRefused) {
+    std::string bytes = hugeOutlineFontBytes();
+    ASSERT_FALSE(bytes.empty());
+    TrueTypeFont *f = ttLoadFontFromMemory(bytes.data(), bytes.size());
+    ASSERT_NE(f, nullptr);
+    for (int size : {12, 97, 300}) {
+        ASSERT_EQ(ttSetFontSize(f, size), 0) << size;
+        EXPECT_EQ(ttTextLength(f, everyCharacter().c_str()), 0) << size;
+        Bitmap b = makeBitmap(32, 200, 50, 0);
+        ttTextout(b.get(), f, "Wide", 0, 0, 0xffffff, -1, true);
+        EXPECT_EQ(fonttest::inkCount(b.get(), 0, 0, 0, 200, 50), 0) << size;
+    }
+    EXPECT_EQ(ttCachedBytes(f), 0u);
+    ttDestroyFont(f);
+}
+
+// Sound glyphs at the largest size are still drawn.
+TEST_F(TrueTypeTest, LargeSoundGlyphsAreKept) {
+    ASSERT_EQ(ttSetFontSize(sans, truetype::MAX_SIZE), 0);
+    EXPECT_GT(ttTextLength(sans, "W@%"), truetype::MAX_SIZE);
+    EXPECT_GT(ttCachedBytes(sans), 100000u);
+}
+
+// However many sizes and characters are used, the cache stays within its
+// bytes (plus the one glyph just rendered), and glyphs dropped from it are
+// rendered again the same.
+TEST_F(TrueTypeTest, TheGlyphCacheIsBoundedInBytes) {
+    const std::string all = everyCharacter();
+    ASSERT_EQ(ttSetFontSize(sans, 40), 0);
+    int length40 = ttTextLength(sans, all.c_str());
+    Bitmap before = makeBitmap(32, 300, 60, 0);
+    ttTextout(before.get(), sans, "Glyphs", 0, 0, 0xffffff, -1, true);
+    size_t most = 0;
+    for (int size = 100; size <= truetype::MAX_SIZE; size += 53) {
+        ASSERT_EQ(ttSetFontSize(sans, size), 0);
+        for (char c : all) {
+            char one[2] = {c, 0};
+            ttTextLength(sans, one);
+            most = std::max(most, ttCachedBytes(sans));
+        }
+    }
+    size_t glyphAtMost = static_cast<size_t>(truetype::GLYPH_SCALE * truetype::MAX_SIZE +
+                                             truetype::GLYPH_MARGIN + 1);
+    EXPECT_LE(most, truetype::CACHE_BYTES + glyphAtMost * glyphAtMost);
+    EXPECT_GT(most, truetype::CACHE_BYTES / 2); // the cache was really filled
+    ASSERT_EQ(ttSetFontSize(sans, 40), 0);
+    EXPECT_EQ(ttTextLength(sans, all.c_str()), length40);
+    Bitmap after = makeBitmap(32, 300, 60, 0);
+    ttTextout(after.get(), sans, "Glyphs", 0, 0, 0xffffff, -1, true);
+    EXPECT_TRUE(fonttest::samePixels(before.get(), after.get()));
+}

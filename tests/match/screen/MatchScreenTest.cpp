@@ -199,6 +199,16 @@ void Director::onIdle() {
     }
 }
 
+// Each test sets the toolkit up anew (the skin of the one before is kept
+// until the toolkit is shut down); it is shut down once at the end, which
+// frees them all.
+class ShutDownAtTheEnd : public testing::Environment {
+public:
+    void TearDown() override { shutdownGui(); }
+};
+const testing::Environment *const shutDownAtTheEnd =
+    testing::AddGlobalTestEnvironment(new ShutDownAtTheEnd);
+
 class MatchScreen : public testing::Test {
 protected:
     void SetUp() override {
