@@ -4,8 +4,9 @@
 // joiner first tries to join before anyone hosts and is told that nobody
 // answers; the host names its game and presses "Host network game", the
 // joiner presses "Join network game" again. The host's Player 1 is a
-// computer player, the joiner's Player 2 plays random inputs (the game's
-// test player), so the match is decided within about a minute; both
+// computer player at full strength, the joiner's Player 2 a computer player
+// at beginner strength, each run by its own machine, so the match is
+// decided within a minute or two; both
 // games play it to its end, the game-over box is answered on each screen,
 // and both games are left through the menu. Each "Jelly.plr" then counts
 // the game for its own player only, and each side kept the match as a
@@ -35,14 +36,14 @@ constexpr Point addressField{224, 253};
 constexpr Point joinButton{297, 279};
 
 // One 49-byte player record: the name in 32 bytes, the keys, the type, the
-// colour, a reserved byte and four 16-bit statistics.
-std::string record(const std::string &name, int type, int r, int g, int b) {
+// colour, the strength byte of a computer player and four 16-bit statistics.
+std::string record(const std::string &name, int type, int r, int g, int b, int strength = 0) {
     std::string rec = name;
     rec.append(32 - name.size(), '\0');
-    for (int v : {82, 83, 84, 75, type, r, g, b}) {
+    for (int v : {82, 83, 84, 75, type, r, g, b, strength}) {
         rec.push_back(static_cast<char>(v));
     }
-    rec.append(9, '\0');
+    rec.append(8, '\0');
     return rec;
 }
 
@@ -184,7 +185,9 @@ TEST(NetworkGame, AHostedAndAJoinedGamePlayTheMatchToItsEndAndEachCountsItsOwnPl
                                 "[NETWORK]\nnet_port = " + std::to_string(port) + "\n"));
     std::string joinPlayers = "JJPL";
     joinPlayers.push_back(2);
-    joinPlayers += record("Ann", 0, 255, 255, 255) + record("Dice", 3, 200, 60, 200);
+    // The joiner's Player 2 is a computer player at beginner strength (stored
+    // byte 1), so two computer players play a match of a minute or two.
+    joinPlayers += record("Ann", 0, 255, 255, 255) + record("Dice", 1, 200, 60, 200, 1);
     ASSERT_TRUE(testpaths::writeFile(joinDir + "/Jelly.plr", joinPlayers));
     ASSERT_TRUE(testpaths::writeFile(joinDir + "/Jelly.cfg",
                                      "[PLAYERS]\nplayer1 = 0\nplayer2 = 1\n"
