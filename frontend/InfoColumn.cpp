@@ -52,7 +52,7 @@ void disabled(Label &l, int x, int y, int w, const char *text, int align) {
 
 InfoColumn::InfoColumn() {
     title.setup(12, 320, 272, 18, 0, 0, "Jelly-Jumper", alignCentre);
-    version.setup(12, 338, 272, 18, 0, 0, "v0.14", alignCentre);
+    version.setup(12, 338, 272, 18, 0, 0, "v" JJ_VERSION, alignCentre);
     disabled(buildCaption, 12, 372, 120, "Build date: ", alignRight);
     disabled(buildValue, 132, 372, 152, "18. November 2002", alignLeft);
     disabled(programmingCaption, 12, 390, 120, "Programming: ", alignRight);
