@@ -4,7 +4,8 @@
 // loop with the seats; no drawing, no timer), one match per seed, and prints
 // per series the first seat's wins, the mean final score, match lengths in
 // game time, matches stopped at 30 minutes, rallies, touches per rally,
-// fourth-touch faults, both seats' decision time per tick (mean and longest)
+// fourth-touch faults, each seat's serves and how many crossed the net,
+// both seats' decision time per tick (mean and longest)
 // and the wall time per match. The series:
 //  - random:   the computer opponent at Champion (AI) against random inputs;
 //  - ai:       Champion against Champion;
@@ -102,6 +103,9 @@ struct Series {
     long touches = 0;
     int faults = 0;
     int firstFaults = 0;
+    // Serves by the first and the second seat, and those that crossed the net.
+    long serves[2] = {0, 0};
+    long servesOver[2] = {0, 0};
     Decisions decisions[2];
     double seconds = 0.0;
 };
@@ -126,6 +130,11 @@ void add(Series &s, const MatchFigures &f, int firstSide) {
     s.touches += f.touches;
     s.faults += f.faultsBySide[0] + f.faultsBySide[1];
     s.firstFaults += f.faultsBySide[firstSide];
+    for (int i : {0, 1}) {
+        int side = i == 0 ? firstSide : 1 - firstSide;
+        s.serves[i] += f.servesBySide[side];
+        s.servesOver[i] += f.servesOverBySide[side];
+    }
     addDecisions(s.decisions[0], f, firstSide);
     addDecisions(s.decisions[1], f, 1 - firstSide);
 }
@@ -149,6 +158,12 @@ void print(const SeatKind &first, const SeatKind &second, const Series &s) {
                 "%s)\n",
                 s.rallies, s.rallies ? static_cast<double>(s.touches) / s.rallies : 0.0, s.faults,
                 s.firstFaults, first.name);
+    const char *names[] = {first.name, second.name};
+    for (int i : {0, 1}) {
+        std::printf("  %s's serves over the net: %ld of %ld (%.0f %%)\n", names[i],
+                    s.servesOver[i], s.serves[i],
+                    s.serves[i] ? 100.0 * s.servesOver[i] / s.serves[i] : 0.0);
+    }
     printDecisions(first.name, s.decisions[0]);
     printDecisions(second.name, s.decisions[1]);
     std::printf("  wall time per match %.3f s\n", s.seconds / n);

@@ -186,11 +186,14 @@ struct StrengthValues {
 };
 
 // A person new to the game: a slow reaction (500 ms), the landing guessed
-// within almost a blob's reach (60 pixels of the 64 at which it can touch
-// the ball at all), every other ball misjudged by a further 30 to 70 pixels;
-// every ball goes straight back over the net. It still returns most balls
-// it reaches, but loses about two rallies in three that it serves.
-constexpr StrengthValues beginner{25, 60, 500, 30, 70, 0.0, 0.0};
+// within two thirds of a blob's reach (45 pixels of the 64 at which it can
+// touch the ball at all), every other ball misjudged by a further 30 to 70
+// pixels; every ball goes straight back over the net. It still returns most
+// balls it reaches, but gets only about one serve in three over the net;
+// against the human-like script it wins about half of its matches (the
+// estimate's error is what sets that share: at 50 pixels it falls to about
+// two in five, at 60 to one in four).
+constexpr StrengthValues beginner{25, 45, 500, 30, 70, 0.0, 0.0};
 // A player of some practice: a reaction of 240 ms, the landing guessed
 // within a walking step or two, one ball in four misjudged; it sets up now
 // and then and places its shots half as keenly as a champion.

@@ -46,7 +46,18 @@ court::TickEvents SimulatedMatch::tick() {
         ++f_.touches;
         ++f_.touchesBySide[after.touchingNow];
     }
+    for (int side : {0, 1}) {
+        if (ev.served[side]) {
+            ++f_.servesBySide[side];
+            serveInFlight_ = side;
+        }
+    }
+    if (serveInFlight_ >= 0 && after.side == 1 - serveInFlight_) {
+        ++f_.servesOverBySide[serveInFlight_];
+        serveInFlight_ = -1;
+    }
     if (before.inPlay && !after.inPlay) {
+        serveInFlight_ = -1;
         ++f_.rallies;
         // A fourth touch ends the rally with the touches cleared; a landing
         // keeps them.

@@ -9,7 +9,7 @@
 // Matches longer than 30 minutes of game time are stopped and reported as
 // undecided. The figures count rallies and touches: a touch is a new contact
 // of a blob with the ball in play (a contact that goes on over several
-// ticks is one touch).
+// ticks is one touch), and serves and how many of them crossed the net.
 #pragma once
 
 #include "match/ai/Seat.h"
@@ -29,6 +29,10 @@ struct MatchFigures {
     long touchesBySide[2] = {0, 0};
     // Rallies ended by a fourth touch of a side.
     int faultsBySide[2] = {0, 0};
+    // Serves by a side, and how many of them crossed the net: the ball
+    // reached the other half before the rally ended.
+    int servesBySide[2] = {0, 0};
+    int servesOverBySide[2] = {0, 0};
     // The processor time each side's seat took over the match, and its
     // longest single tick (seconds).
     double controlSeconds[2] = {0.0, 0.0};
@@ -68,6 +72,9 @@ private:
     court::Court court_;
     court::TickInput input_;
     MatchFigures f_;
+    // The side whose serve began the running rally while the ball has not
+    // yet crossed the net (-1: none).
+    int serveInFlight_ = -1;
 };
 
 class MatchSimulator {

@@ -123,10 +123,30 @@ TEST_F(WholeMatches, TheFiguresAreTheCourtsOwn) {
     ai::SimulatedMatch m(frames.setup(), computer, random, 9);
     long hits = 0;
     int whistles = 0;
+    // Serves, and those whose ball was seen on the other half before the
+    // rally ended.
+    int serves[2] = {0, 0};
+    int over[2] = {0, 0};
+    int server = -1;
     while (!m.over() && m.ticks() < ai::MatchSimulator::DEFAULT_TICK_LIMIT) {
         court::TickEvents ev = m.tick();
         hits += ev.hit ? 1 : 0;
         whistles += ev.whistle ? 1 : 0;
+        for (int side : {0, 1}) {
+            if (ev.served[side]) {
+                ++serves[side];
+                server = side;
+            }
+        }
+        const court::BallState &b = m.court().ball;
+        const bool crossed = server >= 0 && (server == 0 ? b.x > courtWidth / 2 + netHalfWidth
+                                                         : b.x < courtWidth / 2 - netHalfWidth);
+        if (crossed) {
+            ++over[server];
+        }
+        if (crossed || !b.inPlay) {
+            server = -1;
+        }
     }
     ai::MatchFigures f = m.figures();
     ASSERT_TRUE(f.decided);
@@ -139,6 +159,12 @@ TEST_F(WholeMatches, TheFiguresAreTheCourtsOwn) {
     EXPECT_GT(f.touches, 0);
     EXPECT_GE(f.controlSeconds[0], f.longestControl[0]);
     EXPECT_GT(f.controlSeconds[0], 0.0);
+    for (int side : {0, 1}) {
+        EXPECT_EQ(f.servesBySide[side], serves[side]) << "side " << side;
+        EXPECT_EQ(f.servesOverBySide[side], over[side]) << "side " << side;
+    }
+    EXPECT_GT(f.servesOverBySide[0], 0);
+    EXPECT_LT(f.servesOverBySide[1], f.servesBySide[1]) << "random inputs miss some serves";
 }
 
 // The court and the opponent are the same seen from either side: a match
@@ -200,7 +226,7 @@ TEST_F(WholeMatches, AMatchAndItsMirrorImagePlayAlike) {
 // sides.
 court::Observations serveStance(float ballY) {
     court::Observations o{};
-    o.ownDistance = 250.0f;
+    o.ownDistance = static_cast<float>(ai::HumanLikeController::SERVE_DISTANCE);
     o.ownY = 450.0f;
     o.otherDistance = 250.0f;
     o.otherY = 450.0f;
@@ -232,7 +258,10 @@ TEST(HumanLikeScript, ItActsOnWhatItSawItsReactionTimeAgo) {
 TEST(HumanLikeScript, BothSidesPressTheMirroredKeysForTheSameView) {
     ai::HumanLikeController left(0);
     ai::HumanLikeController right(1);
+    // Each side draws its own numbers, the same ones (a serve is judged by a
+    // draw).
     court::MatchRandom r;
+    court::MatchRandom rightR;
     court::MatchRandom draws(1);
     int walked = 0;
     for (int t = 0; t < 500; ++t) {
@@ -241,11 +270,31 @@ TEST(HumanLikeScript, BothSidesPressTheMirroredKeysForTheSameView) {
         o.ballOffset = static_cast<float>(static_cast<int>(draws.next() % 400) - 200);
         o.ballAngle = static_cast<float>(draws.next() % 628) / 100.0f;
         court::SideInput l = left.decide(o, r);
-        court::SideInput m = right.decide(o, r);
+        court::SideInput m = right.decide(o, rightR);
         ASSERT_TRUE(l == courtkit::mirrored(m)) << "tick " << t;
         walked += l.left || l.right ? 1 : 0;
     }
     EXPECT_GT(walked, 100);
+}
+
+// Like a casual person it gets most of its serves over the net, on either
+// side, and misses now and then. Two scripts play each other, so both serve
+// often.
+TEST_F(WholeMatches, TheHumanLikeScriptGetsMostServesOverTheNet) {
+    ai::MatchSimulator sim(frames.setup());
+    ai::HumanLikeController left(0);
+    ai::HumanLikeController right(1);
+    for (unsigned seed : {1u, 2u}) {
+        ai::MatchFigures f = sim.play(left, right, seed);
+        for (int side : {0, 1}) {
+            const int serves = f.servesBySide[side];
+            const int over = f.servesOverBySide[side];
+            EXPECT_GE(serves, 10) << "seed " << seed << " side " << side;
+            EXPECT_GT(2 * over, serves) << "seed " << seed << " side " << side << ": " << over
+                                        << " of " << serves;
+            EXPECT_LT(over, serves) << "seed " << seed << " side " << side;
+        }
+    }
 }
 } // namespace
 
