@@ -22,7 +22,8 @@ if [ "$sanitize" -eq 1 ]; then
   build="${JJ_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
   JJ_BUILD_DIR="$build" "$root/scripts/build.sh" -DJJ_BUILD_TESTS=ON -DJJ_SANITIZE=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1}"
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1:fast_unwind_on_malloc=0}"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan-suppressions.txt}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
   cd "$build"
 else
