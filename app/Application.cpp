@@ -65,6 +65,13 @@ matchscreen::MatchSide sideOf(const court::ReplayPlayer &p, ai::Seat *seat) {
     return s;
 }
 
+// The seat that plays side `side` for a stored player: its keys, its kind,
+// its strength.
+std::unique_ptr<ai::Seat> seatOf(const PlayerRecord &p, int side) {
+    const int keys[4] = {p.keyLeft(), p.keyRight(), p.keyJump(), p.keyServe()};
+    return matchscreen::makeSeat(p.type(), keys, side, p.strength());
+}
+
 // A new seed for every match: the seats' random numbers differ from match
 // to match, and the replay keeps the seed.
 uint32_t newSeed() {
@@ -105,10 +112,8 @@ bool Application::playMatch(PlayerDatabase &players, int first, int second, int 
     if (!a || !b) {
         return false;
     }
-    const int keysA[4] = {a->keyLeft(), a->keyRight(), a->keyJump(), a->keyServe()};
-    const int keysB[4] = {b->keyLeft(), b->keyRight(), b->keyJump(), b->keyServe()};
-    std::unique_ptr<ai::Seat> seatA = matchscreen::makeSeat(a->type(), keysA, 0, a->strength());
-    std::unique_ptr<ai::Seat> seatB = matchscreen::makeSeat(b->type(), keysB, 1, b->strength());
+    std::unique_ptr<ai::Seat> seatA = seatOf(*a, 0);
+    std::unique_ptr<ai::Seat> seatB = seatOf(*b, 1);
     matchscreen::MatchDialog match(*courtSetup_, sideOf(*a, seatA.get()), sideOf(*b, seatB.get()),
                                    newSeed());
     const bool decided = match.run(soundVolume, musicVolume);
@@ -116,18 +121,7 @@ bool Application::playMatch(PlayerDatabase &players, int first, int second, int 
     if (decided) {
         addMatchStatistics(*a, *b, c.blobs[0].score, c.blobs[1].score);
     }
-    court::Replay r;
-    r.date = static_cast<int64_t>(std::time(nullptr));
-    r.fingerprint = courtSetup_->fingerprint();
-    r.seed = match.seed();
-    r.players[0] = replayPlayerOf(*a);
-    r.players[1] = replayPlayerOf(*b);
-    r.ticks = match.inputs();
-    r.decided = decided;
-    r.finalScore[0] = c.blobs[0].score;
-    r.finalScore[1] = c.blobs[1].score;
-    r.finalHash = court::courtHash(c);
-    keepReplay(r);
+    keepReplay(replayOf(*a, *b, match.seed(), match.inputs(), decided, c));
     return true;
 }
 
@@ -150,8 +144,7 @@ bool Application::playNetMatch(PlayerDatabase &players, net::NetTransport &trans
     const int side = local == net::Side::LEFT ? 0 : 1;
     PlayerRecord &left = side == 0 ? *own : other;
     PlayerRecord &right = side == 0 ? other : *own;
-    const int keys[4] = {own->keyLeft(), own->keyRight(), own->keyJump(), own->keyServe()};
-    std::unique_ptr<ai::Seat> seat = matchscreen::makeSeat(own->type(), keys, side, own->strength());
+    std::unique_ptr<ai::Seat> seat = seatOf(*own, side);
     const net::CourtGame game(*courtSetup_);
     const std::string title = "Jelly-Jumper: " + gameName;
     set_window_title(title.c_str());
@@ -165,19 +158,26 @@ bool Application::playNetMatch(PlayerDatabase &players, net::NetTransport &trans
     if (decided) {
         addMatchStatistics(left, right, c.blobs[0].score, c.blobs[1].score);
     }
+    keepReplay(replayOf(left, right, static_cast<uint32_t>(seed), match.confirmedInputs(), decided,
+                        c));
+    return true;
+}
+
+court::Replay Application::replayOf(const PlayerRecord &left, const PlayerRecord &right,
+                                   uint32_t seed, const std::vector<court::TickInput> &ticks,
+                                   bool decided, const court::Court &c) const {
     court::Replay r;
     r.date = static_cast<int64_t>(std::time(nullptr));
     r.fingerprint = courtSetup_->fingerprint();
-    r.seed = static_cast<uint32_t>(seed);
+    r.seed = seed;
     r.players[0] = replayPlayerOf(left);
     r.players[1] = replayPlayerOf(right);
-    r.ticks = match.confirmedInputs();
+    r.ticks = ticks;
     r.decided = decided;
     r.finalScore[0] = c.blobs[0].score;
     r.finalScore[1] = c.blobs[1].score;
     r.finalHash = court::courtHash(c);
-    keepReplay(r);
-    return true;
+    return r;
 }
 
 void Application::keepReplay(const court::Replay &r) {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "app/GamePaths.h"
+#include "match/court/Court.h"
 #include "match/court/CourtSetup.h"
 #include "match/court/ReplayFile.h"
 
@@ -31,6 +32,7 @@ enum class Side : uint8_t;
 
 class GameConfig;
 class PlayerDatabase;
+class PlayerRecord;
 
 class Application {
 public:
@@ -90,6 +92,10 @@ public:
 private:
     // Keep a played match as a replay (a failure is reported, not fatal).
     void keepReplay(const court::Replay &r);
+    // The replay of a match played on this court between `left` and `right`.
+    court::Replay replayOf(const PlayerRecord &left, const PlayerRecord &right, uint32_t seed,
+                           const std::vector<court::TickInput> &ticks, bool decided,
+                           const court::Court &c) const;
 
     GameConfig &config_;
     std::string playerFile_;
