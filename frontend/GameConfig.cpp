@@ -72,6 +72,29 @@ int readDepth(const char *section, const char *key, int def) {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
+// Whether a line written from this text reads back as the same text.
+// Allegro's reader (in the 8-bit mode the game uses) stops reading the file
+// at a byte 0x80, anywhere; a key starting with '[' reads as a section and
+// one starting with '#' as a comment; an '=' in a key splits it. Entries of
+// a damaged file that break these are not written back: kept, they would
+// move or hide the settings written after them.
+bool readsBack(const std::string &text, bool isKey) {
+    if (text.find('\x80') != std::string::npos || text.find('\n') != std::string::npos ||
+        text.find('\r') != std::string::npos) {
+        return false;
+    }
+    if (!isKey) {
+        return true;
+    }
+    const size_t first = text.find_first_not_of(" \t");
+    return first != std::string::npos && text[first] != '[' && text[first] != '#' &&
+           text.find('=') == std::string::npos;
+}
+
+bool sectionReadsBack(const std::string &name) {
+    return readsBack(name, false) && name.find(']') == std::string::npos;
+}
+
 // The current configuration's entries of `section` ("" the global ones).
 Entries entriesOf(const char *section) {
     Entries out;
@@ -79,7 +102,7 @@ Entries entriesOf(const char *section) {
     int n = list_config_entries(section, &names);
     for (int i = 0; i < n; ++i) {
         const char *v = get_config_string(section, names[i], nullptr);
-        if (names[i][0] != '\0' && v) {
+        if (names[i][0] != '\0' && v && readsBack(names[i], true) && readsBack(v, false)) {
             out.emplace_back(names[i], v);
         }
     }
@@ -116,6 +139,9 @@ GameConfig::~GameConfig() { save(); }
 void GameConfig::load() {
     set_config_file(fileName);
     copyText(skin, sizeof skin, get_config_string("GRAPHICS", "skin", ConfigDefaults::skin));
+    if (!readsBack(skin, false)) {
+        copyText(skin, sizeof skin, ConfigDefaults::skin);
+    }
     fullscreen = readInt("GRAPHICS", "fullscreen", ConfigDefaults::fullscreen, 0, 1);
     hw = readInt("GRAPHICS", "hw", ConfigDefaults::hw, 0, 1);
     refresh = readInt("GRAPHICS", "refresh", ConfigDefaults::refresh, 0, ConfigLimits::maxRefresh);
@@ -143,7 +169,7 @@ bool GameConfig::save() {
         if (name.size() >= 2 && name.front() == '[' && name.back() == ']') {
             name = name.substr(1, name.size() - 2);
         }
-        if (!name.empty()) {
+        if (!name.empty() && sectionReadsBack(name)) {
             sections.push_back({name, entriesOf(name.c_str())});
         }
     }

@@ -231,6 +231,40 @@ TEST_F(GameConfigTest, ASaveKeepsOtherSectionsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(listing(dir), "Jelly.cfg\n");
 }
 
+// Entries of a damaged file that would read back as something else (a byte
+// 0x80 ends Allegro's reading of the whole file; a key starting with '['
+// becomes a section) are not written back, so what is saved reads back as
+// the same settings.
+TEST_F(GameConfigTest, DamagedEntriesAreNotWrittenBackToHideTheSettingsAfterThem) {
+    struct Case {
+        const char *name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"0x80 in a global key", std::string("s\x80kin = x\n[PLAYERS]\nplayer2 = 3\n")},
+        {"0x80 in a value", std::string("[OTHER]\nk = a\x80z\n[PLAYERS]\nplayer2 = 3\n")},
+        {"0x80 in a section name", std::string("[OT\x80HER]\nk = 1\n[PLAYERS]\nplayer2 = 3\n")},
+        {"0x80 in the skin", std::string("[GRAPHICS]\nskin = sk\x80.ini\n[PLAYERS]\nplayer2 = 3\n")},
+        {"a line after a NUL", std::string("[\0\tA]\ns\x80kin = q\n[PLAYERS]\nplayer2 = 3\n", 38)},
+        {"a key that opens a section", "[PLAYERS]\nplayer2 = 3\n[2 = 1\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(testpaths::writeFile(path, c.text));
+        GameConfig first(path.c_str());
+        first.player1 = 7;
+        first.musicVolume = 9;
+        ASSERT_TRUE(first.save());
+        GameConfig again(path.c_str());
+        EXPECT_EQ(again.player1, 7);
+        EXPECT_EQ(again.player2, first.player2);
+        EXPECT_EQ(again.musicVolume, 9);
+        EXPECT_STREQ(again.skin, first.skin);
+        EXPECT_EQ(std::string(first.skin).find('\x80'), std::string::npos);
+        EXPECT_EQ(testpaths::readFile(path).find('\x80'), std::string::npos);
+    }
+}
+
 TEST_F(GameConfigTest, StaleTemporaryFilesAreRemovedAtStart) {
     std::string dir = path.substr(0, path.rfind('/'));
     ASSERT_TRUE(testpaths::writeFile(dir + "/Jelly.cfg.tmp-Ab12Cd", "[GRAPHICS]\n"));
