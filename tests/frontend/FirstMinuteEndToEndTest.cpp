@@ -267,14 +267,14 @@ TEST_F(FirstMinute, AFirstStartPlaysAtOnceAndATenMillisecondServeTapServes) {
     EXPECT_LE(serving, 2) << "one tap is one tick (two when ticks ran late back to back)";
 }
 
-// No person plays: the computer opponent on the left, random inputs on the
-// right (the kind the frame-rate check uses, stored as 3), so the match is
-// decided within a couple of minutes, while Space and Return are typed and
-// held all through it.
+// No person plays: two computer players, at full strength on the left and
+// at beginner strength on the right (stored byte 1), so the match is decided
+// within a couple of minutes, while Space and Return are typed and held all
+// through it.
 TEST_F(FirstMinute, KeysTypedThroughAComputerMatchNeitherAnswerTheGameOverNorStartAnother) {
     ASSERT_TRUE(testpaths::writeFile(
         dir + "/Jelly.plr", "JJPL" + bytes({2}) + record("Cyan", {82, 83, 84, 75, 1, 0, 255, 255, 0}) +
-                                record("Amber", {82, 83, 84, 75, 3, 255, 190, 0, 0})));
+                                record("Amber", {82, 83, 84, 75, 1, 255, 190, 0, 1})));
     ASSERT_TRUE(testpaths::writeFile(dir + "/Jelly.cfg",
                                      "[PLAYERS]\nplayer1 = 0\nplayer2 = 1\n"
                                      "[SOUND]\nsound_volume = 0\nmusic_volume = 0\n"));
