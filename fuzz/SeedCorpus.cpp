@@ -1,6 +1,7 @@
 // Writes the seeds of the fuzz targets that are not files of the generated
 // content: player files, configurations and replays as the game writes
-// them, and raw 8x8 fonts made from the built-in font.
+// them, raw 8x8 fonts made from the built-in font, and a TrueType font of
+// a few hundred bytes (beside the skins' large ones), checked to draw.
 //
 //   fuzz_seed_corpus OUT_DIR   (writes OUT_DIR/<target>/<seed>)
 // The replay header first: it names a constant NAME_MAX, which the system
@@ -11,6 +12,8 @@
 #include "frontend/MemoryPackfile.h"
 #include "frontend/PlayerDatabase.h"
 #include "frontend/PlayerRecord.h"
+#include "fuzz/TinyTrueType.h"
+#include "gui/core/TrueType.h"
 
 #include <allegro.h>
 #include <cerrno>
@@ -113,6 +116,44 @@ bool itfFonts(const std::string &dir) {
     }
     return write(dir + "/builtin.itf", bytes) && write(dir + "/short.itf", bytes.substr(0, 100));
 }
+// The tiny font must stay a font: it loads, and its glyphs have width and
+// ink at a small and a large size.
+bool tinyTrueType(const std::string &dir) {
+    const std::string bytes = tinyfont::make();
+    if (ttInit() != 0) {
+        return false;
+    }
+    TrueTypeFont *f = ttLoadFontFromMemory(bytes.data(), bytes.size());
+    bool ok = f != nullptr;
+    BITMAP *canvas = create_bitmap_ex(32, 400, 120);
+    for (int pixels : {12, 97}) {
+        if (!ok || !canvas || ttSetFontSize(f, pixels) != 0 || ttTextLength(f, "Aa0!") <= 0) {
+            ok = false;
+            break;
+        }
+        clear_to_color(canvas, 0);
+        ttTextout(canvas, f, "Aa0!", 2, 2, 0xffffff, -1, true);
+        int ink = 0;
+        for (int y = 0; y < canvas->h; ++y) {
+            for (int x = 0; x < canvas->w; ++x) {
+                ink += getpixel(canvas, x, y) != 0 ? 1 : 0;
+            }
+        }
+        ok = ink > 0;
+    }
+    if (canvas) {
+        destroy_bitmap(canvas);
+    }
+    if (f) {
+        ttDestroyFont(f);
+    }
+    ttExit();
+    if (!ok) {
+        std::fprintf(stderr, "fuzz_seed_corpus: the tiny TrueType font does not draw\n");
+        return false;
+    }
+    return write(dir + "/tiny.ttf", bytes);
+}
 } // namespace
 
 int main(int argc, char **argv) {
@@ -128,6 +169,7 @@ int main(int argc, char **argv) {
     std::string out = argv[1];
     mkdir(out.c_str(), 0755);
     bool ok = playerFiles(folder(out, "player_file")) && configs(folder(out, "config")) &&
-              replays(folder(out, "replay")) && itfFonts(folder(out, "itf_font"));
+              replays(folder(out, "replay")) && itfFonts(folder(out, "itf_font")) &&
+              tinyTrueType(folder(out, "truetype"));
     return ok ? 0 : 1;
 }

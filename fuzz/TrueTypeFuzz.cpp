@@ -1,5 +1,5 @@
 // Fuzz target: a TrueType (or any FreeType) font from memory, measured and
-// drawn at a small, a middle and a large size, every character once. With
+// drawn at a small, a middle and a large size, characters of every kind. With
 // glyphs bounded by their size and the cache bounded in bytes, a damaged
 // outline costs neither minutes nor gigabytes.
 #include "fuzz/FuzzSupport.h"
@@ -19,11 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!f) {
         return 0;
     }
-    char text[257];
-    for (int c = 1; c < 256; ++c) {
-        text[c - 1] = static_cast<char>(c);
-    }
-    text[255] = '\0';
+    // Letters with and without descenders, digits, punctuation, a space, a
+    // control character and characters of the upper half: glyphs of every
+    // kind a font has, few enough that a run stays short.
+    static const char text[] = "Jelly-Jumper gq 0189 !?&%@,.;| \t\xc4\xe9\xf8\xff\xa0";
     for (int pixels : {12, 40, 97}) {
         if (ttSetFontSize(f, pixels) != 0) {
             continue;

@@ -214,11 +214,25 @@ void copyCoverage(const FT_Bitmap &src, Glyph &g) {
         from = &grey;
         levels = grey.num_grays > 1 ? grey.num_grays : 2;
     }
-    for (int r = 0; r < g.rows; ++r) {
-        const unsigned char *row = from->buffer + static_cast<ptrdiff_t>(r) * from->pitch;
-        unsigned char *out = &g.coverage[static_cast<size_t>(r) * g.width];
-        for (int c = 0; c < g.width; ++c) {
-            out[c] = static_cast<unsigned char>(row[c] * 255 / (levels - 1));
+    // Grey levels to coverage through a table (an identity for 256 levels,
+    // where whole rows are copied as they are).
+    if (levels == 256) {
+        for (int r = 0; r < g.rows; ++r) {
+            std::memcpy(&g.coverage[static_cast<size_t>(r) * g.width],
+                        from->buffer + static_cast<ptrdiff_t>(r) * from->pitch,
+                        static_cast<size_t>(g.width));
+        }
+    } else {
+        unsigned char scale[256];
+        for (int v = 0; v < 256; ++v) {
+            scale[v] = static_cast<unsigned char>(std::min(255, v * 255 / (levels - 1)));
+        }
+        for (int r = 0; r < g.rows; ++r) {
+            const unsigned char *row = from->buffer + static_cast<ptrdiff_t>(r) * from->pitch;
+            unsigned char *out = &g.coverage[static_cast<size_t>(r) * g.width];
+            for (int c = 0; c < g.width; ++c) {
+                out[c] = scale[row[c]];
+            }
         }
     }
     FT_Bitmap_Done(lib().library, &grey);
