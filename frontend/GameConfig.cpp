@@ -3,6 +3,8 @@
 #include "frontend/SafeFile.h"
 
 #include <allegro.h>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -72,15 +74,30 @@ int readDepth(const char *section, const char *key, int def) {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-// Whether a line written from this text reads back as the same text.
-// Allegro's reader (in the 8-bit mode the game uses) stops reading the file
-// at a byte 0x80, anywhere; a key starting with '[' reads as a section and
-// one starting with '#' as a comment; an '=' in a key splits it. Entries of
-// a damaged file that break these are not written back: kept, they would
-// move or hide the settings written after them.
+// Allegro reads the file as UTF-8 and hands the game its text in the
+// game's 8-bit form ("\xc3\xa9" reads as "\xe9"), so the text is written
+// back as UTF-8: written as it is, a byte from 0x80 up would read back as
+// something else, and a byte 0x80 would end the reading of the whole file.
+std::string utf8Of(const std::string &text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Whether a line written from this text reads back as the same text: a key
+// starting with '[' would read as a section and one starting with '#' as a
+// comment, an '=' in a key would split it, a ']' would end a section's
+// name. Entries of a damaged file that break these are not written back:
+// kept, they would move or hide the settings written after them.
 bool readsBack(const std::string &text, bool isKey) {
-    if (text.find('\x80') != std::string::npos || text.find('\n') != std::string::npos ||
-        text.find('\r') != std::string::npos) {
+    if (text.find('\n') != std::string::npos || text.find('\r') != std::string::npos) {
         return false;
     }
     if (!isKey) {
@@ -93,6 +110,14 @@ bool readsBack(const std::string &text, bool isKey) {
 
 bool sectionReadsBack(const std::string &name) {
     return readsBack(name, false) && name.find(']') == std::string::npos;
+}
+
+// Allegro finds sections and keys whatever their case.
+bool sameName(const std::string &a, const std::string &b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
 }
 
 // The current configuration's entries of `section` ("" the global ones).
@@ -113,9 +138,9 @@ Entries entriesOf(const char *section) {
 void setEntry(std::vector<std::pair<std::string, Entries>> &sections, const std::string &section,
               const std::string &key, const std::string &value) {
     for (auto &s : sections) {
-        if (s.first == section) {
+        if (sameName(s.first, section)) {
             for (auto &e : s.second) {
-                if (e.first == key) {
+                if (sameName(e.first, key)) {
                     e.second = value;
                     return;
                 }
@@ -139,9 +164,6 @@ GameConfig::~GameConfig() { save(); }
 void GameConfig::load() {
     set_config_file(fileName);
     copyText(skin, sizeof skin, get_config_string("GRAPHICS", "skin", ConfigDefaults::skin));
-    if (!readsBack(skin, false)) {
-        copyText(skin, sizeof skin, ConfigDefaults::skin);
-    }
     fullscreen = readInt("GRAPHICS", "fullscreen", ConfigDefaults::fullscreen, 0, 1);
     hw = readInt("GRAPHICS", "hw", ConfigDefaults::hw, 0, 1);
     refresh = readInt("GRAPHICS", "refresh", ConfigDefaults::refresh, 0, ConfigLimits::maxRefresh);
@@ -187,12 +209,12 @@ bool GameConfig::save() {
     setEntry(sections, "NETWORK", "net_delay", std::to_string(netDelay));
     std::string text;
     for (const auto &e : global) {
-        text += e.first + " = " + e.second + "\n";
+        text += utf8Of(e.first) + " = " + utf8Of(e.second) + "\n";
     }
     for (const auto &s : sections) {
-        text += (text.empty() ? "[" : "\n[") + s.first + "]\n";
+        text += (text.empty() ? "[" : "\n[") + utf8Of(s.first) + "]\n";
         for (const auto &e : s.second) {
-            text += e.first + " = " + e.second + "\n";
+            text += utf8Of(e.first) + " = " + utf8Of(e.second) + "\n";
         }
     }
     int error = SafeFile::replace(fileName, text);

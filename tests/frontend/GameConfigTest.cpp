@@ -231,11 +231,12 @@ TEST_F(GameConfigTest, ASaveKeepsOtherSectionsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(listing(dir), "Jelly.cfg\n");
 }
 
-// Entries of a damaged file that would read back as something else (a byte
-// 0x80 ends Allegro's reading of the whole file; a key starting with '['
-// becomes a section) are not written back, so what is saved reads back as
-// the same settings.
-TEST_F(GameConfigTest, DamagedEntriesAreNotWrittenBackToHideTheSettingsAfterThem) {
+// What is saved reads back as the same settings, whatever the file held
+// before: Allegro reads the file as UTF-8 into the game's 8-bit text (a
+// lone byte from 0x80 up reads as another character, 0x80 ends the file),
+// finds sections and keys whatever their case, and takes a key starting
+// with '[' for a section.
+TEST_F(GameConfigTest, WhatIsSavedReadsBackAsTheSameSettings) {
     struct Case {
         const char *name;
         std::string text;
@@ -247,6 +248,10 @@ TEST_F(GameConfigTest, DamagedEntriesAreNotWrittenBackToHideTheSettingsAfterThem
         {"0x80 in the skin", std::string("[GRAPHICS]\nskin = sk\x80.ini\n[PLAYERS]\nplayer2 = 3\n")},
         {"a line after a NUL", std::string("[\0\tA]\ns\x80kin = q\n[PLAYERS]\nplayer2 = 3\n", 38)},
         {"a key that opens a section", "[PLAYERS]\nplayer2 = 3\n[2 = 1\n"},
+        {"a lone upper byte", "[PLAYERS]\nplayer2 = \xb4\n[OTHER]\nk\xb4 = \xb4\xb4\n"},
+        {"a section in another case", "[PLAyERS]\nplayer2 = x\n[PLAYERS]\nplayer2 = 3\n"},
+        {"a key in another case", "[PLAYERS]\nPLAYER2 = 3\n"},
+        {"a skin with an accent", "[GRAPHICS]\nskin = skins/Caf\xc3\xa9.ini\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,9 +265,13 @@ TEST_F(GameConfigTest, DamagedEntriesAreNotWrittenBackToHideTheSettingsAfterThem
         EXPECT_EQ(again.player2, first.player2);
         EXPECT_EQ(again.musicVolume, 9);
         EXPECT_STREQ(again.skin, first.skin);
-        EXPECT_EQ(std::string(first.skin).find('\x80'), std::string::npos);
-        EXPECT_EQ(testpaths::readFile(path).find('\x80'), std::string::npos);
     }
+}
+
+TEST_F(GameConfigTest, AnAccentedSkinNameIsKeptAsItWasWritten) {
+    ASSERT_TRUE(testpaths::writeFile(path, "[GRAPHICS]\nskin = skins/Caf\xc3\xa9.ini\n"));
+    { GameConfig c(path.c_str()); }
+    EXPECT_NE(testpaths::readFile(path).find("skin = skins/Caf\xc3\xa9.ini\n"), std::string::npos);
 }
 
 TEST_F(GameConfigTest, StaleTemporaryFilesAreRemovedAtStart) {
