@@ -8,7 +8,16 @@
 // JJ_SANITIZE=ON (build-sanitize/) LeakSanitizer checks at exit that nothing
 // was left behind; the program frees everything it made before returning.
 //
-//   build/bench/bench_soak [run-dir] [matches, 1000 unless given]
+// The strengths: "champion" (both at full strength, the default) or "mixed":
+// the nine pairings of Beginner, Club and Champion in turn, so every
+// strength's code runs and the matches between unequal players, which are
+// shorter, let a thousand of them finish in a sitting.
+//
+// Matches are numbered from `first` (0 unless given): match m is played with
+// seed m + 1 (and, mixed, the pairing m picks), so several processes can
+// share a long soak between them.
+//
+//   build/bench/bench_soak [run-dir] [matches, 1000 unless given] [champion|mixed] [first]
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
 #include "match/ai/AiController.h"
@@ -48,6 +57,13 @@ long residentKb() {
 int main(int argc, char **argv) {
     std::string runDir = argc > 1 ? argv[1] : JJ_DEFAULT_RUN_DIR;
     int matches = argc > 2 ? std::atoi(argv[2]) : 1000;
+    const std::string pairing = argc > 3 ? argv[3] : "champion";
+    const int first = argc > 4 ? std::atoi(argv[4]) : 0;
+    if (pairing != "champion" && pairing != "mixed") {
+        std::fprintf(stderr, "bench_soak: strengths are \"champion\" or \"mixed\", not %s\n",
+                     pairing.c_str());
+        return 2;
+    }
     set_uformat(U_ASCII);
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0 || chdir(runDir.c_str()) != 0) {
         std::fprintf(stderr, "bench_soak: no Allegro or no run directory %s\n", runDir.c_str());
@@ -73,20 +89,29 @@ int main(int argc, char **argv) {
     long firstRss = 0;
     long ticks = 0;
     int decided = 0;
-    for (int m = 0; m < matches; ++m) {
-        auto left = std::make_unique<ai::AiController>(0);
-        auto right = std::make_unique<ai::AiController>(1);
+    for (int m = first; m < first + matches; ++m) {
+        using AiTuning::Strength;
+        constexpr Strength strengths[] = {Strength::Beginner, Strength::Club, Strength::Champion};
+        Strength leftStrength = Strength::Champion;
+        Strength rightStrength = Strength::Champion;
+        if (pairing == "mixed") {
+            leftStrength = strengths[m % 3];
+            rightStrength = strengths[(m / 3) % 3];
+        }
+        auto left = std::make_unique<ai::AiController>(0, leftStrength);
+        auto right = std::make_unique<ai::AiController>(1, rightStrength);
         ai::MatchSimulator sim(*setup);
         ai::MatchFigures f = sim.play(*left, *right, static_cast<unsigned>(m + 1));
         ticks += f.ticks;
         decided += f.decided ? 1 : 0;
-        if (m == 0) {
+        if (m == first) {
             firstRss = residentKb();
         }
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("matches            %d (%d decided)\n", matches, decided);
+    std::printf("matches            %d (%d decided), strengths %s\n", matches, decided,
+                pairing.c_str());
     std::printf("ticks              %ld (%.1f hours of play)\n", ticks, ticks / 50.0 / 3600.0);
     std::printf("wall time          %.1f s (%.3f s a match)\n", seconds,
                 matches > 0 ? seconds / matches : 0.0);
