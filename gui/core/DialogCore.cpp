@@ -866,6 +866,7 @@ void DialogCore::noteHeldKeys() {
     for (int k = 1; k < KEY_MAX; ++k) {
         heldAtStart_[k] = ::key[k] != 0;
         releasesAtStart_[k] = keylatch::releases(k);
+        pressesAtStart_[k] = keylatch::presses(k);
         heldCount_ += heldAtStart_[k] ? 1 : 0;
     }
 }
@@ -878,7 +879,37 @@ void DialogCore::forgetReleasedKeys() {
         if (heldAtStart_[k] && (!::key[k] || keylatch::releases(k) != releasesAtStart_[k])) {
             heldAtStart_[k] = false;
             --heldCount_;
+            dropStaleRepeats(k);
         }
+    }
+}
+
+// The buffer is read one key a pass, so repeats of a held key that were
+// queued just before its release may still wait there: read after the
+// release they would pass for a new press. They are taken out (the buffer
+// is read empty and every other key queued again in its order). A new press
+// of the key after the release (the latch counted one; repeats are not
+// counted) keeps its last entry.
+void DialogCore::dropStaleRepeats(int scan) {
+    struct Entry {
+        int c, scan;
+    };
+    std::vector<Entry> kept;
+    int lastOfKey = -1;
+    while (keypressed()) {
+        Entry e{0, 0};
+        e.c = ureadkey(&e.scan);
+        if (e.scan != scan) {
+            kept.push_back(e);
+        } else {
+            lastOfKey = e.c;
+        }
+    }
+    if (lastOfKey >= 0 && keylatch::presses(scan) != pressesAtStart_[scan]) {
+        kept.push_back(Entry{lastOfKey, scan});
+    }
+    for (const Entry &e : kept) {
+        simulate_ukeypress(e.c, e.scan);
     }
 }
 

@@ -22,7 +22,10 @@
 // a match ends) keeps auto-repeating into the key buffer. Those repeats are
 // dropped until the key has been let go, for every key (Escape included),
 // so nothing typed for one screen acts in the next; a release between two
-// passes is caught by the key latch (KeyLatch), not only by key[]. Coming
+// passes is caught by the key latch (KeyLatch), not only by key[]. When
+// the release is seen, the repeats still waiting in the buffer (queued
+// before the release, read after it) are taken out of the buffer, or the
+// first of them would act as a new press. Coming
 // back from a nested run (a question, a pop-up list) counts as starting
 // again: the key that closed the pop-up does not act in its owner.
 //
@@ -176,12 +179,15 @@ private:
     // this dialog, a key pressed on the screen before): their auto-repeats
     // do not act here until the key has been let go. A key leaves the set
     // when key[] shows it up or the key latch counted a release of it (a
-    // release and a new press between two passes).
+    // release and a new press between two passes); its repeats still in the
+    // buffer leave with it (dropStaleRepeats).
     void noteHeldKeys();
     void forgetReleasedKeys();
+    void dropStaleRepeats(int scan);
     bool heldSinceStart(int scan) const;
     bool heldAtStart_[KEY_MAX] = {};
     unsigned releasesAtStart_[KEY_MAX] = {};
+    unsigned pressesAtStart_[KEY_MAX] = {};
     int heldCount_ = 0;
     // The count of ended runs this dialog's loop last saw (a nested run's
     // end counts as a new start for the keys held).

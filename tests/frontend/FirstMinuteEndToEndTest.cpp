@@ -134,9 +134,10 @@ bool greyRow(const Screen &s, int y, int x0, int x1) {
 
 // The game-over notice: a box over the middle of the court, grey between
 // its line of text and its button (above the pointer, which rests at the
-// middle of the screen).
+// middle of the screen), with the court's sky around it (the menu has grey
+// rows there too).
 bool gameOverShown(const Screen &s) {
-    return greyRow(s, 296, 320, 480);
+    return greyRow(s, 296, 320, 480) && showsCourt(s);
 }
 
 class FirstMinute : public ::testing::Test {

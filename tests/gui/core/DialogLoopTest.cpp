@@ -217,6 +217,40 @@ TEST_F(Loop, AKeyHeldFromBeforeTheDialogOpenedActsOnlyOnceLetGo) {
     keylatch::onKey(KEY_SPACE | 0x80);
 }
 
+// Repeats of a held key queued just before its release and read after it
+// (the buffer gives one key a pass) are repeats all the same: they leave the
+// buffer with the release and do not act, while other keys queued among
+// them still act in their order, and a new press after the release does.
+TEST_F(Loop, RepeatsOfAHeldKeyStillQueuedAtItsReleaseDoNotAct) {
+    NoteDialog d(2);
+    Probe p(0, 0, 5, 5);
+    p.setFocusable(true);
+    d.add(p);
+    mouse.at(700, 500);
+    key[KEY_ENTER] = 1;
+    LoopRun run(d, 0);
+    run.pass();
+    const int before = p.count(MSG_CHAR);
+    press(KEY_ENTER, 13); // repeats, not read before the release
+    press(KEY_A, 'a');
+    press(KEY_ENTER, 13);
+    press(KEY_ENTER, 13);
+    key[KEY_ENTER] = 0;
+    keylatch::onKey(KEY_ENTER | 0x80);
+    for (int i = 0; i < 5; ++i) {
+        run.pass();
+    }
+    EXPECT_EQ(p.count(MSG_KEY), 0) << "a repeat read after the release acted";
+    EXPECT_EQ(p.count(MSG_CHAR), before + 1) << "the other key queued among them was lost";
+    keylatch::onKey(KEY_ENTER); // pressed anew
+    key[KEY_ENTER] = 1;
+    press(KEY_ENTER, 13);
+    run.pass();
+    EXPECT_EQ(p.count(MSG_CHAR), before + 2) << "a new press after the release did not act";
+    key[KEY_ENTER] = 0;
+    keylatch::onKey(KEY_ENTER | 0x80);
+}
+
 // The Return that closed a pop-up, still held when its owner's loop goes on,
 // acts in the owner only after its release.
 TEST_F(Loop, AKeyStillHeldFromANestedRunWaitsForItsReleaseInTheOwner) {
