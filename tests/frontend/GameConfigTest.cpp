@@ -3,10 +3,8 @@
 #include "frontend/GameConfig.h"
 #include "tests/support/TestPaths.h"
 
-#include <algorithm>
 #include <allegro.h>
 #include <csignal>
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
@@ -21,20 +19,8 @@ protected:
 
 // The names in a directory, sorted, one a line.
 std::string listing(const std::string &dir) {
-    std::vector<std::string> names;
-    DIR *d = opendir(dir.c_str());
-    while (dirent *e = d ? readdir(d) : nullptr) {
-        std::string n = e->d_name;
-        if (n != "." && n != "..") {
-            names.push_back(n);
-        }
-    }
-    if (d) {
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
     std::string out;
-    for (const std::string &n : names) {
+    for (const std::string &n : testpaths::names(dir)) {
         out += n + "\n";
     }
     return out;

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
@@ -60,19 +59,7 @@ protected:
         path = dir + "/Jelly.plr";
     }
     // The names of the files in the scratch directory.
-    std::vector<std::string> files() const {
-        std::vector<std::string> out;
-        DIR *d = opendir(dir.c_str());
-        while (dirent *e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n != "." && n != "..") {
-                out.push_back(n);
-            }
-        }
-        closedir(d);
-        std::sort(out.begin(), out.end());
-        return out;
-    }
+    std::vector<std::string> files() const { return testpaths::names(dir); }
     // A file with three players "A", "B", "C".
     std::string threePlayers() {
         std::string f = "JJPL" + bytes({3});

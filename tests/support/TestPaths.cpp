@@ -1,5 +1,8 @@
 #include "tests/support/TestPaths.h"
 
+#include <algorithm>
+#include <dirent.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -73,5 +76,20 @@ bool writeFile(const std::string &path, const std::string &bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+std::vector<std::string> names(const std::string &dir) {
+    std::vector<std::string> out;
+    DIR *d = opendir(dir.c_str());
+    while (dirent *e = d ? readdir(d) : nullptr) {
+        std::string n = e->d_name;
+        if (n != "." && n != "..") {
+            out.push_back(n);
+        }
+    }
+    if (d) {
+        closedir(d);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 } // namespace testpaths

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testpaths {
 std::string source(const std::string &relative = "");
@@ -17,4 +18,7 @@ std::string freshRunDir(const std::string &tag);
 // Whole file as bytes ("" when missing), and writing bytes to a file.
 std::string readFile(const std::string &path);
 bool writeFile(const std::string &path, const std::string &bytes);
+// The names in a directory (without "." and ".."), sorted; none when it
+// cannot be read.
+std::vector<std::string> names(const std::string &dir);
 } // namespace testpaths

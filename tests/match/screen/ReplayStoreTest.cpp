@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -51,20 +50,7 @@ protected:
         return r;
     }
     // Every name in the folder.
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        DIR *d = opendir(dir.c_str());
-        while (dirent *e = d ? readdir(d) : nullptr) {
-            std::string n = e->d_name;
-            if (n != "." && n != "..") {
-                out.push_back(n);
-            }
-        }
-        if (d) {
-            closedir(d);
-        }
-        return out;
-    }
+    std::vector<std::string> names() const { return testpaths::names(dir); }
     std::string dir;
 
 private:
