@@ -13,33 +13,21 @@ root_dir="$(cd "$(dirname "$0")/.." && pwd)"
 logs="${1:-$(mktemp -d /tmp/jj-fresh-log-XXXXXX)}"
 mkdir -p "$logs"
 [ "$(id -u)" -eq 0 ] || { echo "run as root (debootstrap and chroot)"; exit 2; }
-# The mirror apt here already uses.
-mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
-mirror="${mirror:-http://deb.debian.org/debian}"
-
-work=$(mktemp -d /tmp/jj-fresh-XXXXXX)
-sys="$work/root"
+# shellcheck source=scripts/fresh-root.sh
+source "$root_dir/scripts/fresh-root.sh"
 xpid=""
 game=""
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null || true
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
-  for m in tmp/.X11-unix dev/pts dev sys proc; do
-    umount "$sys/$m" 2>/dev/null || true
-  done
-  rm -rf "$work"
+  jj_fresh_root_cleanup
 }
 trap cleanup EXIT
 started=$(date +%s)
 stamp() { echo "== [$(( $(date +%s) - started )) s] $*"; }
 
 stamp "debootstrap bookworm from $mirror"
-debootstrap --variant=minbase bookworm "$sys" "$mirror" >"$logs/debootstrap.log" 2>&1 ||
-  { tail -20 "$logs/debootstrap.log"; exit 1; }
-mount -t proc proc "$sys/proc"
-mount --bind /sys "$sys/sys"
-mount --bind /dev "$sys/dev"
-mount --bind /dev/pts "$sys/dev/pts"
+jj_fresh_root "$logs/debootstrap.log" || exit 1
 in_root() {
   chroot "$sys" env -i HOME=/root LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"

@@ -11,29 +11,17 @@ set -euo pipefail
 root_dir="$(cd "$(dirname "$0")/.." && pwd)"
 deb="${1:-$(ls "${JJ_BUILD_DIR:-$root_dir/build}"/jelly-jumper_*.deb | head -n1)}"
 deb="$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")"
-# The mirror apt here already uses.
-mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
-mirror="${mirror:-http://deb.debian.org/debian}"
-
-work=$(mktemp -d /tmp/jj-fresh-XXXXXX)
-sys="$work/root"
+# shellcheck source=scripts/fresh-root.sh
+source "$root_dir/scripts/fresh-root.sh"
 xpid=""
 cleanup() {
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null || true
-  for m in tmp/.X11-unix dev/pts dev sys proc; do
-    umount "$sys/$m" 2>/dev/null || true
-  done
-  rm -rf "$work"
+  jj_fresh_root_cleanup
 }
 trap cleanup EXIT
 
 echo "== debootstrap bookworm from $mirror"
-debootstrap --variant=minbase bookworm "$sys" "$mirror" >"$work/debootstrap.log" 2>&1 ||
-  { tail -20 "$work/debootstrap.log"; exit 1; }
-mount -t proc proc "$sys/proc"
-mount --bind /sys "$sys/sys"
-mount --bind /dev "$sys/dev"
-mount --bind /dev/pts "$sys/dev/pts"
+jj_fresh_root "$work/debootstrap.log" || exit 1
 in_root() { chroot "$sys" env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin:/usr/games "$@"; }
 
 echo "== apt install ./$(basename "$deb")"
