@@ -17,11 +17,24 @@ jj_fresh_root() {
   mount --bind /dev/pts "$sys/dev/pts"
 }
 
+# Processes still running inside the new system (a build the caller's run
+# left behind when stopped) would keep its mounts busy, so they go first.
+# A mount that will not go is detached lazily, and the folder is removed
+# without crossing into any file system mounted in it: removed through a
+# bind mount that stayed, it would empty this machine's own /dev.
 jj_fresh_root_cleanup() {
-  for m in tmp/.X11-unix dev/pts dev sys proc; do
-    umount "$sys/$m" 2>/dev/null || true
+  local p
+  for p in /proc/[0-9]*; do
+    [ "$(readlink "$p/root" 2>/dev/null)" = "$sys" ] && kill -9 "${p#/proc/}" 2>/dev/null || true
   done
-  rm -rf "$work"
+  for m in tmp/.X11-unix dev/pts dev sys proc; do
+    umount "$sys/$m" 2>/dev/null || umount -l "$sys/$m" 2>/dev/null || true
+  done
+  if grep -q " $work/" /proc/mounts; then
+    echo "left $work in place: something is still mounted in it" >&2
+  else
+    rm -rf --one-file-system "$work"
+  fi
 }
 
 mirror=$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null || true)
