@@ -233,9 +233,8 @@ std::string GameConfig::saveFailure() const {
     if (saveError_.empty()) {
         return "";
     }
-    const char *slash = std::strrchr(fileName, '/');
-    return std::string("The settings could not be saved in ") + (slash ? slash + 1 : fileName) +
-           ": " + saveError_ + ".";
+    return "The settings could not be saved in " + SafeFile::baseName(fileName) + ": " +
+           saveError_ + ".";
 }
 
 int GameConfig::removeStaleTemporaries() const {

@@ -209,15 +209,8 @@ std::string PlayerDatabase::backupName() const {
     return keptAs_.empty() ? SafeFile::freeCopyName(fileName_) : keptAs_;
 }
 
-namespace {
-std::string baseName(const std::string &path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-} // namespace
-
 std::string PlayerDatabase::notice() const {
-    std::string name = baseName(fileName_);
+    std::string name = SafeFile::baseName(fileName_);
     switch (loadState_) {
     case LOAD_UNREADABLE:
         return name + " cannot be read (" + std::strerror(readError_) +
@@ -227,7 +220,7 @@ std::string PlayerDatabase::notice() const {
     case LOAD_EXTRA_BYTES:
         return name + " was damaged: " + std::to_string(count()) +
                (count() == 1 ? " player was" : " players were") + " read; the file is kept as " +
-               baseName(backupName()) + ".";
+               SafeFile::baseName(backupName()) + ".";
     case LOAD_OK:
     case LOAD_MISSING:
         break;
@@ -239,7 +232,8 @@ std::string PlayerDatabase::saveFailure() const {
     if (saveError_.empty()) {
         return "";
     }
-    return "The players could not be saved in " + baseName(fileName_) + ": " + saveError_ + ".";
+    return "The players could not be saved in " + SafeFile::baseName(fileName_) + ": " +
+           saveError_ + ".";
 }
 
 void PlayerDatabase::report(const char *what, const std::string &path, int error) const {

@@ -21,11 +21,6 @@ std::string directoryOf(const std::string &path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string baseOf(const std::string &path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The mode a replacement file gets: the old file's, else the usual one.
 mode_t modeFor(const std::string &path) {
     struct stat st;
@@ -110,7 +105,7 @@ bool SafeFile::isTemporaryOf(const std::string &name, const std::string &base) {
 
 int SafeFile::removeStaleTemporaries(const std::string &path) {
     std::string dir = directoryOf(path);
-    std::string base = baseOf(path);
+    std::string base = baseName(path);
     DIR *d = opendir(dir.c_str());
     if (!d) {
         return 0;
@@ -174,4 +169,9 @@ std::string SafeFile::keepCopy(const std::string &path, const std::string &bytes
     }
     errno = EEXIST;
     return "";
+}
+
+std::string SafeFile::baseName(const std::string &path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }

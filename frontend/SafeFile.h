@@ -37,4 +37,7 @@ public:
     // the file system allows one, else a new file holding `bytes` (the file's
     // contents as read). Answers the copy's name, or "" with errno set.
     static std::string keepCopy(const std::string &path, const std::string &bytes);
+
+    // The file's name without its directory, as messages to the player name it.
+    static std::string baseName(const std::string &path);
 };
