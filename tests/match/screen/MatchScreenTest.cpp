@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -562,11 +563,29 @@ TEST_F(MatchScreen, TheFrameRateCheckDrawsAMatchAndTheBoxShowsItsFigure) {
     EXPECT_GT(text, 100) << "the line of text";
     EXPECT_EQ(rgbOf(glance.seen, 299, 300), 0x0A141E);
     EXPECT_EQ(rgbOf(glance.seen, 500, 300), 0x0A141E);
-    // Closed with Enter: the screen under the box is back.
+    // Closed with Enter: the screen under the box is back. The X window
+    // follows Allegro's screen a little later, so a loaded machine may show
+    // the box for a moment after the loop has ended: look again for a while.
+    // (Allegro's pointer sits at the middle of the screen: look beside it.)
+    const int xs[] = {302, 360, 460, 497};
+    auto restored = [&](BITMAP *b) {
+        for (int x : xs) {
+            if (rgbOf(b, x, 288) != 0x0A141E || rgbOf(b, x, 312) != 0x0A141E) {
+                return false;
+            }
+        }
+        return true;
+    };
     BITMAP *after = xtest::grabScreen();
     ASSERT_NE(after, nullptr);
-    // (Allegro's pointer sits at the middle of the screen: look beside it.)
-    for (int x : {302, 360, 460, 497}) {
+    for (auto until = Clock::now() + std::chrono::seconds(3);
+         !restored(after) && Clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        destroy_bitmap(after);
+        after = xtest::grabScreen();
+        ASSERT_NE(after, nullptr);
+    }
+    for (int x : xs) {
         EXPECT_EQ(rgbOf(after, x, 288), 0x0A141E) << x;
         EXPECT_EQ(rgbOf(after, x, 312), 0x0A141E) << x;
     }
