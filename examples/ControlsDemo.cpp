@@ -211,16 +211,11 @@ private:
     }
 
     // Labels draw their text on a transparent background: a changed label
-    // is drawn again together with the box behind it and everything on it.
+    // is drawn again together with the box behind it, which clears the old
+    // text. The loop then draws everything lying on the box again on top.
     void setLabel(Label &label, const char *text, GroupBox &box) {
         label.setText(text);
-        for (int i = 0; i < count; ++i) {
-            Widget *w = widgetAt(i);
-            if (w && w->x() >= box.x() && w->right() <= box.right() && w->y() >= box.y() &&
-                w->bottom() <= box.bottom()) {
-                w->redraw();
-            }
-        }
+        box.redraw();
     }
 
     void activated(Widget *w) {

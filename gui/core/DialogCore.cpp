@@ -326,6 +326,9 @@ int DialogCore::broadcast(DIALOG *e, int msg, int c, int *obj) {
         if (msg == MSG_IDLE && (live->flags & (D_DIRTY | D_HIDDEN)) == D_DIRTY) {
             live->flags &= ~D_DIRTY;
             sendMessage(&a[i], MSG_DRAW, 0);
+            if (own) {
+                markWidgetsOnTop(i);
+            }
         }
     }
     return total;
@@ -351,6 +354,41 @@ void DialogCore::redrawDirty(DialogState *s) {
         if ((live->flags & (D_DIRTY | D_HIDDEN)) == D_DIRTY) {
             live->flags &= ~D_DIRTY;
             send(s, i, MSG_DRAW, 0);
+            markWidgetsOnTop(i);
+        }
+    }
+}
+
+namespace {
+// Whether the record belongs to a dialog (the running dialog's own entry, a
+// window): a dialog draws itself whole or into a canvas of its own.
+bool isDialogRecord(const DIALOG *e) {
+    return e->proc == widgetProc && e->dp &&
+           dynamic_cast<Dialog *>(static_cast<Widget *>(e->dp)) != nullptr;
+}
+} // namespace
+
+void DialogCore::widgetDrawn(const Widget *w) {
+    markWidgetsOnTop(indexOf(w));
+}
+
+void DialogCore::markWidgetsOnTop(int i) {
+    if (i < 0 || i >= count) {
+        return;
+    }
+    const DIALOG *drawn = liveRecord(&entries[i]);
+    if (drawn->w <= 0 || drawn->h <= 0 || isDialogRecord(&entries[i])) {
+        return;
+    }
+    for (int j = i + 1; j < count; ++j) {
+        DIALOG *live = liveRecord(&entries[j]);
+        if ((live->flags & (D_DIRTY | D_HIDDEN)) || isDialogRecord(&entries[j])) {
+            continue;
+        }
+        const bool overlaps = live->x < drawn->x + drawn->w && drawn->x < live->x + live->w &&
+                              live->y < drawn->y + drawn->h && drawn->y < live->y + live->h;
+        if (overlaps) {
+            live->flags |= D_DIRTY;
         }
     }
 }

@@ -142,6 +142,12 @@ public:
     // The double-click detector, for diagnostics.
     static int clickState();
 
+    // Widget w of this dialog was drawn as its message returned (a dirty
+    // widget is drawn at once): the widgets lying on it are marked to be
+    // drawn again on top (see markWidgetsOnTop). Nothing for a widget not
+    // listed here.
+    void widgetDrawn(const Widget *w);
+
 protected:
     // sendMessage to entry i, OR-ing a non-zero answer into s->res and
     // remembering i in s->obj.
@@ -172,6 +178,16 @@ private:
     void mousePass(DialogState *s);
     void buttonPass(DialogState *s, int buttons);
     void idleNap();
+    // Entry i was just drawn by the loop into the canvas, over whatever lay
+    // there: the entries after it in the array (drawn on top of it) that
+    // overlap it are marked dirty, so that the same pass draws them again
+    // on top. Without this a widget already drawn in this pass (a button
+    // redrawn as its click handler returned) was covered by a box behind it
+    // that became dirty in the same handler, and stayed missing until it was
+    // drawn again for another reason. Dialogs are left out on both sides:
+    // the dialog's own entry draws the whole dialog, and a window has a
+    // canvas of its own.
+    void markWidgetsOnTop(int i);
 
     // States of this dialog's running loops, innermost first.
     ListOf<DialogState> runStates_;

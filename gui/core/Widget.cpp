@@ -132,10 +132,14 @@ int widgetProc(int msg, DIALOG *d, int c) {
     }
     int result = dispatch(w, msg, c);
     // A hidden widget is never painted: it stays dirty and is drawn when it
-    // is shown again.
+    // is shown again. A widget drawn here may cover widgets lying on it:
+    // the parent draws those again on top.
     if (w->isDirty() && !w->isHidden()) {
         w->draw();
         w->clearDirty();
+        if (Dialog *p = w->parent()) {
+            p->widgetDrawn(w);
+        }
     }
     return result & 0xFF;
 }

@@ -156,6 +156,74 @@ TEST(DialogBroadcast, RedrawMeBecomesDirtyAndObjNamesTheAnswerer) {
     EXPECT_EQ(obj, 1);
 }
 
+// A box behind a button, a widget beside them, a hidden one on the box, and
+// the dialog's own entry over everything; the draws in order.
+struct Layered : NoteDialog {
+    Layered() : NoteDialog(6) {
+        shape(0, 0, 300, 300, true);
+        hiddenOnTop.hide();
+        add(box);
+        add(button);
+        add(beside);
+        add(hiddenOnTop);
+        add(*this);
+        for (Probe *p : {&box, &button, &beside, &hiddenOnTop}) {
+            p->hook = [this, p](int msg) {
+                if (msg == MSG_DRAW) {
+                    order.push_back(p);
+                }
+            };
+            p->clearDirty();
+        }
+        clearDirty();
+    }
+    void draw() override { ++ownDraws; }
+
+    Probe box{0, 0, 100, 100};
+    Probe button{10, 10, 20, 20};
+    Probe beside{150, 150, 10, 10};
+    Probe hiddenOnTop{50, 50, 10, 10};
+    std::vector<Probe *> order;
+    int ownDraws = 0;
+};
+
+TEST(DialogRedraw, AWidgetDrawnAgainBringsTheWidgetsOnItBackOnTop) {
+    // A click handler makes the box behind the button dirty and the button
+    // too: the button is drawn as its message returns, and the loop's dirty
+    // pass then draws the box, which must not leave the button covered.
+    Layered d;
+    d.button.hook = [&](int msg) {
+        if (msg == MSG_CLICK) {
+            d.box.redraw();
+            d.button.redraw();
+        } else if (msg == MSG_DRAW) {
+            d.order.push_back(&d.button);
+        }
+    };
+    d.sendMessage(d.button.entry(), MSG_CLICK, 0);
+    EXPECT_EQ(d.order, (std::vector<Probe *>{&d.button}));
+    DialogState state{};
+    state.obj = -1;
+    d.redrawDirty(&state);
+    EXPECT_EQ(d.order, (std::vector<Probe *>{&d.button, &d.box, &d.button}));
+    EXPECT_EQ(d.hiddenOnTop.draws, 0);
+    EXPECT_TRUE(d.hiddenOnTop.isDirty() == false); // left as it was, drawn when shown
+    EXPECT_EQ(d.ownDraws, 0) << "the dialog's own entry draws everything: not for a box";
+
+    // The same when the idle broadcast draws the box.
+    d.order.clear();
+    d.box.redraw();
+    d.broadcast(MSG_IDLE, 0);
+    EXPECT_EQ(d.order, (std::vector<Probe *>{&d.box, &d.button}));
+    EXPECT_EQ(d.ownDraws, 0);
+
+    // A widget on nothing brings nothing back.
+    d.order.clear();
+    d.beside.redraw();
+    d.redrawDirty(&state);
+    EXPECT_EQ(d.order, (std::vector<Probe *>{&d.beside}));
+}
+
 TEST(DialogMouse, TheLastVisibleEnabledEntryUnderTheMouseWins) {
     FakeMouse mouse;
     NoteDialog d(6);
