@@ -98,6 +98,22 @@ BITMAP *grabScreen() {
     return result;
 }
 
+BITMAP *grabWhen(const std::function<bool(BITMAP *)> &shows, int timeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    BITMAP *shot = grabScreen();
+    while ((!shot || !shows(shot)) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        BITMAP *next = grabScreen();
+        if (next) {
+            if (shot) {
+                destroy_bitmap(shot);
+            }
+            shot = next;
+        }
+    }
+    return shot;
+}
+
 void pixelRGB(BITMAP *b, int x, int y, int &r, int &g, int &b_) {
     int c = getpixel(b, x, y);
     r = getr_depth(bitmap_color_depth(b), c);

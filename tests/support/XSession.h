@@ -8,6 +8,7 @@
 #pragma once
 
 #include <allegro.h>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -31,6 +32,13 @@ bool screenshot(const std::string &path);
 // The whole X screen as a 32-bit Allegro bitmap (null on failure); the
 // caller destroys it.
 BITMAP *grabScreen();
+// Grabs the screen again and again, until `shows` holds for the picture or
+// `timeoutMs` has passed; answers the last picture (null only when no grab
+// worked), which the caller destroys. The X window follows a program's
+// drawing a little later, and on a loaded machine much later: a test looks
+// for what it expects for a while instead of once after a fixed pause, and
+// then checks the picture it got as before.
+BITMAP *grabWhen(const std::function<bool(BITMAP *)> &shows, int timeoutMs = 5000);
 // Pixel of a grabbed screen as r, g, b.
 void pixelRGB(BITMAP *b, int x, int y, int &r, int &g, int &b_);
 

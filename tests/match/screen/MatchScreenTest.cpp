@@ -25,7 +25,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -576,15 +575,8 @@ TEST_F(MatchScreen, TheFrameRateCheckDrawsAMatchAndTheBoxShowsItsFigure) {
         }
         return true;
     };
-    BITMAP *after = xtest::grabScreen();
+    BITMAP *after = xtest::grabWhen(restored, 3000);
     ASSERT_NE(after, nullptr);
-    for (auto until = Clock::now() + std::chrono::seconds(3);
-         !restored(after) && Clock::now() < until;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        destroy_bitmap(after);
-        after = xtest::grabScreen();
-        ASSERT_NE(after, nullptr);
-    }
     for (int x : xs) {
         EXPECT_EQ(rgbOf(after, x, 288), 0x0A141E) << x;
         EXPECT_EQ(rgbOf(after, x, 312), 0x0A141E) << x;
