@@ -16,6 +16,7 @@
 #include <string>
 
 using shots::pause;
+using shots::settledScreen;
 using shots::pixel;
 using shots::Rgb;
 using Shows = std::function<bool(BITMAP *)>;
@@ -55,25 +56,6 @@ protected:
             destroy_bitmap(shot);
         }
         return seen;
-    }
-
-    // The screen once the program has finished drawing: two pictures in a
-    // row the same.
-    static BITMAP *settledScreen() {
-        BITMAP *last = xtest::grabScreen();
-        BITMAP *shot = xtest::grabWhen([&](BITMAP *b) {
-            const bool same = last && shots::differing(last, b, 0, 0, 800, 600) == 0;
-            if (last) {
-                destroy_bitmap(last);
-            }
-            last = create_bitmap_ex(bitmap_color_depth(b), b->w, b->h);
-            blit(b, last, 0, 0, 0, 0, b->w, b->h);
-            return same;
-        });
-        if (last) {
-            destroy_bitmap(last);
-        }
-        return shot;
     }
 
     // Press at (x, y), move to (tx, ty) in steps while held; the button

@@ -11,6 +11,7 @@
 #include "tests/support/XSession.h"
 
 #include <allegro.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -18,12 +19,13 @@ using shots::countColour;
 using shots::differing;
 using shots::pause;
 using shots::Rgb;
+using shots::settledScreen;
 using shots::rgbOf;
 
 namespace {
 
 // Whether the program printed `line` (as a whole line) within the time.
-bool printed(const std::string &log, const std::string &line, int ms = 3000) {
+bool printed(const std::string &log, const std::string &line, int ms = 10000) {
     for (int waited = 0; waited <= ms; waited += 100) {
         std::string text = testpaths::readFile(log);
         if (text.find(line + "\n") != std::string::npos) {
@@ -34,10 +36,10 @@ bool printed(const std::string &log, const std::string &line, int ms = 3000) {
     return false;
 }
 
-// The screen, grabbed after the program had time to bring it up to date.
-BITMAP *settledScreen(int ms = 600) {
-    pause(ms);
-    return xtest::grabScreen();
+// The screen once it shows what `shows` looks for (or after 5 s): the X
+// window follows the program a little later, much later on a loaded machine.
+BITMAP *screenWhen(const std::function<bool(BITMAP *)> &shows) {
+    return xtest::grabWhen(shows);
 }
 
 void drag(int x1, int y1, int x2, int y2) {
@@ -62,26 +64,29 @@ void useTheGallery(const std::string &workDir, const std::string &name, Rgb sele
     ASSERT_TRUE(gallery.waitForWindow("Panelux controls gallery"));
     ASSERT_TRUE(printed(log, "ready"));
     xtest::xdo("mousemove 790 590");
-    BITMAP *start = settledScreen(1000);
+    BITMAP *start = settledScreen();
     ASSERT_NE(start, nullptr);
     EXPECT_TRUE(xtest::screenshot(testpaths::shots("gallery-" + name + ".png")));
 
     // The colour-depth list opens over the widgets below it and shows its
     // rows; Up and Enter choose one and close it again.
     xtest::click(290, 80);
-    BITMAP *open = settledScreen();
+    BITMAP *open =
+        screenWhen([&](BITMAP *b) { return differing(start, b, 215, 95, 360, 140) > 200; });
     EXPECT_TRUE(xtest::screenshot(testpaths::shots("gallery-" + name + "-combo-open.png")));
     EXPECT_GT(differing(start, open, 215, 95, 360, 140), 200);
     xtest::key("Up Return");
     EXPECT_TRUE(printed(log, "depth activate 3 24 bit"));
     xtest::xdo("mousemove 600 470");
-    BITMAP *closed = settledScreen();
+    BITMAP *closed =
+        screenWhen([&](BITMAP *b) { return differing(start, b, 205, 95, 390, 280) == 0; });
     // Below the collapsed box everything is as it was.
     EXPECT_EQ(differing(start, closed, 205, 95, 390, 280), 0);
 
     // Dragging across the name selects text: the selection colour appears.
     drag(130, 324, 370, 324);
-    BITMAP *selected = settledScreen();
+    BITMAP *selected =
+        screenWhen([&](BITMAP *b) { return countColour(b, 100, 312, 380, 336, select) > 40; });
     EXPECT_TRUE(xtest::screenshot(testpaths::shots("gallery-" + name + "-edit-selection.png")));
     EXPECT_GT(countColour(selected, 100, 312, 380, 336, select), 40);
     EXPECT_EQ(countColour(start, 100, 312, 380, 336, select), 0);
@@ -94,14 +99,16 @@ void useTheGallery(const std::string &workDir, const std::string &name, Rgb sele
     // Alt+E opens the Edit menu; Up goes round to its last entry, Right
     // opens that sub-menu.
     xtest::xdo("mousemove 600 470");
-    BITMAP *before = settledScreen(300);
+    BITMAP *before = settledScreen();
     xtest::key("alt+e Up Right");
-    BITMAP *submenu = settledScreen();
+    BITMAP *submenu =
+        screenWhen([&](BITMAP *b) { return differing(before, b, 150, 95, 300, 150) > 300; });
     EXPECT_TRUE(xtest::screenshot(testpaths::shots("gallery-" + name + "-submenu.png")));
     EXPECT_GT(differing(before, submenu, 150, 95, 300, 150), 300); // the sub-menu
     xtest::key("Down Down Return");
     EXPECT_TRUE(printed(log, "menu 1008"));
-    BITMAP *after = settledScreen();
+    BITMAP *after =
+        screenWhen([&](BITMAP *b) { return differing(before, b, 0, 0, 400, 200) == 0; });
     EXPECT_EQ(differing(before, after, 0, 0, 400, 200), 0);
 
     // Hotkeys of a radio button and a check box, a click on a list row, a
@@ -118,7 +125,7 @@ void useTheGallery(const std::string &workDir, const std::string &name, Rgb sele
     EXPECT_TRUE(printed(log, "volume change 255"));
 
     xtest::key("Escape");
-    EXPECT_EQ(gallery.wait(5000), 0);
+    EXPECT_EQ(gallery.wait(10000), 0);
     for (BITMAP *b : {start, open, closed, selected, before, submenu, after}) {
         destroy_bitmap(b);
     }

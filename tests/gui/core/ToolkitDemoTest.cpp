@@ -32,9 +32,17 @@ TEST(ToolkitDemo, ShowsLabelsPicturesPanelsAndATimerAndLeavesOnEscape) {
         demo.start(testpaths::binary("examples/toolkit_demo"), testpaths::binary("examples")));
     ASSERT_TRUE(demo.waitForWindow("Panelux toolkit demo"));
     xtest::xdo("mousemove 790 590"); // keep the pointer off the checked areas
-    pause(1200);
+    pause(300);
 
-    BITMAP *first = xtest::grabScreen();
+    // Looked at once the whole dialog shows (the X window follows the
+    // program a little later, much later on a loaded machine).
+    BITMAP *first = xtest::grabWhen(
+        [&](BITMAP *b) {
+            return pixel(b, 700, 450) == back && pixel(b, 490, 100) == Rgb{250, 210, 60} &&
+                   countColour(b, 300, 20, 500, 30, text) > 50 &&
+                   countColour(b, 50, 152, 300, 162, text) > 50;
+        },
+        10000);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(xtest::screenshot(testpaths::shots("toolkit-demo.png")));
     EXPECT_EQ(pixel(first, 700, 450), back);                   // the background panel
@@ -53,8 +61,10 @@ TEST(ToolkitDemo, ShowsLabelsPicturesPanelsAndATimerAndLeavesOnEscape) {
     EXPECT_EQ(countColour(first, 50, 152, 300, 162, disabledText), 0);
 
     xtest::key("d"); // the dialog's own shortcut disables the label
-    pause(400);
-    BITMAP *second = xtest::grabScreen();
+    BITMAP *second = xtest::grabWhen([&](BITMAP *b) {
+        return countColour(b, 50, 152, 300, 162, disabledText) > 50 &&
+               differing(first, b, 50, 180, 370, 192) > 0;
+    });
     ASSERT_NE(second, nullptr);
     EXPECT_GT(countColour(second, 50, 152, 300, 162, disabledText), 50);
     EXPECT_EQ(countColour(second, 50, 152, 300, 162, text), 0);
@@ -63,7 +73,7 @@ TEST(ToolkitDemo, ShowsLabelsPicturesPanelsAndATimerAndLeavesOnEscape) {
     EXPECT_EQ(differing(first, second, 40, 260, 760, 360), 0);
 
     xtest::key("Escape");
-    EXPECT_EQ(demo.wait(5000), 0);
+    EXPECT_EQ(demo.wait(10000), 0);
     destroy_bitmap(first);
     destroy_bitmap(second);
 }
