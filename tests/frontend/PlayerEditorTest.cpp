@@ -85,6 +85,13 @@ protected:
         return answer;
     }
     static void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    // Waits (at most 5 s) until the editor, run by the other thread, shows
+    // the state looked for; the screen is grabbed only after that.
+    static void waitUntil(const std::function<bool()> &done) {
+        for (int i = 0; i < 250 && !done(); ++i) {
+            pause(20);
+        }
+    }
     void clickOn(PlayerEditor &e, Widget &w) {
         xtest::click(cx(e, w), cy(e, w));
         pause(250);
@@ -245,11 +252,11 @@ TEST_F(Editor, TheTypeSwitchGreysTheKeyControlsAndFreesSettings) {
     PlayerRecord *answer = editWhile(e, ann, [&] {
         openedRight = !e.settings.isDisabled() && !e.leftKey.isDisabled();
         keys("ctrl+h");
-        pause(200);
-        b = xtest::grabScreen();
+        waitUntil([&] { return e.settings.isDisabled(); });
+        b = xtest::grabSettled();
         keys("ctrl+a");
-        pause(200);
-        a = xtest::grabScreen();
+        waitUntil([&] { return e.leftKey.isDisabled(); });
+        a = xtest::grabSettled();
         xtest::screenshot(testpaths::shots("editor-ai.png"));
         aiRight = e.settings.isDisabled() == false;
         for (Widget *w : keyControls) {
@@ -407,8 +414,8 @@ TEST_F(Editor, TheRedSliderAtZeroTakesTheRedOutOfThePreviewAtOnce) {
     BITMAP *shot = nullptr;
     PlayerRecord *answer = editWhile(e, nullptr, [&] {
         xtest::click(leftEdge(e, e.red, 2), cy(e, e.red));
-        pause(300);
-        shot = xtest::grabScreen();
+        waitUntil([&] { return std::string(e.redValue.text()) == "0"; });
+        shot = xtest::grabSettled();
         keys("ctrl+c");
     });
     EXPECT_EQ(answer, nullptr);
@@ -509,11 +516,19 @@ TEST_F(Editor, AddOnAFullPlayerListShowsANoticeAndAddsNothing) {
         for (int i = 0; i < 250 && !menu.state(); ++i) {
             pause(20);
         }
-        pause(800);
-        before = xtest::grabScreen();
+        pause(300);
+        before = xtest::grabSettled();
         xtest::key("ctrl+a");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        during = xtest::grabScreen();
+        // The notice is looked for in the middle of the screen.
+        during = xtest::grabWhen([&](BITMAP *b) {
+            int n = 0;
+            for (int y = 290; y <= 310; ++y) {
+                for (int x = 390; x <= 410; ++x) {
+                    n += getpixel(before, x, y) != getpixel(b, x, y);
+                }
+            }
+            return n > 100;
+        });
         xtest::screenshot(testpaths::shots("menu-list-full.png"));
         xtest::key("ctrl+o");
         std::this_thread::sleep_for(std::chrono::milliseconds(400));

@@ -46,23 +46,4 @@ void pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-BITMAP *settledScreen(int timeoutMs) {
-    BITMAP *last = nullptr;
-    BITMAP *shot = xtest::grabWhen(
-        [&](BITMAP *b) {
-            const bool same = last && differing(last, b, 0, 0, 800, 600) == 0;
-            if (last) {
-                destroy_bitmap(last);
-            }
-            last = create_bitmap_ex(bitmap_color_depth(b), b->w, b->h);
-            blit(b, last, 0, 0, 0, 0, b->w, b->h);
-            return same;
-        },
-        timeoutMs);
-    if (last) {
-        destroy_bitmap(last);
-    }
-    return shot;
-}
-
 } // namespace shots

@@ -27,9 +27,4 @@ int differing(BITMAP *a, BITMAP *b, int x1, int y1, int x2, int y2);
 
 void pause(int ms);
 
-// The screen once a program has finished drawing: grabbed until two pictures
-// in a row are the same over the 800 x 600 window (or `timeoutMs` passed);
-// the caller destroys it, null when no grab worked.
-BITMAP *settledScreen(int timeoutMs = 3000);
-
 } // namespace shots

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -110,6 +111,40 @@ BITMAP *grabWhen(const std::function<bool(BITMAP *)> &shows, int timeoutMs) {
             }
             shot = next;
         }
+    }
+    return shot;
+}
+
+namespace {
+bool samePicture(BITMAP *a, BITMAP *b) {
+    if (a->w != b->w || a->h != b->h || bitmap_color_depth(a) != bitmap_color_depth(b)) {
+        return false;
+    }
+    const size_t row = static_cast<size_t>(a->w) * ((bitmap_color_depth(a) + 7) / 8);
+    for (int y = 0; y < a->h; ++y) {
+        if (std::memcmp(a->line[y], b->line[y], row) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+BITMAP *grabSettled(int timeoutMs) {
+    BITMAP *last = nullptr;
+    BITMAP *shot = grabWhen(
+        [&](BITMAP *b) {
+            const bool same = last && samePicture(last, b);
+            if (last) {
+                destroy_bitmap(last);
+            }
+            last = create_bitmap_ex(bitmap_color_depth(b), b->w, b->h);
+            blit(b, last, 0, 0, 0, 0, b->w, b->h);
+            return same;
+        },
+        timeoutMs);
+    if (last) {
+        destroy_bitmap(last);
     }
     return shot;
 }

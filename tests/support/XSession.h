@@ -39,6 +39,10 @@ BITMAP *grabScreen();
 // for what it expects for a while instead of once after a fixed pause, and
 // then checks the picture it got as before.
 BITMAP *grabWhen(const std::function<bool(BITMAP *)> &shows, int timeoutMs = 5000);
+// The screen once the program has finished drawing: grabbed until two
+// pictures in a row are the same (or `timeoutMs` has passed). A test that
+// waits for a change this way first waits for the program to have made it.
+BITMAP *grabSettled(int timeoutMs = 3000);
 // Pixel of a grabbed screen as r, g, b.
 void pixelRGB(BITMAP *b, int x, int y, int &r, int &g, int &b_);
 

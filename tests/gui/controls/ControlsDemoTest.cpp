@@ -16,7 +16,6 @@
 #include <string>
 
 using shots::pause;
-using shots::settledScreen;
 using shots::pixel;
 using shots::Rgb;
 using Shows = std::function<bool(BITMAP *)>;
@@ -79,7 +78,7 @@ protected:
 };
 
 TEST_F(ControlsDemo, RealClicksAndKeysDriveButtonsMessageBoxesAndAWindow) {
-    BITMAP *start = settledScreen();
+    BITMAP *start = xtest::grabSettled();
     ASSERT_NE(start, nullptr);
     xtest::screenshot(testpaths::shots("controls-demo.png"));
 
@@ -97,7 +96,7 @@ TEST_F(ControlsDemo, RealClicksAndKeysDriveButtonsMessageBoxesAndAWindow) {
 
     // A message box of each mode. A box covers the middle of the screen;
     // each is answered once it shows, and gone before the next is opened.
-    BITMAP *beforeBoxes = settledScreen();
+    BITMAP *beforeBoxes = xtest::grabSettled();
     ASSERT_NE(beforeBoxes, nullptr);
     // (The box is grey like the panels: it shows over the wallpaper in the
     // gap between the two panels, 20 x 50 pixels.)
@@ -145,7 +144,7 @@ TEST_F(ControlsDemo, RealClicksAndKeysDriveButtonsMessageBoxesAndAWindow) {
     EXPECT_TRUE(screenShows([&](BITMAP *b) {
         return pixel(b, 640, 338) != pixel(start, 640, 338);
     }));
-    BITMAP *shown = settledScreen();
+    BITMAP *shown = xtest::grabSettled();
     ASSERT_NE(shown, nullptr);
     Rgb title = pixel(shown, 640, 338);
     EXPECT_NE(title, pixel(start, 640, 338));

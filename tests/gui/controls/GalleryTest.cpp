@@ -19,7 +19,6 @@ using shots::countColour;
 using shots::differing;
 using shots::pause;
 using shots::Rgb;
-using shots::settledScreen;
 using shots::rgbOf;
 
 namespace {
@@ -64,7 +63,7 @@ void useTheGallery(const std::string &workDir, const std::string &name, Rgb sele
     ASSERT_TRUE(gallery.waitForWindow("Panelux controls gallery"));
     ASSERT_TRUE(printed(log, "ready"));
     xtest::xdo("mousemove 790 590");
-    BITMAP *start = settledScreen();
+    BITMAP *start = xtest::grabSettled();
     ASSERT_NE(start, nullptr);
     EXPECT_TRUE(xtest::screenshot(testpaths::shots("gallery-" + name + ".png")));
 
@@ -99,7 +98,7 @@ void useTheGallery(const std::string &workDir, const std::string &name, Rgb sele
     // Alt+E opens the Edit menu; Up goes round to its last entry, Right
     // opens that sub-menu.
     xtest::xdo("mousemove 600 470");
-    BITMAP *before = settledScreen();
+    BITMAP *before = xtest::grabSettled();
     xtest::key("alt+e Up Right");
     BITMAP *submenu =
         screenWhen([&](BITMAP *b) { return differing(before, b, 150, 95, 300, 150) > 300; });
