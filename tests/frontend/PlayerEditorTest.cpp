@@ -68,9 +68,7 @@ protected:
     // the steps left open is cancelled, so a failing test cannot hang.
     PlayerRecord *editWhile(PlayerEditor &e, PlayerRecord *p, const std::function<void()> &steps) {
         std::thread actor([&] {
-            for (int i = 0; i < 250 && !e.isOpen(); ++i) {
-                pause(20);
-            }
+            waitUntil([&] { return e.isOpen(); });
             pause(300);
             steps();
             for (int i = 0; i < 150 && e.isOpen(); ++i) {
@@ -85,8 +83,9 @@ protected:
         return answer;
     }
     static void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-    // Waits (at most 5 s) until the editor, run by the other thread, shows
-    // the state looked for; the screen is grabbed only after that.
+    // Waits (at most 5 s) until the dialog, run by the other thread, shows
+    // the state looked for (open, a control changed); a screen is grabbed
+    // only after that.
     static void waitUntil(const std::function<bool()> &done) {
         for (int i = 0; i < 250 && !done(); ++i) {
             pause(20);
@@ -469,9 +468,7 @@ TEST_F(Editor, AddStartsASecondPersonOnFreeKeysAndThePadsCanBeChosen) {
     db.addCopy(&ann);
     MainMenu menu(&config, &db);
     std::thread actor([&] {
-        for (int i = 0; i < 250 && !menu.state(); ++i) {
-            pause(20);
-        }
+        waitUntil([&] { return menu.state() != 0; });
         pause(800);
         xtest::key("ctrl+a");
         pause(800);
@@ -513,9 +510,7 @@ TEST_F(Editor, AddOnAFullPlayerListShowsANoticeAndAddsNothing) {
     BITMAP *before = nullptr;
     BITMAP *during = nullptr;
     std::thread watcher([&] {
-        for (int i = 0; i < 250 && !menu.state(); ++i) {
-            pause(20);
-        }
+        waitUntil([&] { return menu.state() != 0; });
         pause(300);
         before = xtest::grabSettled();
         xtest::key("ctrl+a");

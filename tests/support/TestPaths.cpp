@@ -1,10 +1,9 @@
 #include "tests/support/TestPaths.h"
 
 #include <algorithm>
-#include <dirent.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -77,6 +76,7 @@ bool writeFile(const std::string &path, const std::string &bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
+
 std::vector<std::string> names(const std::string &dir) {
     std::vector<std::string> out;
     DIR *d = opendir(dir.c_str());

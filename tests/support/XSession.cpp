@@ -131,22 +131,24 @@ bool samePicture(BITMAP *a, BITMAP *b) {
 } // namespace
 
 BITMAP *grabSettled(int timeoutMs) {
-    BITMAP *last = nullptr;
-    BITMAP *shot = grabWhen(
-        [&](BITMAP *b) {
-            const bool same = last && samePicture(last, b);
-            if (last) {
-                destroy_bitmap(last);
-            }
-            last = create_bitmap_ex(bitmap_color_depth(b), b->w, b->h);
-            blit(b, last, 0, 0, 0, 0, b->w, b->h);
-            return same;
-        },
-        timeoutMs);
-    if (last) {
-        destroy_bitmap(last);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    BITMAP *last = grabScreen();
+    while (std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        BITMAP *next = grabScreen();
+        if (!next) {
+            continue;
+        }
+        const bool same = last && samePicture(last, next);
+        if (last) {
+            destroy_bitmap(last);
+        }
+        last = next;
+        if (same) {
+            break;
+        }
     }
-    return shot;
+    return last;
 }
 
 void pixelRGB(BITMAP *b, int x, int y, int &r, int &g, int &b_) {

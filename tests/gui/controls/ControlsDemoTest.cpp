@@ -100,12 +100,9 @@ TEST_F(ControlsDemo, RealClicksAndKeysDriveButtonsMessageBoxesAndAWindow) {
     ASSERT_NE(beforeBoxes, nullptr);
     // (The box is grey like the panels: it shows over the wallpaper in the
     // gap between the two panels, 20 x 50 pixels.)
-    const Shows boxShown = [&](BITMAP *b) {
-        return shots::differing(b, beforeBoxes, 380, 280, 400, 330) > 500;
-    };
-    const Shows boxGone = [&](BITMAP *b) {
-        return shots::differing(b, beforeBoxes, 380, 280, 400, 330) == 0;
-    };
+    auto underBox = [&](BITMAP *b) { return shots::differing(b, beforeBoxes, 380, 280, 400, 330); };
+    const Shows boxShown = [&](BITMAP *b) { return underBox(b) > 500; };
+    const Shows boxGone = [&](BITMAP *b) { return underBox(b) == 0; };
     xtest::click(115, 285);
     BITMAP *boxOpen = xtest::grabWhen(boxShown);
     ASSERT_NE(boxOpen, nullptr);

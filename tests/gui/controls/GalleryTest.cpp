@@ -11,7 +11,6 @@
 #include "tests/support/XSession.h"
 
 #include <allegro.h>
-#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -33,12 +32,6 @@ bool printed(const std::string &log, const std::string &line, int ms = 10000) {
         pause(100);
     }
     return false;
-}
-
-// The screen once it shows what `shows` looks for (or after 5 s): the X
-// window follows the program a little later, much later on a loaded machine.
-BITMAP *screenWhen(const std::function<bool(BITMAP *)> &shows) {
-    return xtest::grabWhen(shows);
 }
 
 void drag(int x1, int y1, int x2, int y2) {
@@ -71,21 +64,21 @@ void useTheGallery(const std::string &workDir, const std::string &name, Rgb sele
     // rows; Up and Enter choose one and close it again.
     xtest::click(290, 80);
     BITMAP *open =
-        screenWhen([&](BITMAP *b) { return differing(start, b, 215, 95, 360, 140) > 200; });
+        xtest::grabWhen([&](BITMAP *b) { return differing(start, b, 215, 95, 360, 140) > 200; });
     EXPECT_TRUE(xtest::screenshot(testpaths::shots("gallery-" + name + "-combo-open.png")));
     EXPECT_GT(differing(start, open, 215, 95, 360, 140), 200);
     xtest::key("Up Return");
     EXPECT_TRUE(printed(log, "depth activate 3 24 bit"));
     xtest::xdo("mousemove 600 470");
     BITMAP *closed =
-        screenWhen([&](BITMAP *b) { return differing(start, b, 205, 95, 390, 280) == 0; });
+        xtest::grabWhen([&](BITMAP *b) { return differing(start, b, 205, 95, 390, 280) == 0; });
     // Below the collapsed box everything is as it was.
     EXPECT_EQ(differing(start, closed, 205, 95, 390, 280), 0);
 
     // Dragging across the name selects text: the selection colour appears.
     drag(130, 324, 370, 324);
     BITMAP *selected =
-        screenWhen([&](BITMAP *b) { return countColour(b, 100, 312, 380, 336, select) > 40; });
+        xtest::grabWhen([&](BITMAP *b) { return countColour(b, 100, 312, 380, 336, select) > 40; });
     EXPECT_TRUE(xtest::screenshot(testpaths::shots("gallery-" + name + "-edit-selection.png")));
     EXPECT_GT(countColour(selected, 100, 312, 380, 336, select), 40);
     EXPECT_EQ(countColour(start, 100, 312, 380, 336, select), 0);
@@ -101,13 +94,13 @@ void useTheGallery(const std::string &workDir, const std::string &name, Rgb sele
     BITMAP *before = xtest::grabSettled();
     xtest::key("alt+e Up Right");
     BITMAP *submenu =
-        screenWhen([&](BITMAP *b) { return differing(before, b, 150, 95, 300, 150) > 300; });
+        xtest::grabWhen([&](BITMAP *b) { return differing(before, b, 150, 95, 300, 150) > 300; });
     EXPECT_TRUE(xtest::screenshot(testpaths::shots("gallery-" + name + "-submenu.png")));
     EXPECT_GT(differing(before, submenu, 150, 95, 300, 150), 300); // the sub-menu
     xtest::key("Down Down Return");
     EXPECT_TRUE(printed(log, "menu 1008"));
     BITMAP *after =
-        screenWhen([&](BITMAP *b) { return differing(before, b, 0, 0, 400, 200) == 0; });
+        xtest::grabWhen([&](BITMAP *b) { return differing(before, b, 0, 0, 400, 200) == 0; });
     EXPECT_EQ(differing(before, after, 0, 0, 400, 200), 0);
 
     // Hotkeys of a radio button and a check box, a click on a list row, a
