@@ -16,6 +16,7 @@
 #include "gui/core/Dialog.h"
 #include "gui/core/Gui.h"
 #include "gui/core/KeyLatch.h"
+#include "gui/core/ScreenLock.h"
 #include "gui/core/Widget.h"
 
 #include <allegro/internal/aintern.h>
@@ -77,6 +78,7 @@ void switchInCallback() {
 }
 
 void installCallbacks() {
+    gui::checkScreenFree("install_int");
     install_int(guiTickCallback, std::max(1, gui::guiTickPeriod));
     int mode = get_display_switch_mode();
     if (mode == SWITCH_AMNESIA || mode == SWITCH_BACKAMNESIA) {
@@ -86,6 +88,7 @@ void installCallbacks() {
 }
 
 void removeCallbacks() {
+    gui::checkScreenFree("remove_int");
     remove_int(guiTickCallback);
     remove_display_switch_callback(switchInCallback);
     Timer::removeAll();
@@ -988,6 +991,7 @@ int DialogCore::run(int focus) {
     BITMAP *mouseScreen = _mouse_screen;
     int modeCount = _gfx_mode_set_count;
     if (gui::mouseShown && screen && _mouse_screen != screen) {
+        gui::checkScreenFree("show_mouse");
         show_mouse(screen);
     }
     DialogState *s = startPlayer(focus);
@@ -997,6 +1001,7 @@ int DialogCore::run(int focus) {
     while (updatePlayer(s) && !closing) {
     }
     if (modeCount == _gfx_mode_set_count && gui::mouseShown) {
+        gui::checkScreenFree("show_mouse");
         show_mouse(mouseScreen);
     }
     return shutdownPlayer(s);
@@ -1037,13 +1042,8 @@ int DialogCore::popupRun(int focus) {
 
 void DialogCore::copyHidingPointer(BITMAP *from, BITMAP *to, int sx, int sy, int dx, int dy, int w,
                                    int h) {
-    if (gui::mouseShown) {
-        scare_mouse();
-    }
+    gui::ScreenLock lock;
     blit(from, to, sx, sy, dx, dy, w, h);
-    if (gui::mouseShown) {
-        unscare_mouse();
-    }
 }
 
 void DialogCore::close() {
