@@ -2,6 +2,7 @@
 # Installs the Debian packages the game and its tests need, when any is missing.
 # Sourced or run by scripts/run-game.sh and scripts/run-tests.sh.
 # valgrind brings the callgrind client header bench/MatchBench.cpp includes;
+# gdb prints where every thread of a frozen game waits (the restless soak);
 # clang and its runtime libraries build the sanitizer stage and the fuzz
 # targets (-fsanitize=fuzzer,address,undefined).
 set -euo pipefail
@@ -14,7 +15,7 @@ JJ_PACKAGES=(
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core
   libpng-dev desktop-file-utils appstream lintian dpkg-dev file
-  valgrind
+  valgrind gdb
   clang libclang-rt-14-dev
 )
 
