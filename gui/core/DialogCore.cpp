@@ -857,6 +857,21 @@ int DialogCore::findShortcut(int ascii, int scan) const {
     return -1;
 }
 
+namespace {
+// Return, Enter and Space press the widget with the focus. The key is told
+// by its scancode, not by its character alone: Ctrl+J and Ctrl+M type the
+// characters of a line feed and a carriage return too, and are shortcuts,
+// never a press of whatever has the focus (Ctrl+J on a window whose Cancel
+// had the focus cancelled it). Likewise only the Escape key closes a
+// dialog, not Ctrl+[, which types the same character.
+bool pressesFocus(int ascii, int scan) {
+    if (ascii == '\r' || ascii == '\n') {
+        return scan == KEY_ENTER || scan == KEY_ENTER_PAD;
+    }
+    return ascii == ' ' && scan == KEY_SPACE;
+}
+} // namespace
+
 // Step 10: one key. True when it was used (the pass ends), false when it
 // only moved the focus (the idle part follows).
 bool DialogCore::keyPass(DialogState *s, int ascii, int scan) {
@@ -887,11 +902,11 @@ bool DialogCore::keyPass(DialogState *s, int ascii, int scan) {
         }
     }
     f = s->focusObj;
-    if ((ascii == '\r' || ascii == '\n' || ascii == ' ') && f >= 0 && f < count) {
+    if (pressesFocus(ascii, scan) && f >= 0 && f < count) {
         send(s, f, MSG_KEY, combo);
         return true;
     }
-    if (ascii == 27 && escapeCloses) {
+    if (ascii == 27 && scan == KEY_ESC && escapeCloses) {
         s->res |= D_CLOSE;
         s->obj = -1;
         return true;
