@@ -83,13 +83,10 @@ void startJoin(const std::shared_ptr<JoinAttempt> &attempt, const net::NetSetup 
     }).detach();
 }
 
-// The match once the handshake is done; the transport is closed cleanly
-// afterwards (what is queued, such as the leave message, goes first).
-bool playOver(Application &app, MainMenu &menu, PlayerDatabase &players, net::NetTransport &t,
-              net::Side side, int player, uint64_t seed, const std::string &gameName) {
-    bool played = app.playNetMatch(players, t, side, player, seed, gameName,
-                                   menu.soundPanel.audibleSoundVolume(),
-                                   menu.soundPanel.audibleMusicVolume());
+// Ends the connection cleanly: what is queued (the leave message) goes
+// first, and the other side learns at once that this one has gone (for at
+// most a second; a peer that does not confirm by then is simply left).
+void closeCleanly(net::NetTransport &t) {
     t.disconnect();
     const int64_t until = nowMs() + 1000;
     while (nowMs() < until) {
@@ -101,6 +98,16 @@ bool playOver(Application &app, MainMenu &menu, PlayerDatabase &players, net::Ne
             rest(5);
         }
     }
+}
+
+// The match once the handshake is done; the transport is closed cleanly
+// afterwards.
+bool playOver(Application &app, MainMenu &menu, PlayerDatabase &players, net::NetTransport &t,
+              net::Side side, int player, uint64_t seed, const std::string &gameName) {
+    bool played = app.playNetMatch(players, t, side, player, seed, gameName,
+                                   menu.soundPanel.audibleSoundVolume(),
+                                   menu.soundPanel.audibleMusicVolume());
+    closeCleanly(t);
     return played;
 }
 } // namespace
@@ -149,8 +156,18 @@ bool hostNetworkGame(Application &app, MainMenu &menuRef, PlayerDatabase &player
                 window.setLines(who.c_str(), second);
                 break;
             }
+            case net::NetTransport::Event::CLOSED: {
+                // The joiner went before the match began (it cancelled):
+                // no match starts; the next joiner is waited for.
+                const std::string who = t->peer().player.name + " left. Waiting for a player...";
+                if (t->waitAgain()) {
+                    readyAt = -1;
+                    window.setLines(who.c_str(), second);
+                }
+                break;
+            }
             default:
-                break; // a refused joiner, one that left, or early inputs (repeated later)
+                break; // a refused joiner, or early inputs (repeated later)
             }
         }
     });
@@ -237,6 +254,11 @@ bool joinNetworkGame(Application &app, MainMenu &menuRef, PlayerDatabase &player
         }
     });
     if (!over || failure != net::NetStatus::OK || !t || !t->ready()) {
+        // Abandoned (Cancel) once connected: the host learns at once, so
+        // that its match never starts, or ends with its notice.
+        if (t && failure == net::NetStatus::OK) {
+            closeCleanly(*t);
+        }
         return false;
     }
     const net::NetPeer peer = t->peer();
