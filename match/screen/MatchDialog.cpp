@@ -4,6 +4,7 @@
 
 #include "gui/core/Gui.h"
 #include "gui/core/Font.h"
+#include "gui/core/KeyLatch.h"
 #include "gui/windows/MessageBox.h"
 #include "match/court/MatchTuning.h"
 #include "match/court/Observations.h"
@@ -146,6 +147,7 @@ void MatchDialog::beginMatch() {
     decided_ = false;
     // An Escape held since before the match asks nothing until let go.
     escapeLatched_ = ::key[KEY_ESC] != 0;
+    escapePresses_ = keylatch::presses(KEY_ESC);
 }
 
 bool MatchDialog::run(int soundVolume, int musicVolume) {
@@ -215,16 +217,26 @@ void MatchDialog::resume() {
     paused_ = false;
 }
 
-void MatchDialog::onTick() {
-    const bool escape = ::key[KEY_ESC] != 0;
-    if (escapeLatched_ && !escape) {
+bool MatchDialog::escapeAsks() {
+    const unsigned presses = keylatch::presses(KEY_ESC);
+    const bool tapped = presses != escapePresses_;
+    escapePresses_ = presses;
+    const bool held = ::key[KEY_ESC] != 0;
+    if (escapeLatched_ && (!held || tapped)) {
         escapeLatched_ = false;
     }
+    return tapped || (held && !escapeLatched_);
+}
+
+void MatchDialog::onTick() {
+    // Looked at on every tick, paused or not, so that a press that
+    // answered a question does not ask again afterwards.
+    const bool escape = escapeAsks();
     if (paused_) {
         tickWhilePaused();
         return;
     }
-    if (escape && !escapeLatched_) {
+    if (escape) {
         if (playback_) {
             finished_ = false;
             close();
@@ -452,10 +464,12 @@ void MatchDialog::gameOver() {
 
 void MatchDialog::askQuit() {
     pause();
-    // The Escape press that asked must not also answer the question.
-    clear_keybuf();
+    // The Escape press that asked must not also answer the question, nor
+    // may keys typed during play; keys typed after it do.
+    keylatch::dropBufferedThrough(KEY_ESC);
     bool leave = confirmLeave();
     escapeLatched_ = ::key[KEY_ESC] != 0;
+    escapePresses_ = keylatch::presses(KEY_ESC);
     if (leave) {
         leaving();
         endUndecided();

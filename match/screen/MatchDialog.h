@@ -12,8 +12,9 @@
 // figures are drawn at their new places, so only a few small rectangles
 // reach the screen per tick.
 //
-// The screen reads the Escape key itself: a held Escape asks "Really exit?"
-// (the tick is not played). The two questions pause the match (ticks do
+// The screen reads the Escape key itself: a held Escape, or one tapped
+// since the last tick however briefly (the key latch counts every press),
+// asks "Really exit?" (the tick is not played). The two questions pause the match (ticks do
 // nothing, the pointer shows) while a message box is up. Nothing typed
 // during play reaches what comes after it: the key buffer is emptied before
 // each question and when the match ends, and a key still held when a
@@ -192,8 +193,12 @@ private:
     // The match has been decided in this run: it is decided only once.
     bool decided_ = false;
     // The quit question was answered while Escape was held: it is not asked
-    // again until the key has been let go.
+    // again until the key has been let go (or pressed anew).
     bool escapeLatched_ = false;
+    // The latch's count of Escape presses at the last look.
+    unsigned escapePresses_ = 0;
+    // Escape was pressed since the last look, or is held and not latched.
+    bool escapeAsks();
     // Playback: Escape leaves without a question; the length of the replay.
     bool playback_ = false;
     long playbackTicks_ = 0;
