@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 namespace {
 // Blinds work in bands of this many rows or columns.
@@ -514,6 +515,34 @@ void ScreenUpdater::addOverlay(Dialog *w) {
         }
     }
     overlays.insert(w, 0);
+    splitPendingAround(w);
+}
+
+// A rectangle queued before the window came, and copied after, would paint
+// the dialog over the window (a modeless window added between two ticks
+// stayed hidden behind the dialog's pending redraw until it was drawn
+// again). The queued rectangles it overlaps are split around it now; each
+// piece keeps the steps its rectangle has done.
+void ScreenUpdater::splitPendingAround(Dialog *w) {
+    std::vector<DirtyRect *> overlapping;
+    for (int i = 0; i < rects.count();) {
+        DirtyRect *r = rects.itemAt(i);
+        int found = -1;
+        if (!findOverlay(r->x1, r->y1, r->x2, r->y2, &found) && overlay(found) == w) {
+            overlapping.push_back(r);
+            rects.remove(i);
+        } else {
+            ++i;
+        }
+    }
+    for (DirtyRect *r : overlapping) {
+        int before = rects.count();
+        ScreenUpdater::updateRect(r->x1, r->y1, r->x2, r->y2, r->transition, r->steps, false);
+        for (int i = before; i < rects.count(); ++i) {
+            rects.itemAt(i)->step = r->step;
+        }
+        delete r;
+    }
 }
 
 void ScreenUpdater::clearOverlays() {

@@ -80,6 +80,7 @@ public:
     // Take w out of the overlays (and out of every other listed window's).
     virtual void removeOverlay(Dialog *w);
     // Put w on top of the overlays (and on top of every listed window's).
+    // Rectangles already queued that it overlaps are split around it.
     virtual void addOverlay(Dialog *w);
     virtual void clearOverlays();
     // draw() of every window on top except `except`.
@@ -111,4 +112,5 @@ public:
 private:
     void splitAround(int x1, int y1, int x2, int y2, int transition, int steps, int window);
     void copyStep(DirtyRect &r);
+    void splitPendingAround(Dialog *w);
 };
