@@ -3,7 +3,7 @@
 
 #include "gui/controls/ControlsTuning.h"
 
-#include <ctime>
+#include "gui/core/LoopInput.h"
 
 Button::Button(const char *caption, int key, bool exit) : ToggleButton(caption, key, exit) {}
 
@@ -26,13 +26,9 @@ void Button::onKey() {
     // The flash must not run the loop: a handler of the activation could
     // otherwise run before the button is released. Ticks that fall due
     // meanwhile stay counted and are worked off by the next passes.
-    const std::clock_t flash = static_cast<std::clock_t>(
-        static_cast<long long>(ControlsTuning::keyFlashMs) * CLOCKS_PER_SEC / 1000);
-    const std::clock_t start = std::clock();
-    while (std::clock() - start < flash) {
-    }
+    gui::input().hold(ControlsTuning::keyFlashMs);
     deselect();
     drawNow();
-    clear_keybuf();
+    gui::input().discardTyped();
     activate();
 }

@@ -24,7 +24,7 @@
 
 namespace {
 bool shiftHeld() {
-    return (key_shifts & KB_SHIFT_FLAG) != 0;
+    return (gui::input().shifts() & KB_SHIFT_FLAG) != 0;
 }
 
 // The first control character that is not one; 127 (Delete) is a control

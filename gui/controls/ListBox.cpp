@@ -361,13 +361,17 @@ void ListBox::selectRowUnderPointer() {
 void ListBox::dragScroller() {
     scroller_.select();
     drawNow();
-    do {
-        pollParent();
+    // As the scroll bar's own press: act, then once per frame while held.
+    for (;;) {
         if (scroller_.trackPointer()) {
             top_ = scroller_.value();
             drawNow();
         }
-    } while (gui::leftButtonDown());
+        pollParent();
+        if (!gui::leftButtonDown()) {
+            break;
+        }
+    }
     scroller_.deselect();
     drawNow();
 }

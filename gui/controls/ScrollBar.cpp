@@ -17,8 +17,6 @@
 #include "gui/core/Gui.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace {
 // Rows of the arrow bitmap.
@@ -39,7 +37,7 @@ constexpr int COL_HIGHLIGHT = 3;
 constexpr int STATE_FRAMES = 4;
 
 void arrowRepeatPause() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ControlsTuning::arrowRepeatMs));
+    gui::input().hold(ControlsTuning::arrowRepeatMs);
 }
 } // namespace
 
@@ -274,17 +272,23 @@ bool ScrollBar::trackPointer() {
     return true;
 }
 
+// The press acts where it happened; then every frame that still shows the
+// button down acts where the pointer is then. A frame that shows it up ends
+// the press without acting (an arrow held for one frame steps once).
 void ScrollBar::onLeftPress() {
     select();
     drawNow();
-    do {
-        pollParent();
+    for (;;) {
         if (trackPointer()) {
             drawNow();
             playSound(SAMPLE_SCROLL);
             notifyParent(MSG_CHANGE, value());
         }
-    } while (gui::leftButtonDown());
+        pollParent();
+        if (!gui::leftButtonDown()) {
+            break;
+        }
+    }
     deselect();
     drawNow();
 }

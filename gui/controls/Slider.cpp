@@ -241,6 +241,6 @@ bool Slider::onChar(int c) {
     if (clamped != value_) {
         userChange(clamped);
     }
-    clear_keybuf();
+    gui::input().discardTyped();
     return true;
 }

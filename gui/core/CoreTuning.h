@@ -16,6 +16,12 @@ constexpr int spareRecords = 2;
 // about 100 cheap passes per second to that.
 constexpr int idleNapMs = 10;
 
+// A press that the key latch has seen reaches the keyboard buffer a moment
+// later (Allegro's input thread adds it right after the latch's callback):
+// taking the keys typed up to a press out of the buffer waits at most this
+// long (ms) for it; a millisecond or two is plenty.
+constexpr int bufferCatchUpMs = 10;
+
 // Double click: the second press must follow within this many GUI ticks of
 // the first press or release (10 ticks = 200 ms at 50 ticks per second) ...
 constexpr int doubleClickTicks = 10;

@@ -15,97 +15,20 @@
 #include "gui/core/CoreTuning.h"
 #include "gui/core/Dialog.h"
 #include "gui/core/Gui.h"
-#include "gui/core/KeyLatch.h"
+#include "gui/core/LoopInput.h"
 #include "gui/core/ScreenLock.h"
 #include "gui/core/Widget.h"
 
-#include <allegro/internal/aintern.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
 
 namespace {
-// Loops running now; the shared callbacks are installed while it is above 0.
-int installCount = 0;
 // Runs ended so far: when one ends, the loops still running look at the
 // keys held again (a key pressed in a pop-up must not act in its owner).
 unsigned runsEnded = 0;
-// Allegro's _allegro_count when the callbacks were installed: a restart of
-// Allegro drops every timer callback, and the loop installs them again.
-int installStamp = 0;
-
-// The double-click detector, stepped by the GUI timer callback.
-std::atomic<int> detector{CLICK_START};
-std::atomic<int> clickTime{0};
-
-void stepDetector() {
-    bool down = gui::readMouseB() != 0;
-    int state = detector.load();
-    if (state == CLICK_START && !down) {
-        clickTime = 0;
-        detector = CLICK_RELEASE;
-        return;
-    }
-    if (state == CLICK_RELEASE && down) {
-        clickTime = 0;
-        detector = CLICK_AGAIN;
-        return;
-    }
-    if (state == CLICK_AGAIN || state == CLICK_NOT) {
-        return;
-    }
-    // The first press is still held, or the button stays up: give up after
-    // the double-click time.
-    if (clickTime.load() > CoreTuning::doubleClickTicks) {
-        detector = CLICK_NOT;
-    }
-    clickTime.fetch_add(1);
-}
-
-void guiTickCallback() {
-    gui::guiTimer.fetch_add(1);
-    gui::pendingTicks.fetch_add(1);
-    stepDetector();
-    Timer::wake();
-}
-
-void switchInCallback() {
-    gui::switchedIn = 1;
-}
-
-void installCallbacks() {
-    gui::checkScreenFree("install_int");
-    install_int(guiTickCallback, std::max(1, gui::guiTickPeriod));
-    int mode = get_display_switch_mode();
-    if (mode == SWITCH_AMNESIA || mode == SWITCH_BACKAMNESIA) {
-        set_display_switch_callback(SWITCH_IN, switchInCallback);
-    }
-    installStamp = _allegro_count;
-}
-
-void removeCallbacks() {
-    gui::checkScreenFree("remove_int");
-    remove_int(guiTickCallback);
-    remove_display_switch_callback(switchInCallback);
-    Timer::removeAll();
-}
-
-// Take one pending GUI tick, never driving the count below zero. The tick is
-// taken before MSG_TICK goes out, so a nested loop run from a tick handler
-// cannot take the same tick a second time.
-bool takeTick() {
-    int n = gui::pendingTicks.load();
-    while (n > 0) {
-        if (gui::pendingTicks.compare_exchange_weak(n, n - 1)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // The records of an array up to its terminator.
 int recordCount(const DIALOG *e) {
@@ -191,11 +114,11 @@ DialogCore::~DialogCore() {
 }
 
 int DialogCore::runningLoops() {
-    return installCount;
+    return gui::input().runningLoops();
 }
 
 int DialogCore::clickState() {
-    return detector.load();
+    return gui::input().clickState();
 }
 
 Widget *DialogCore::widgetAt(int i) const {
@@ -536,6 +459,8 @@ DialogState *DialogCore::startPlayer(int focus) {
     s->focusObj = -1;
     s->joyOn = 1;
     s->clickWait = 0;
+    // A run starts from a fresh look at the devices.
+    gui::input().advance();
     s->mouseOX = pointerX();
     s->mouseOY = pointerY();
     s->mouseOZ = gui::readMouseZ();
@@ -546,12 +471,7 @@ DialogState *DialogCore::startPlayer(int focus) {
     noteHeldKeys();
     seenRunsEnded_ = runsEnded;
 
-    if (installCount == 0) {
-        installCallbacks();
-        installCount = 1;
-    } else {
-        ++installCount;
-    }
+    gui::input().loopStarted();
     runStates_.insert(s, 0);
 
     if (screen) {
@@ -607,9 +527,8 @@ int DialogCore::shutdownPlayer(DialogState *s) {
         return result;
     }
     broadcast(entries, MSG_END, 0, &s->obj);
-    if (--installCount < 1) {
-        installCount = 0;
-        removeCallbacks();
+    if (gui::input().loopEnded() == 0) {
+        Timer::removeAll();
     }
     if (s->mouseObj >= 0 && s->mouseObj < count) {
         liveRecord(&entries[s->mouseObj])->flags &= ~D_GOTMOUSE;
@@ -635,6 +554,7 @@ bool DialogCore::updatePlayer(DialogState *s) {
     if (!s || (s->res & D_CLOSE)) {
         return false;
     }
+    gui::input().advance();
     if (seenRunsEnded_ != runsEnded) {
         seenRunsEnded_ = runsEnded;
         noteHeldKeys(); // back from a nested run: as if this one started now
@@ -642,9 +562,6 @@ bool DialogCore::updatePlayer(DialogState *s) {
     forgetReleasedKeys();
     int buttons = gui::readMouseB();
     buttonPass(s, buttons);
-    if (installStamp != _allegro_count) {
-        installCallbacks();
-    }
     if (s->clickWait) {
         if (!waitForDoubleClick(s)) {
             return true;
@@ -659,19 +576,15 @@ bool DialogCore::updatePlayer(DialogState *s) {
     mousePass(s);
     clickPass(s, buttons);
     wheelPass(s);
-    int ascii = 0;
-    int scan = 0;
-    bool fromJoystick = joystickKeys && joystickKey(s, &ascii, &scan);
-    if (fromJoystick || keypressed()) {
-        if (!fromJoystick) {
-            ascii = ureadkey(&scan);
-        }
+    TypedKey typed{0, 0};
+    bool fromJoystick = joystickKeys && joystickKey(s, &typed.ascii, &typed.scan);
+    if (fromJoystick || gui::input().nextTyped(&typed)) {
         // A repeat of a key held since the run started is dropped.
-        if ((fromJoystick || !heldSinceStart(scan)) && keyPass(s, ascii, scan)) {
+        if ((fromJoystick || !heldSinceStart(typed.scan)) && keyPass(s, typed.ascii, typed.scan)) {
             return endPass(s);
         }
     }
-    tickPoll();
+    runDue();
     redrawDirty(s);
     s->res |= broadcast(entries, MSG_IDLE, 0, &s->obj);
     return endPass(s);
@@ -696,7 +609,7 @@ void DialogCore::buttonPass(DialogState *s, int buttons) {
     s->res |= offerFocus(entries, s->mouseObj, &s->focusObj, false);
     if (s->mouseObj < 0 || s->mouseObj >= count) {
         s->mouseB &= buttons;
-        tickPoll();
+        runDue();
         return;
     }
     struct Button {
@@ -719,11 +632,11 @@ bool DialogCore::waitForDoubleClick(DialogState *s) {
     using CoreTuning::doubleClickSlop;
     if (std::abs(pointerX() - s->mouseOX) > doubleClickSlop ||
         std::abs(pointerY() - s->mouseOY) > doubleClickSlop) {
-        detector = CLICK_NOT;
+        gui::input().cancelClickWait();
     }
-    int state = detector.load();
+    int state = gui::input().clickState();
     if (state != CLICK_AGAIN && state != CLICK_NOT) {
-        tickPoll();
+        runDue();
         redrawDirty(s);
         return false;
     }
@@ -767,11 +680,10 @@ void DialogCore::clickPass(DialogState *s, int buttons) {
     }
     s->res |= offerFocus(entries, s->mouseObj, &s->focusObj, false);
     if (s->mouseObj < 0 || s->mouseObj >= count) {
-        tickPoll();
+        runDue();
         return;
     }
-    clickTime = 0;
-    detector = CLICK_START;
+    gui::input().startClickWait();
     s->mouseOX = pointerX();
     s->mouseOY = pointerY();
     send(s, s->mouseObj, MSG_CLICK, buttons);
@@ -790,49 +702,31 @@ void DialogCore::wheelPass(DialogState *s) {
     if (s->mouseObj >= 0 && s->mouseObj < count) {
         send(s, s->mouseObj, MSG_WHEEL, z - s->mouseOZ);
     } else {
-        tickPoll();
+        runDue();
     }
     s->mouseOZ = z;
 }
 
-// Step 9: the first joystick acts as the arrows and Space; a held direction
+// Step 9: the first pad acts as the arrows and Space; a held direction
 // gives one key until everything is released.
 bool DialogCore::joystickKey(DialogState *s, int *ascii, int *scan) {
-    int period = std::max(1, gui::guiTickPeriod);
+    const int pad = gui::input().frame().pad;
     if (s->joyOn) {
-        rest(period);
-    }
-    poll_joystick();
-    bool left = false, right = false, up = false, down = false, fire = false;
-    if (num_joysticks > 0) {
-        const JOYSTICK_INFO &j = joy[0];
-        if (j.num_sticks > 0) {
-            left = j.stick[0].axis[0].d1 != 0;
-            right = j.stick[0].axis[0].d2 != 0;
-            if (j.stick[0].num_axis > 1) {
-                up = j.stick[0].axis[1].d1 != 0;
-                down = j.stick[0].axis[1].d2 != 0;
-            }
-        }
-        fire = (j.num_buttons > 0 && j.button[0].b) || (j.num_buttons > 1 && j.button[1].b);
-    }
-    if (s->joyOn) {
-        if (!left && !right && !up && !down && !fire) {
+        if (pad == 0) {
             s->joyOn = 0;
-            rest(period);
         }
         return false;
     }
     *ascii = 0;
-    if (left) {
+    if (pad & PAD_LEFT) {
         *scan = KEY_LEFT;
-    } else if (right) {
+    } else if (pad & PAD_RIGHT) {
         *scan = KEY_RIGHT;
-    } else if (up) {
+    } else if (pad & PAD_UP) {
         *scan = KEY_UP;
-    } else if (down) {
+    } else if (pad & PAD_DOWN) {
         *scan = KEY_DOWN;
-    } else if (fire) {
+    } else if (pad & PAD_FIRE) {
         *scan = KEY_SPACE;
         *ascii = ' ';
     } else {
@@ -918,11 +812,12 @@ bool DialogCore::keyPass(DialogState *s, int ascii, int scan) {
 // --- Keys held since the start of a run ------------------------------------
 
 void DialogCore::noteHeldKeys() {
+    const gui::LoopInput &in = gui::input();
     heldCount_ = 0;
     for (int k = 1; k < KEY_MAX; ++k) {
-        heldAtStart_[k] = ::key[k] != 0;
-        releasesAtStart_[k] = keylatch::releases(k);
-        pressesAtStart_[k] = keylatch::presses(k);
+        heldAtStart_[k] = in.held(k);
+        releasesAtStart_[k] = in.releases(k);
+        pressesAtStart_[k] = in.presses(k);
         heldCount_ += heldAtStart_[k] ? 1 : 0;
     }
 }
@@ -931,8 +826,9 @@ void DialogCore::forgetReleasedKeys() {
     if (heldCount_ == 0) {
         return;
     }
+    const gui::LoopInput &in = gui::input();
     for (int k = 1; k < KEY_MAX; ++k) {
-        if (heldAtStart_[k] && (!::key[k] || keylatch::releases(k) != releasesAtStart_[k])) {
+        if (heldAtStart_[k] && (!in.held(k) || in.releases(k) != releasesAtStart_[k])) {
             heldAtStart_[k] = false;
             --heldCount_;
             dropStaleRepeats(k);
@@ -940,33 +836,13 @@ void DialogCore::forgetReleasedKeys() {
     }
 }
 
-// The buffer is read one key a pass, so repeats of a held key that were
-// queued just before its release may still wait there: read after the
-// release they would pass for a new press. They are taken out (the buffer
-// is read empty and every other key queued again in its order). A new press
-// of the key after the release (the latch counted one; repeats are not
-// counted) keeps its last entry.
+// The loop uses one typed key a pass, so repeats of a held key that were
+// typed just before its release may still wait: used after the release
+// they would pass for a new press. They are taken out, every other key
+// staying in its order. A new press of the key after the release (counted
+// as a press; repeats are not) keeps its last character.
 void DialogCore::dropStaleRepeats(int scan) {
-    struct Entry {
-        int c, scan;
-    };
-    std::vector<Entry> kept;
-    int lastOfKey = -1;
-    while (keypressed()) {
-        Entry e{0, 0};
-        e.c = ureadkey(&e.scan);
-        if (e.scan != scan) {
-            kept.push_back(e);
-        } else {
-            lastOfKey = e.c;
-        }
-    }
-    if (lastOfKey >= 0 && keylatch::presses(scan) != pressesAtStart_[scan]) {
-        kept.push_back(Entry{lastOfKey, scan});
-    }
-    for (const Entry &e : kept) {
-        simulate_ukeypress(e.c, e.scan);
-    }
+    gui::input().dropTyped(scan, gui::input().presses(scan) != pressesAtStart_[scan]);
 }
 
 bool DialogCore::heldSinceStart(int scan) const {
@@ -976,6 +852,11 @@ bool DialogCore::heldSinceStart(int scan) const {
 // --- Ticks, idle and the modal loops -----------------------------------------
 
 void DialogCore::tickPoll() {
+    gui::input().advance();
+    runDue();
+}
+
+void DialogCore::runDue() {
     for (int slot = 0; slot < Timer::SLOTS; ++slot) {
         while (Timer::poll(slot)) {
             broadcast(MSG_TIMER, slot);
@@ -983,41 +864,31 @@ void DialogCore::tickPoll() {
     }
     broadcast(MSG_IDLE, 0);
     idleNap();
-    if (takeTick()) {
+    if (gui::input().takeTick()) {
         broadcast(MSG_TICK, 0);
         flush();
         flushOverlays();
     }
 }
 
-// Where Allegro's player gives up the time slice, sleep while there is
-// nothing to do: until a timer callback fires, or for a short nap so that
-// keys and mouse moves are seen soon.
+// Where Allegro's player gives up the time slice, wait while there is
+// nothing to do: until a tick, a timer or a key is due, or for a short nap
+// so that pointer moves are seen soon.
 void DialogCore::idleNap() {
-    unsigned stamp = Timer::wakeStamp();
-    if (gui::pendingTicks.load() > 0 || Timer::anyPending() || keypressed()) {
+    if (gui::input().anyDue()) {
         return;
     }
     int nap = std::min(CoreTuning::idleNapMs, gui::guiTickPeriod / 2);
-    Timer::waitForWake(stamp, std::max(1, nap));
+    gui::input().idle(std::max(1, nap));
 }
 
 int DialogCore::run(int focus) {
-    BITMAP *mouseScreen = _mouse_screen;
-    int modeCount = _gfx_mode_set_count;
-    if (gui::mouseShown && screen && _mouse_screen != screen) {
-        gui::checkScreenFree("show_mouse");
-        show_mouse(screen);
-    }
+    gui::PointerOnScreen pointer;
     DialogState *s = startPlayer(focus);
     if (!s) {
         return result;
     }
     while (updatePlayer(s) && !closing) {
-    }
-    if (modeCount == _gfx_mode_set_count && gui::mouseShown) {
-        gui::checkScreenFree("show_mouse");
-        show_mouse(mouseScreen);
     }
     return shutdownPlayer(s);
 }

@@ -2,37 +2,35 @@
 //
 // The widgets' records lie in one array in Allegro's DIALOG layout, ended by
 // a terminator record whose proc is null, and the loop runs over it as
-// Allegro's own dialog player would: one pass (updatePlayer) reads the mouse
-// buttons, the mouse position, the wheel, the joystick and the keyboard,
-// moves the mouse entry and the focus, sends the messages, lets timers and
-// idle handlers run, turns at most one pending GUI tick into MSG_TICK,
-// redraws what is dirty and lets the ScreenUpdater bring the canvas to the
-// screen once per tick. DialogState holds what one run needs; runs nest (a
+// Allegro's own dialog player would: one pass (updatePlayer) takes one frame
+// of input (LoopInput: the pointer, its buttons and wheel, the pad, the
+// keys, the characters typed, the ticks due), moves the mouse entry and the
+// focus, sends the messages, lets timers and idle handlers run, turns at
+// most one pending GUI tick into MSG_TICK, redraws what is dirty and lets
+// the ScreenUpdater bring the canvas to the screen once per tick. No part of
+// the loop reads a device or a clock itself: the installed input backend
+// fills the frames (AllegroInput from Allegro's devices, ScriptedInput from
+// a test's script). DialogState holds what one run needs; runs nest (a
 // handler may run another dialog, or call tickPoll while it tracks a held
-// mouse button).
-//
-// Toolkit-wide loop state (one copy for all dialogs) lives partly in
-// gui/core/Gui.h (pendingTicks, guiTimer, switchedIn, focusFollowsMouse, the
-// mouse readers) and partly here: the number of running loops, the GUI timer
-// callback with its double-click detector, and the display switch-in
-// callback. The callbacks are installed while any loop runs.
+// mouse button: every tickPoll takes a frame of its own).
 //
 // Keys held from before: a key that was already down when a run started
 // (the Return that answered the screen before, a serve key still held when
-// a match ends) keeps auto-repeating into the key buffer. Those repeats are
-// dropped until the key has been let go, for every key (Escape included),
-// so nothing typed for one screen acts in the next; a release between two
-// passes is caught by the key latch (KeyLatch), not only by key[]. When
-// the release is seen, the repeats still waiting in the buffer (queued
-// before the release, read after it) are taken out of the buffer, or the
-// first of them would act as a new press. Coming
-// back from a nested run (a question, a pop-up list) counts as starting
-// again: the key that closed the pop-up does not act in its owner.
+// a match ends) keeps auto-repeating into the keyboard buffer. Those
+// repeats are dropped until the key has been let go, for every key (Escape
+// included), so nothing typed for one screen acts in the next; a release
+// between two passes shows in the frame's release count, not only in the
+// key's held state. When the release is seen, the repeats still waiting
+// (typed before the release, used after it) are taken out, or the first of
+// them would act as a new press. Coming back from a nested run (a
+// question, a pop-up list) counts as starting again: the key that closed
+// the pop-up does not act in its owner.
 //
-// Idle cost: where Allegro's player yields the time slice on every pass,
-// tickPoll sleeps when there is nothing to do, until a timer callback wakes
-// it or a short nap ends (CoreTuning::idleNapMs), so a tick is delivered as
-// soon as it is due and input waits a few milliseconds at most.
+// Idle cost: where Allegro's player yields the time slice on every pass, a
+// pass with nothing due asks the backend to wait (AllegroInput sleeps until
+// a timer callback wakes it or a short nap ends, CoreTuning::idleNapMs), so
+// a tick is delivered as soon as it is due and input waits a few
+// milliseconds at most.
 //
 // The array grows when a widget is added past its capacity. Loop code never
 // keeps a pointer into the array across a message: it re-reads `entries`
@@ -44,6 +42,7 @@
 
 #include "gui/core/ScreenUpdater.h"
 #include "gui/core/ListOf.h"
+#include "gui/core/LoopInput.h"
 #include "gui/core/Timer.h"
 
 class Widget;
@@ -54,7 +53,7 @@ struct DialogState {
     int res;       // accumulated result bits
     int mouseObj;  // entry under the mouse, -1 none
     int focusObj;  // entry with the keyboard focus, -1 none
-    int joyOn;     // the joystick is held: no new joystick key until released
+    int joyOn;     // the pad is held: no new pad key until released
     int clickWait; // a click was sent; waiting for a possible double click
     int mouseOX;   // mouse at the last click, dialog coordinates
     int mouseOY;
@@ -62,9 +61,6 @@ struct DialogState {
     int mouseB;  // mouse buttons at the last pass
     DIALOG *entries;
 };
-
-// States of the double-click detector.
-enum ClickState { CLICK_START = 0, CLICK_RELEASE = 1, CLICK_AGAIN = 2, CLICK_NOT = 3 };
 
 class DialogCore : public ScreenUpdater, public Timer {
 public:
@@ -115,8 +111,8 @@ public:
     // every embedded dialog among the entries; subclasses react to their
     // controls here.
     virtual void notify(Widget *w, int msg, int arg);
-    // Timers, idle, and at most one GUI tick per call. Callable from inside
-    // handlers (press-and-drag loops, nested runs).
+    // Takes a frame of input, then timers, idle, and at most one GUI tick.
+    // Callable from inside handlers (press-and-drag loops, nested runs).
     virtual void tickPoll();
 
     // The widget of record i, null outside 0..count-1 or for a foreign record.
@@ -132,8 +128,8 @@ public:
     int capacity;
     int closing = 0;
     int escapeCloses = 1;
-    // The first joystick acts as the arrow keys and Space (0: the joystick
-    // is left alone, for a screen that reads the pads itself).
+    // The first pad acts as the arrow keys and Space (0: the pad is left
+    // alone, for a screen that reads the pads itself).
     int joystickKeys = 1;
     int result = -1;
 
@@ -177,6 +173,8 @@ private:
     int findShortcut(int ascii, int scan) const;
     void mousePass(DialogState *s);
     void buttonPass(DialogState *s, int buttons);
+    // Timers, idle, and at most one GUI tick, on the frame already taken.
+    void runDue();
     void idleNap();
     // Entry i was just drawn by the loop into the canvas, over whatever lay
     // there: the entries after it in the array (drawn on top of it) that
@@ -194,9 +192,9 @@ private:
     // Keys held without a break since the run started (the key that opened
     // this dialog, a key pressed on the screen before): their auto-repeats
     // do not act here until the key has been let go. A key leaves the set
-    // when key[] shows it up or the key latch counted a release of it (a
-    // release and a new press between two passes); its repeats still in the
-    // buffer leave with it (dropStaleRepeats).
+    // when the frame shows it up or a release of it was counted (a release
+    // and a new press between two passes); its repeats still waiting leave
+    // with it (dropStaleRepeats).
     void noteHeldKeys();
     void forgetReleasedKeys();
     void dropStaleRepeats(int scan);

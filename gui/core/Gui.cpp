@@ -6,6 +6,7 @@
 // are kept alive until shutdownGui, because widgets built before may still
 // point at them.
 #include "gui/core/Gui.h"
+#include "gui/core/LoopInput.h"
 #include "gui/core/ScreenLock.h"
 
 #include "gui/core/Skin.h"
@@ -27,45 +28,20 @@ bool videoBitmaps = false;
 bool mouseShown = true;
 Skin *currentSkin = nullptr;
 
-std::atomic<int> pendingTicks{0};
-std::atomic<int> guiTimer{0};
 std::atomic<int> switchedIn{0};
 bool focusFollowsMouse = true;
 
-namespace {
-void pollIfNeeded() {
-    if (mouse_needs_poll()) {
-        poll_mouse();
-    }
+int readMouseX() {
+    return input().frame().pointerX;
 }
-int defaultMouseX() {
-    pollIfNeeded();
-    return mouse_x;
+int readMouseY() {
+    return input().frame().pointerY;
 }
-int defaultMouseY() {
-    pollIfNeeded();
-    return mouse_y;
+int readMouseZ() {
+    return input().frame().wheel;
 }
-int defaultMouseZ() {
-    pollIfNeeded();
-    return mouse_z;
-}
-int defaultMouseB() {
-    pollIfNeeded();
-    return mouse_b;
-}
-} // namespace
-
-MouseReader readMouseX = defaultMouseX;
-MouseReader readMouseY = defaultMouseY;
-MouseReader readMouseZ = defaultMouseZ;
-MouseReader readMouseB = defaultMouseB;
-
-void resetMouseReaders() {
-    readMouseX = defaultMouseX;
-    readMouseY = defaultMouseY;
-    readMouseZ = defaultMouseZ;
-    readMouseB = defaultMouseB;
+int readMouseB() {
+    return input().frame().buttons;
 }
 } // namespace gui
 

@@ -5,7 +5,7 @@
 // report, shutdown, and the options every part of the toolkit reads (tick
 // rate, sample volume, text smoothing, window dragging, video bitmaps, mouse
 // visibility). The options are plain globals in the `gui` namespace; the
-// counters shared with Allegro's timer context are atomic.
+// pointer is read from the loop's input frame (LoopInput.h).
 #pragma once
 
 #include <allegro.h>
@@ -25,8 +25,6 @@ enum GuiError {
     GUI_FONT_LIBRARY = 7,
 };
 
-using MouseReader = int (*)();
-
 namespace gui {
 // Options.
 extern int guiTickPeriod; // ms per GUI tick; 20 = 50 ticks per second
@@ -39,18 +37,16 @@ extern bool mouseShown;   // the toolkit shows the mouse pointer
 extern Skin *currentSkin; // the skin every new widget takes
 
 // Loop state shared by all dialogs (the message loop owns their meaning).
-extern std::atomic<int> pendingTicks; // GUI ticks not yet turned into MSG_TICK
-extern std::atomic<int> guiTimer;     // free-running GUI tick count (menus reset it)
-extern std::atomic<int> switchedIn;   // set by the display switch-in callback
-extern bool focusFollowsMouse;        // skin key "focus"
+extern std::atomic<int> switchedIn; // everything is drawn again at the next pass
+extern bool focusFollowsMouse;      // skin key "focus"
 
-// Replaceable mouse readers: the defaults poll when Allegro needs it and
-// answer mouse_x, mouse_y, mouse_z, mouse_b. Tests replace them.
-extern MouseReader readMouseX;
-extern MouseReader readMouseY;
-extern MouseReader readMouseZ;
-extern MouseReader readMouseB;
-void resetMouseReaders();
+// The pointer and its buttons as the loop's latest input frame shows them
+// (LoopInput.h): screen coordinates, the wheel's position, the buttons held
+// (1 left, 2 right, 4 middle).
+int readMouseX();
+int readMouseY();
+int readMouseZ();
+int readMouseB();
 // The buttons through readMouseB: the left one, any one.
 inline bool leftButtonDown() {
     return (readMouseB() & 1) != 0;

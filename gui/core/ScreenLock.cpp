@@ -5,6 +5,7 @@
 #include "gui/core/Gui.h"
 
 #include <allegro.h>
+#include <allegro/internal/aintern.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,21 @@ ScreenLock::~ScreenLock() {
     }
     if (pointer_) {
         unscare_mouse();
+    }
+}
+
+PointerOnScreen::PointerOnScreen()
+    : before_(_mouse_screen), modeCount_(_gfx_mode_set_count) {
+    if (mouseShown && screen && _mouse_screen != screen) {
+        checkScreenFree("show_mouse");
+        show_mouse(screen);
+    }
+}
+
+PointerOnScreen::~PointerOnScreen() {
+    if (modeCount_ == _gfx_mode_set_count && mouseShown) {
+        checkScreenFree("show_mouse");
+        show_mouse(before_);
     }
 }
 

@@ -31,6 +31,8 @@
 // the pointer or the timers while they hold it.
 #pragma once
 
+#include <allegro.h>
+
 namespace gui {
 class ScreenLock {
 public:
@@ -45,6 +47,21 @@ public:
 private:
     bool pointer_;
     bool acquired_;
+};
+
+// While a modal loop runs, the toolkit's pointer (when it shows one) is on
+// the screen; afterwards it goes back to the bitmap it was on before, unless
+// the graphics mode changed meanwhile (that bitmap is gone then).
+class PointerOnScreen {
+public:
+    PointerOnScreen();
+    ~PointerOnScreen();
+    PointerOnScreen(const PointerOnScreen &) = delete;
+    PointerOnScreen &operator=(const PointerOnScreen &) = delete;
+
+private:
+    BITMAP *before_;
+    int modeCount_;
 };
 
 // Whether this thread holds the screen through a ScreenLock now.

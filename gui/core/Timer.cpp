@@ -1,37 +1,13 @@
-// Timer slots and the loop's wake-up.
-//
-// The callbacks run on Allegro's timer thread. They touch only atomics and
-// the wake-up (a mutex held for an instant and a condition variable); the
-// main thread never calls into Allegro's timer while holding that mutex, so
-// the two cannot deadlock.
+// Timer slots: their periods here, their ticks counted by the input backend
+// and kept for the loop by LoopInput.
 #include "gui/core/Timer.h"
 
-#include "gui/core/ScreenLock.h"
+#include "gui/core/LoopInput.h"
 
-#include <allegro.h>
-
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
+static_assert(Timer::SLOTS == INPUT_TIMER_SLOTS, "a frame reports on every timer slot");
 
 namespace {
-std::atomic<int> tickCount[Timer::SLOTS];
 int periodMs[Timer::SLOTS];
-
-std::atomic<unsigned> wakeups{0};
-std::mutex wakeMutex;
-std::condition_variable wakeSignal;
-
-template <int N> void slotCallback() {
-    tickCount[N].fetch_add(1);
-    Timer::wake();
-}
-
-using Callback = void (*)();
-const Callback callbacks[Timer::SLOTS] = {slotCallback<0>, slotCallback<1>, slotCallback<2>,
-                                          slotCallback<3>, slotCallback<4>, slotCallback<5>,
-                                          slotCallback<6>, slotCallback<7>};
 
 bool validSlot(int slot) {
     return slot >= 0 && slot < Timer::SLOTS;
@@ -54,8 +30,7 @@ int Timer::install(int slot, int period) {
     if (!validSlot(slot) || period <= 0) {
         return -1;
     }
-    gui::checkScreenFree("install_int");
-    int result = install_int(callbacks[slot], period);
+    int result = gui::input().backend().startTimer(slot, period);
     if (result == 0) {
         periodMs[slot] = period;
     }
@@ -63,27 +38,15 @@ int Timer::install(int slot, int period) {
 }
 
 void Timer::remove(int slot) {
-    if (!validSlot(slot)) {
+    if (!validSlot(slot) || periodMs[slot] == 0) {
         return;
     }
-    gui::checkScreenFree("remove_int");
-    remove_int(callbacks[slot]);
+    gui::input().backend().stopTimer(slot);
     periodMs[slot] = 0;
 }
 
 bool Timer::poll(int slot) {
-    if (!validSlot(slot)) {
-        return false;
-    }
-    // Decrement only a positive count, so a tick counted meanwhile is never
-    // lost and the count never goes below zero.
-    int n = tickCount[slot].load();
-    while (n > 0) {
-        if (tickCount[slot].compare_exchange_weak(n, n - 1)) {
-            return true;
-        }
-    }
-    return false;
+    return gui::input().takeTimerTick(slot);
 }
 
 void Timer::removeAll() {
@@ -93,7 +56,7 @@ void Timer::removeAll() {
 }
 
 int Timer::pending(int slot) {
-    return validSlot(slot) ? tickCount[slot].load() : 0;
+    return gui::input().pendingTimerTicks(slot);
 }
 
 int Timer::period(int slot) {
@@ -102,28 +65,9 @@ int Timer::period(int slot) {
 
 bool Timer::anyPending() {
     for (int slot = 0; slot < SLOTS; ++slot) {
-        if (tickCount[slot].load() > 0) {
+        if (gui::input().pendingTimerTicks(slot) > 0) {
             return true;
         }
     }
     return false;
-}
-
-unsigned Timer::wakeStamp() {
-    return wakeups.load();
-}
-
-void Timer::wake() {
-    wakeups.fetch_add(1);
-    // Taking the mutex orders this wake after a waiter's check of the stamp:
-    // either the waiter sees the new stamp, or it is already waiting and
-    // gets the signal.
-    { std::lock_guard<std::mutex> lock(wakeMutex); }
-    wakeSignal.notify_all();
-}
-
-void Timer::waitForWake(unsigned stamp, int maxMs) {
-    std::unique_lock<std::mutex> lock(wakeMutex);
-    wakeSignal.wait_for(lock, std::chrono::milliseconds(maxMs),
-                        [stamp] { return wakeups.load() != stamp; });
 }

@@ -1,17 +1,12 @@
-// Timer: eight program-wide periodic events, and the loop's wake-up.
+// Timer: eight program-wide periodic events.
 //
-// Allegro needs a separate callback function per interval, so the toolkit
-// has eight fixed slots, each with its own callback that only counts a tick.
-// The slots are shared by the whole program: a Timer object has no state of
-// its own, every Timer (every dialog is one) sees the same slots, and the
-// operations are static. A running dialog loop takes the counted ticks one by
-// one and broadcasts MSG_TIMER with the slot number, so handlers run on the
-// program's thread, never in Allegro's timer context. Counts are atomic:
-// the callback's increment and poll's decrement never lose a tick.
-//
-// Every timer callback (the eight slots and the GUI tick of the dialog loop)
-// also wakes the loop: a pass with nothing to do sleeps in waitForWake until
-// a callback fires or a short nap ends, instead of spinning on the CPU.
+// The toolkit has eight fixed timer slots, shared by the whole program: a
+// Timer object has no state of its own, every Timer (every dialog is one)
+// sees the same slots, and the operations are static. The input backend
+// (InputBackend.h) counts each slot's ticks as they fall due and brings
+// them in its frames; a running dialog loop takes them one by one and
+// broadcasts MSG_TIMER with the slot number, so handlers run on the
+// program's thread, never in Allegro's timer context.
 #pragma once
 
 class Timer {
@@ -22,12 +17,12 @@ public:
     virtual ~Timer();
 
     // Install the lowest free slot at `period` ms; the slot, or -1 when every
-    // slot is taken or Allegro refuses.
+    // slot is taken or the backend refuses.
     static int install(int period);
-    // (Re)install `slot` at `period` ms; Allegro's answer (0 done). A slot
-    // outside 0..7 or a period below 1 ms does nothing and answers -1.
+    // (Re)install `slot` at `period` ms; the backend's answer (0 done). A
+    // slot outside 0..7 or a period below 1 ms does nothing and answers -1.
     static int install(int slot, int period);
-    // Stop the slot's callback and free the slot; ticks already counted stay.
+    // Stop the slot and free it; ticks already counted stay.
     static void remove(int slot);
     // Take one counted tick of the slot: true when there was one.
     static bool poll(int slot);
@@ -36,13 +31,6 @@ public:
     // Ticks counted and not yet taken, and the slot's period (0 = free).
     static int pending(int slot);
     static int period(int slot);
-    // True when any slot has a counted tick waiting.
+    // True when any slot has a counted tick waiting for the loop.
     static bool anyPending();
-
-    // The loop's wake-up. A waiter reads wakeStamp() *before* it checks
-    // whether there is work, then calls waitForWake with that stamp: a wake
-    // that happened in between ends the wait at once, so none is lost.
-    static unsigned wakeStamp();
-    static void wake(); // from any thread; cheap
-    static void waitForWake(unsigned stamp, int maxMs);
 };

@@ -561,6 +561,8 @@ Skin *Widget::adoptSkin(Skin *s) {
 void Widget::pollParent() {
     if (Dialog *p = parent()) {
         p->tickPoll();
+    } else {
+        gui::input().advance(); // no loop to run: still a fresh look at the devices
     }
 }
 

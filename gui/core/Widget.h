@@ -226,7 +226,8 @@ protected:
     // not null; answers the skin now in use.
     Skin *adoptSkin(Skin *s);
     // The parent's tickPoll, from inside a loop that holds the pass (a
-    // pressed button): the dialog's timers, idle work and ticks go on.
+    // pressed button): a fresh frame of input, and the dialog's timers, idle
+    // work and ticks go on.
     void pollParent();
     // The ACTIVATE sound, MSG_ACTIVATE with `arg` to the parent, then the
     // parent closed when this is an exit widget.

@@ -72,14 +72,6 @@ int labelWidth(const MenuItem &e, Font *f) {
     return isSeparator(e) ? 0 : hotkeyTextLength(labelOf(e.text).c_str(), f);
 }
 
-void resetTimer() {
-    gui::guiTimer = 0;
-}
-
-void pushKey(int scan, int ascii) {
-    simulate_keypress((scan << 8) | (ascii & 0xFF));
-}
-
 // The next selectable entry after `current` in direction `step` (+1 or -1),
 // wrapping round (with nothing selected, Down starts at the first entry and
 // Up at the last); `current` itself when no entry is selectable.
@@ -502,6 +494,15 @@ private:
             chosen_ = i;
         }
     }
+    // The delay of the automatic opening counts GUI ticks from here.
+    void resetTimer() { ticksAt_ = gui::input().tickCount(); }
+    int ticksSince() const { return static_cast<int>(gui::input().tickCount() - ticksAt_); }
+    // A key for the next level out to act on as it closes this one.
+    void passOn(int scan, int ascii) { menu_.passed_.push_back(TypedKey{ascii, scan}); }
+    // The next key for this level: one passed on from a closed level first,
+    // else one typed.
+    bool nextKey(TypedKey *key);
+    bool keyWaiting() const { return !menu_.passed_.empty() || gui::input().typedWaiting(); }
 
     Menu &menu_;
     bool keep_;
@@ -515,6 +516,7 @@ private:
     bool redraw_ = true;
     int chosen_ = -1;
     int leave_ = GO_ON;
+    unsigned ticksAt_ = 0;
 };
 
 int Menu::runMenu(MenuItem *items, MenuLayout *parent, int bar, int x, int y, bool keepOnScreen,
@@ -605,7 +607,7 @@ bool MenuLevel::goesOn() {
     if (chosen_ >= 0 || leave_ != GO_ON) {
         return false;
     }
-    return !m_.bar || gui::anyButtonDown() || keypressed() || menu_.pointerInMenu(m_);
+    return !m_.bar || gui::anyButtonDown() || keyWaiting() || menu_.pointerInMenu(m_);
 }
 
 void MenuLevel::pass() {
@@ -648,7 +650,8 @@ void MenuLevel::pressStep() {
         choose(m_.sel);
     }
     buttonWasDown_ = true;
-    clear_keybuf();
+    gui::input().discardTyped();
+    menu_.passed_.clear();
 }
 
 void MenuLevel::releaseStep() {
@@ -656,16 +659,30 @@ void MenuLevel::releaseStep() {
         choose(m_.sel);
         buttonWasDown_ = false;
     }
-    if (chosen_ < 0 && keypressed()) {
+    if (chosen_ < 0 && keyWaiting()) {
         keyStep();
     }
 }
 
+bool MenuLevel::nextKey(TypedKey *key) {
+    std::vector<TypedKey> &passed = menu_.passed_;
+    if (!passed.empty()) {
+        *key = passed.front();
+        passed.erase(passed.begin());
+        return true;
+    }
+    return gui::input().nextTyped(key);
+}
+
 void MenuLevel::keyStep() {
+    TypedKey key{0, 0};
+    if (!nextKey(&key)) {
+        return;
+    }
     resetTimer();
     autoOpen_ = false;
-    int scan = 0;
-    int ascii = ureadkey(&scan);
+    const int scan = key.scan;
+    const int ascii = key.ascii;
     switch (scan) {
     case KEY_ESC:
         leave_ = NO_CHOICE;
@@ -694,8 +711,8 @@ void MenuLevel::horizontalKey(int scan) {
     if (scan == KEY_LEFT) {
         if (parentIsBar) {
             // The bar moves to the previous entry and opens it.
-            pushKey(KEY_LEFT, 0);
-            pushKey(KEY_DOWN, 0);
+            passOn(KEY_LEFT, 0);
+            passOn(KEY_DOWN, 0);
             leave_ = NO_CHOICE;
         } else if (m_.parent) {
             leave_ = NO_CHOICE;
@@ -705,8 +722,8 @@ void MenuLevel::horizontalKey(int scan) {
         return;
     }
     if (parentIsBar && !hasChild(m_.sel)) {
-        pushKey(KEY_RIGHT, 0);
-        pushKey(KEY_DOWN, 0);
+        passOn(KEY_RIGHT, 0);
+        passOn(KEY_DOWN, 0);
         leave_ = NO_CHOICE;
     } else if (!m_.bar) {
         if (hasChild(m_.sel)) {
@@ -751,9 +768,9 @@ void MenuLevel::letterKey(int scan, int ascii) {
     }
     if (Menu::menuAltKey(key, top->items)) {
         for (int i = 1; i < depth(); ++i) {
-            pushKey(KEY_ESC, 27);
+            passOn(KEY_ESC, 27);
         }
-        pushKey(scan, 0);
+        passOn(scan, 0);
         leave_ = NO_CHOICE;
     }
 }
@@ -781,7 +798,7 @@ void MenuLevel::autoOpenStep() {
     int c = menu_.itemAtPointer(m_);
     // A pop-up opens a sub-menu after the delay, a bar only at once after
     // the pointer came back from one.
-    if (hasChild(c) && (m_.bar ? returning_ : gui::guiTimer.load() > delay)) {
+    if (hasChild(c) && (m_.bar ? returning_ : ticksSince() > delay)) {
         choose(c);
     }
     returning_ = false;
@@ -844,7 +861,7 @@ bool Menu::onXChar(int c) {
     if (!letter) {
         return false;
     }
-    pushKey(c >> 8, letter);
+    passed_.push_back(TypedKey{letter, c >> 8});
     onClick();
     return true;
 }

@@ -12,10 +12,13 @@
 // (MenuLayout), draws into the dialog's canvas over what it covers after
 // saving those pixels, and registers an invisible Window of its size as an
 // overlay of the dialog, so that the dialog's own screen updates never paint
-// over it. The dialog keeps ticking (tickPoll) all the while. The keyboard
-// navigates across the bar and the pop-ups (arrows, Enter, Space, Escape,
-// hotkey letters, Alt+letter for the bar); the pointer highlights, opens
-// sub-menus after the skin's delay, and chooses on release.
+// over it. The dialog keeps ticking (tickPoll) all the while, and each level
+// reads the pointer, the buttons and the typed keys from the loop's input
+// frames. The keyboard navigates across the bar and the pop-ups (arrows,
+// Enter, Space, Escape, hotkey letters, Alt+letter for the bar); a level that
+// closes for a key its parent must act on passes that key back as a value.
+// The pointer highlights, opens sub-menus after the skin's delay, and
+// chooses on release.
 //
 // A bar opens its loop as soon as the pointer enters it (and on a click);
 // Alt+letter on the dialog opens the bar entry with that hotkey. Disabled
@@ -28,7 +31,10 @@
 // entries complete before setItems.
 #pragma once
 
+#include "gui/core/InputFrame.h"
 #include "gui/core/Widget.h"
+
+#include <vector>
 
 // One entry. Arrays end with an entry whose text is null.
 struct MenuItem {
@@ -162,4 +168,9 @@ private:
     unsigned char opened_ = 0;
     int animationType_ = 0;
     MenuItem *items_ = nullptr;
+    // Keys a level passes on to the level it returns to (Left on a pop-up
+    // of the bar moves the bar to its previous entry and opens it, an
+    // Alt+letter closes the levels in between for the bar to take it); a
+    // level reads these before any typed key.
+    std::vector<TypedKey> passed_;
 };
