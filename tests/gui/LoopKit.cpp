@@ -2,8 +2,11 @@
 #include "tests/gui/LoopKit.h"
 
 #include "gui/core/DirtyRect.h"
+#include "gui/core/Timer.h"
+#include "tests/support/HeadlessScreen.h"
 #include "tests/support/XSession.h"
 
+#include <chrono>
 #include <cstdio>
 #include <thread>
 #include <unistd.h>
@@ -60,59 +63,60 @@ void Fill::onTick() {
 // --- Driving -----------------------------------------------------------------
 
 namespace {
-int readX() {
-    return FakeMouse::x();
+std::unique_ptr<ScriptedInput> &scriptedSlot() {
+    static std::unique_ptr<ScriptedInput> slot;
+    return slot;
 }
-int readY() {
-    return FakeMouse::y();
-}
-int readZ() {
-    return FakeMouse::z();
-}
-int readB() {
-    return FakeMouse::b();
-}
+// How many FakeMice live, and the backend in use before the first.
+int mice = 0;
+InputBackend *before = nullptr;
 } // namespace
 
-std::atomic<int> &FakeMouse::x() {
-    static std::atomic<int> v{0};
-    return v;
-}
-
-std::atomic<int> &FakeMouse::y() {
-    static std::atomic<int> v{0};
-    return v;
-}
-
-std::atomic<int> &FakeMouse::z() {
-    static std::atomic<int> v{0};
-    return v;
-}
-
-std::atomic<int> &FakeMouse::b() {
-    static std::atomic<int> v{0};
-    return v;
+ScriptedInput &scripted() {
+    std::unique_ptr<ScriptedInput> &slot = scriptedSlot();
+    if (!slot) {
+        slot = std::make_unique<ScriptedInput>();
+    }
+    return *slot;
 }
 
 FakeMouse::FakeMouse() {
-    x() = y() = z() = b() = 0;
-    gui::readMouseX = readX;
-    gui::readMouseY = readY;
-    gui::readMouseZ = readZ;
-    gui::readMouseB = readB;
+    if (mice++ == 0) {
+        before = &gui::input().backend();
+        scriptedSlot() = std::make_unique<ScriptedInput>();
+        gui::input().install(&scripted());
+        gui::input().forgetDue();
+        gui::input().advance(); // the latest frame shows the fresh devices
+    }
 }
 
 FakeMouse::~FakeMouse() {
-    gui::resetMouseReaders();
+    if (--mice == 0) {
+        Timer::removeAll();
+        gui::input().forgetDue();
+        gui::input().install(before);
+    }
 }
 
 void press(int scan, int ascii) {
-    simulate_keypress((scan << 8) | ascii);
+    scripted().type(scan, ascii);
+}
+
+void keyDown(int scan) {
+    scripted().press(scan);
+}
+
+void keyUp(int scan) {
+    scripted().release(scan);
+}
+
+bool typedWaiting() {
+    return gui::input().typedWaiting() || scripted().typedWaiting() > 0;
 }
 
 Script &Script::then(int ms, std::function<void()> step) {
-    Clock::time_point base = steps_.empty() ? Clock::now() : steps_.back().due;
-    steps_.push_back(Step{base + std::chrono::milliseconds(ms), std::move(step)});
+    long long base = steps_.empty() ? gui::input().clockMs() : steps_.back().due;
+    steps_.push_back(Step{base + ms, std::move(step)});
     return *this;
 }
 
@@ -127,7 +131,7 @@ Script &Script::click(int x, int y, int afterMs) {
 }
 
 void Script::onIdle() {
-    while (!steps_.empty() && Clock::now() >= steps_.front().due) {
+    while (!steps_.empty() && gui::input().clockMs() >= steps_.front().due) {
         std::function<void()> step = std::move(steps_.front().step);
         steps_.erase(steps_.begin());
         step();
@@ -157,8 +161,8 @@ void LoopRun::passes(int n) {
 }
 
 bool LoopRun::passUntil(const std::function<bool()> &done, int ms) {
-    Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < end) {
+    const long long end = gui::input().clockMs() + ms;
+    while (gui::input().clockMs() < end) {
         pass();
         if (done()) {
             return true;
@@ -175,6 +179,29 @@ int LoopRun::end() {
     int r = d_.shutdownPlayer(s_);
     s_ = nullptr;
     return r;
+}
+
+void expectTimerTicksWhileBlockedArriveTogether() {
+    NoteDialog d(2);
+    Probe p(0, 0, 5, 5);
+    d.add(p);
+    LoopRun run(d);
+    int slot = Timer::install(10);
+    ASSERT_GE(slot, 0);
+    run.pass();
+    gui::input().hold(200); // a handler blocks the loop
+    int counted = Timer::pending(slot);
+    EXPECT_GE(counted, 10);
+    p.clearLog();
+    d.tickPoll();
+    EXPECT_GE(p.count(MSG_TIMER), counted);
+    for (const Call &c : p.calls) {
+        if (c.msg == MSG_TIMER) {
+            EXPECT_EQ(c.arg, slot);
+        }
+    }
+    EXPECT_EQ(Timer::pending(slot), 0);
+    Timer::remove(slot);
 }
 
 namespace {
@@ -205,7 +232,13 @@ void Watchdog::disarm() {
 // --- Fixtures ----------------------------------------------------------------
 
 void LoopTest::SetUpTestSuite() {
-    ASSERT_TRUE(xtest::ensureWindowedMode());
+    // Headless in the pure tests; a test that needs Allegro's own pointer
+    // (its sprite) runs the same fixtures under X, in a real window.
+    if (system_driver && system_driver->id != SYSTEM_NONE) {
+        ASSERT_TRUE(xtest::ensureWindowedMode());
+    } else {
+        ASSERT_TRUE(headless::ensureScreen());
+    }
     if (!gui::currentSkin) {
         gui::currentSkin = new Skin();
     }
@@ -215,18 +248,13 @@ void LoopTest::SetUp() {
     gui::mouseShown = false;
     show_mouse(nullptr);
     gui::guiTickPeriod = 20;
-    gui::pendingTicks = 0;
     gui::switchedIn = 0;
     gui::focusFollowsMouse = true;
-    key_shifts = 0;
-    clear_keybuf();
 }
 
 void LoopTest::TearDown() {
     gui::guiTickPeriod = 20;
     gui::focusFollowsMouse = true;
-    key_shifts = 0;
-    clear_keybuf();
 }
 
 void ControlTest::SetUp() {

@@ -3,30 +3,34 @@
 // real message loop.
 //
 // Watching: a Probe widget logs every handler call, a NoteDialog logs every
-// notification. Driving: the toolkit reads the mouse through replaceable
-// readers, so a FakeMouse stands in for it; keys go into Allegro's keyboard
-// buffer (press). A LoopRun runs a dialog's loop pass by pass. Controls and
-// windows that track a held button run loops of their own inside a pass, so
-// input cannot simply be set between passes: a Script added to the dialog
-// acts from inside those loops instead, running its queued steps from the
-// idle messages every tickPoll sends (a window relays its idle messages to
-// the dialog beneath, so a script there keeps acting while a window runs).
+// notification. Driving: the loop takes its input and time from the
+// installed input backend; the fixtures install a ScriptedInput (scripted())
+// whose devices the tests set: FakeMouse is its pointer and buttons, press
+// types a key, keyDown and keyUp hold and let go of one. Its clock moves
+// only with the frames the loop takes, so everything below runs tick by
+// tick, as fast as the loop can, the same way every time. A LoopRun runs a
+// dialog's loop pass by pass. Controls and windows that track a held button
+// run loops of their own inside a pass, so input cannot simply be set
+// between passes: a Script added to the dialog acts from inside those loops
+// instead, running its queued steps at their time on the backend's clock
+// from the idle messages every tickPoll sends (a window relays its idle
+// messages to the dialog beneath, so a script there keeps acting while a
+// window runs).
 //
-// Fixtures: LoopTest (a window, the built-in skin, a quiet toolkit), its
-// ControlTest (the pointer parked in a corner) and ScreenTest (a black screen
-// and a watchdog, for buttons and windows); CanvasTest draws into a dialog's
-// canvas without any loop.
+// Fixtures: LoopTest (a stand-in screen, or a real window in a test under X,
+// the built-in skin, a quiet toolkit, scripted input), its ControlTest (the pointer parked in a corner) and
+// ScreenTest (a black screen and a watchdog, for buttons and windows);
+// CanvasTest draws into a dialog's canvas without any loop.
 #pragma once
 
 #include "gui/core/Dialog.h"
 #include "gui/core/Gui.h"
+#include "gui/core/ScriptedInput.h"
 #include "gui/core/Skin.h"
 #include "gui/core/Widget.h"
 
 #include <allegro.h>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -34,8 +38,6 @@
 #include <vector>
 
 namespace kit {
-
-using Clock = std::chrono::steady_clock;
 
 // --- Watching ----------------------------------------------------------------
 
@@ -210,39 +212,53 @@ private:
 
 // --- Driving -----------------------------------------------------------------
 
-// A stand-in mouse read through the toolkit's mouse readers; the readers go
-// back to Allegro's mouse when it dies.
+// The scripted input the fixtures install (one at a time, made anew for
+// every test); valid while a FakeMouse lives.
+ScriptedInput &scripted();
+
+// The scripted backend's pointer and buttons. While one lives the loop
+// takes its input from scripted(); the backend in use before comes back
+// when it dies.
 struct FakeMouse {
-    static std::atomic<int> &x();
-    static std::atomic<int> &y();
-    static std::atomic<int> &z();
-    static std::atomic<int> &b();
+    static int &x() { return scripted().pointerX; }
+    static int &y() { return scripted().pointerY; }
+    static int &z() { return scripted().wheel; }
+    static int &b() { return scripted().buttons; }
 
     FakeMouse();
     ~FakeMouse();
     FakeMouse(const FakeMouse &) = delete;
     FakeMouse &operator=(const FakeMouse &) = delete;
 
-    void at(int ax, int ay) {
-        x() = ax;
-        y() = ay;
+    // The pointer moves; the loop's next frame shows it.
+    void at(int ax, int ay) { scripted().moveTo(ax, ay); }
+    // The pointer moves and the toolkit takes a frame at once (for code that
+    // reads the pointer outside a loop).
+    void atNow(int ax, int ay) {
+        at(ax, ay);
+        gui::input().advance();
     }
 };
 
-// A key into Allegro's keyboard buffer, as the keyboard driver puts it there.
+// A key typed into the keyboard buffer, as the keyboard driver puts it there.
 void press(int scan, int ascii = 0);
+// A key goes down (a press counted, held from now on) or comes up.
+void keyDown(int scan);
+void keyUp(int scan);
+// Typed keys waiting: in the loop's hands or still in the buffer.
+bool typedWaiting();
 
-// Shift held as far as the controls can tell (the keyboard state's flag).
+// Shift held as far as the controls can tell (the frames' modifier flags).
 class ShiftHeld {
 public:
-    ShiftHeld() { key_shifts |= KB_SHIFT_FLAG; }
-    ~ShiftHeld() { key_shifts &= ~KB_SHIFT_FLAG; }
+    ShiftHeld() { scripted().shifts |= KB_SHIFT_FLAG; }
+    ~ShiftHeld() { scripted().shifts &= ~KB_SHIFT_FLAG; }
     ShiftHeld(const ShiftHeld &) = delete;
     ShiftHeld &operator=(const ShiftHeld &) = delete;
 };
 
-// Runs queued steps at their time from idle messages; invisible, never
-// focused, never under the mouse.
+// Runs queued steps at their time (the input backend's clock) from idle
+// messages; invisible, never focused, never under the mouse.
 class Script : public Widget {
 public:
     Script() { shape(-1000, -1000, 0, 0, true); }
@@ -261,7 +277,7 @@ public:
 
 private:
     struct Step {
-        Clock::time_point due;
+        long long due;
         std::function<void()> step;
     };
     std::vector<Step> steps_;
@@ -278,9 +294,10 @@ public:
     // One pass; false once the dialog has closed.
     bool pass();
     void passes(int n);
-    // Passes until `done` or the time runs out; whether `done` came true.
+    // Passes until `done` or `ms` have passed on the input backend's clock;
+    // whether `done` came true.
     bool passUntil(const std::function<bool()> &done, int ms = 3000);
-    // Passes for a while, whatever happens.
+    // Passes for `ms` on the input backend's clock, whatever happens.
     void passFor(int ms);
     // Shut the run down now; the dialog's result.
     int end();
@@ -290,6 +307,12 @@ private:
     Dialog &d_;
     DialogState *s_;
 };
+
+// A handler holds the loop for 200 ms (the input backend's hold) while a
+// timer slot of 10 ms counts: its ticks arrive together with the next
+// tickPoll, as many as were counted, each with its slot. The same check on
+// scripted and on Allegro's real timer.
+void expectTimerTicksWhileBlockedArriveTogether();
 
 // Ends the whole test program when one test runs far too long: a control
 // that waits for the mouse to leave or a button to be released would
@@ -302,10 +325,11 @@ public:
 
 // --- Fixtures ----------------------------------------------------------------
 
-// An 800x600 window and the built-in skin; every test starts from the same
-// quiet toolkit: no pointer drawn by the toolkit, a GUI tick of 20 ms with
-// nothing pending, focus following the mouse, an empty and unshifted
-// keyboard, and the stand-in mouse at (0, 0).
+// An 800x600 stand-in screen (no X server) and the built-in skin; every
+// test starts from the same quiet toolkit: no pointer drawn by the toolkit,
+// a GUI tick of 20 ms with nothing pending, focus following the mouse, a
+// fresh scripted input (its clock at 0, 5 ms a frame, no key held or typed,
+// unshifted) and the stand-in mouse at (0, 0).
 class LoopTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite();

@@ -5,7 +5,7 @@
 #include "gui/controls/ToggleButton.h"
 #include "tests/gui/LoopKit.h"
 
-#include <chrono>
+#include <string>
 
 using kit::LoopRun;
 using kit::NoteDialog;
@@ -163,18 +163,15 @@ TEST_F(ButtonLoop, AHotkeyFlashesThePushButtonEmptiesTheKeyBufferAndActivatesOnc
     run.passes(3);
     kit::press(KEY_P, 16);
     kit::press(KEY_P, 16); // typed during the flash: thrown away with the buffer
-    auto start = std::chrono::steady_clock::now();
+    const long long start = gui::input().clockMs();
     run.pass();
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                  std::chrono::steady_clock::now() - start)
-                  .count();
+    const long long ms = gui::input().clockMs() - start;
     run.passes(5);
     EXPECT_EQ(kit::noteCount(d, b, MSG_ACTIVATE), 1);
     EXPECT_FALSE(selectedWhenNotified);
     EXPECT_FALSE(b.isSelected());
-    EXPECT_FALSE(keypressed());
-    // 150 ms of process time; the process clock may run a little ahead of the
-    // wall clock (Allegro's own threads count too).
+    EXPECT_FALSE(kit::typedWaiting());
+    // The flash holds the loop for 150 ms of the input's clock.
     EXPECT_GE(ms, 100);
 }
 
@@ -188,12 +185,15 @@ TEST_F(ButtonLoop, TicksThatFallDueDuringTheFlashAreDeliveredAfterItNoneLost) {
     LoopRun run(d);
     run.passFor(100);
     int delivered = ticks.ticks;
-    int timerBefore = gui::guiTimer.load() - gui::pendingTicks.load();
+    auto taken = [] {
+        return static_cast<int>(gui::input().tickCount()) - gui::input().pendingTicks();
+    };
+    int timerBefore = taken();
     kit::press(KEY_P, 16);
     run.pass();
-    EXPECT_GE(gui::pendingTicks.load(), 4); // piled up during the flash
-    run.passUntil([] { return gui::pendingTicks.load() == 0; });
-    int timerAfter = gui::guiTimer.load() - gui::pendingTicks.load();
+    EXPECT_GE(gui::input().pendingTicks(), 4); // piled up during the flash
+    run.passUntil([] { return gui::input().pendingTicks() == 0; });
+    int timerAfter = taken();
     EXPECT_EQ(ticks.ticks - delivered, timerAfter - timerBefore);
 }
 

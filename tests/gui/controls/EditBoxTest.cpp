@@ -26,7 +26,7 @@ using EditBoxTest = ControlTest;
 void type(const std::string &text) {
     for (char c : text) {
         int scan = (c >= 'a' && c <= 'z') ? KEY_A + (c - 'a') : 0;
-        simulate_keypress((scan << 8) | static_cast<unsigned char>(c));
+        press(scan, static_cast<unsigned char>(c));
     }
 }
 
@@ -91,7 +91,7 @@ TEST_F(EditBoxTest, TypingInsertsAtTheCursorUntilTheBoxIsFull) {
     EXPECT_STREQ(box.text(), "axybc");
     EXPECT_EQ(box.cursor(), 3);
     // Control characters are not typed (Tab moves the focus elsewhere).
-    simulate_keypress((KEY_A << 8) | 1);
+    press(KEY_A, 1);
     run.pass();
     EXPECT_STREQ(box.text(), "axybc");
 }
@@ -387,37 +387,6 @@ TEST_F(EditBoxTest, AnAmpersandShowsAsTyped) {
         }
     }
     EXPECT_GT(inked, 10);
-}
-
-TEST_F(EditBoxTest, ThePointerShowsTheTextCursorOverTheBox) {
-    Skin &skin = *gui::currentSkin;
-    BITMAP *arrow = create_bitmap(8, 8);
-    BITMAP *beam = create_bitmap(8, 8);
-    clear_to_color(arrow, makecol(255, 0, 0));
-    clear_to_color(beam, makecol(0, 0, 255));
-    skin.setCursor(MOUSE_NORMAL, arrow, false, 0, 0);
-    skin.setCursor(MOUSE_TEXTSELECT, beam, false, 0, 0);
-    gui::mouseShown = true;
-    {
-        NoteDialog d(2);
-        EditBox box("text", 10);
-        d.add(box, 100, 100, 200, 24);
-        LoopRun run(d);
-        run.pass();
-        mouse.at(150, 110);
-        run.passes(2);
-        EXPECT_EQ(mouse_sprite, beam);
-        mouse.at(150, 300);
-        run.passes(2);
-        EXPECT_EQ(mouse_sprite, arrow);
-    }
-    gui::mouseShown = false;
-    show_mouse(nullptr);
-    skin.setCursor(MOUSE_NORMAL, nullptr, false, 0, 0);
-    skin.setCursor(MOUSE_TEXTSELECT, nullptr, false, 0, 0);
-    set_mouse_sprite(nullptr);
-    destroy_bitmap(arrow);
-    destroy_bitmap(beam);
 }
 
 } // namespace

@@ -93,16 +93,15 @@ TEST_F(ScrollBarTest, PressesOnTheTrackAndArrowsMoveTheValue) {
     for (const auto &c : cases) {
         NoteDialog d(3);
         ScrollBar bar(50, c.start, 0);
-        Script s;
         d.add(bar, 100, 100, 16, 200);
-        d.add(s);
         LoopRun run(d);
         run.pass();
         mouse.at(108, c.y);
         run.pass(); // the pointer reaches the bar before the button goes down
-        FakeMouse::b() = 1;
-        s.then(0, [] { FakeMouse::b() = 0; }); // released at once: one step
-        run.passUntil([&] { return s.done(); });
+        // Down for one frame only: one step.
+        kit::scripted().inNextFrame([] { FakeMouse::b() = 1; });
+        kit::scripted().inNextFrame([] { FakeMouse::b() = 0; });
+        run.passUntil([&] { return kit::scripted().framesQueued() == 0; });
         run.passes(2);
         EXPECT_EQ(bar.value(), c.expected) << c.what;
         std::vector<int> changes = notes(d, bar, MSG_CHANGE);

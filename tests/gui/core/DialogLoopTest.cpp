@@ -1,23 +1,22 @@
-// The running message loop: keys through Allegro's keyboard buffer, the
-// mouse through the toolkit's mouse readers, ticks and timers through the
-// real timer callbacks, and one dialog driven by real X events.
+// The running message loop, headless and tick by tick: keys typed, held and
+// let go, the pointer, its buttons and wheel, the pad, ticks and timers, all
+// from scripted input frames. The same loop on Allegro's real devices and
+// timer is DialogLoopXTest's.
 #include "gui/core/Dialog.h"
 
 #include "gui/core/Gui.h"
-#include "gui/core/KeyLatch.h"
 #include "gui/core/Panel.h"
 #include "gui/core/Skin.h"
 #include "gui/core/Timer.h"
 #include "tests/gui/LoopKit.h"
-#include "tests/support/XSession.h"
 
 #include <allegro.h>
-#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
-#include <thread>
 
 using kit::FakeMouse;
+using kit::keyDown;
+using kit::keyUp;
 using kit::LoopRun;
 using kit::NoteDialog;
 using kit::press;
@@ -167,50 +166,19 @@ TEST_F(Loop, TabAndShiftTabMoveTheFocusRound) {
     EXPECT_TRUE(b.hasFocus());
 }
 
-// Real X key events: the Escape that was already held when the dialog
-// opened keeps repeating, and none of its repeats close the dialog; a new
-// press after its release does.
-TEST_F(Loop, AnEscapeHeldFromBeforeTheDialogOpenedDoesNotCloseIt) {
-    NoteDialog d(2);
-    Probe p(0, 0, 5, 5);
-    d.add(p);
-    mouse.at(700, 500);
-    ASSERT_TRUE(xtest::xdo("keydown Escape"));
-    for (int i = 0; i < 100 && !key[KEY_ESC]; ++i) {
-        rest(10);
-    }
-    ASSERT_TRUE(key[KEY_ESC]);
-    LoopRun run(d);
-    bool closed = false;
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-    while (!closed && std::chrono::steady_clock::now() < end) {
-        closed = !run.pass();
-    }
-    EXPECT_FALSE(closed) << "a repeat of the held Escape closed the dialog";
-    ASSERT_TRUE(xtest::xdo("keyup Escape"));
-    run.passFor(200);
-    xtest::key("Escape");
-    closed = false;
-    end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
-    while (!closed && std::chrono::steady_clock::now() < end) {
-        closed = !run.pass();
-    }
-    EXPECT_TRUE(closed) << "a new Escape press after the release closes the dialog";
-}
-
 // Any key held when a dialog opens (the Return that answered the last
 // screen, a serve key still down after a match) repeats into the buffer;
 // those repeats act nowhere until the key was let go, while other keys act
-// at once. Let go and pressed again between two passes (key[] never shows
-// it up) counts as let go: the key latch counted the release.
+// at once. Let go and pressed again between two passes (no frame shows it
+// up) counts as let go: the frame counted the release.
 TEST_F(Loop, AKeyHeldFromBeforeTheDialogOpenedActsOnlyOnceLetGo) {
     NoteDialog d(2);
     Probe p(0, 0, 5, 5);
     p.setFocusable(true);
     d.add(p);
     mouse.at(700, 500);
-    key[KEY_ENTER] = 1;
-    key[KEY_SPACE] = 1;
+    keyDown(KEY_ENTER);
+    keyDown(KEY_SPACE);
     LoopRun run(d, 0);
     run.pass();
     const int before = p.count(MSG_CHAR);
@@ -223,18 +191,17 @@ TEST_F(Loop, AKeyHeldFromBeforeTheDialogOpenedActsOnlyOnceLetGo) {
     press(KEY_A, 'a'); // a key pressed since acts
     run.pass();
     EXPECT_EQ(p.count(MSG_CHAR), before + 1);
-    // Enter let go (key[] shows it), Space let go and pressed again in one go.
-    key[KEY_ENTER] = 0;
-    keylatch::onKey(KEY_SPACE | 0x80);
-    keylatch::onKey(KEY_SPACE);
+    // Enter let go, Space let go and pressed again between two frames.
+    keyUp(KEY_ENTER);
+    keyUp(KEY_SPACE);
+    keyDown(KEY_SPACE);
     run.pass();
     press(KEY_ENTER, 13);
     run.pass();
     press(KEY_SPACE, ' ');
     run.pass();
     EXPECT_EQ(p.count(MSG_CHAR), before + 3);
-    key[KEY_SPACE] = 0;
-    keylatch::onKey(KEY_SPACE | 0x80);
+    keyUp(KEY_SPACE);
 }
 
 // Repeats of a held key queued just before its release and read after it
@@ -247,7 +214,7 @@ TEST_F(Loop, RepeatsOfAHeldKeyStillQueuedAtItsReleaseDoNotAct) {
     p.setFocusable(true);
     d.add(p);
     mouse.at(700, 500);
-    key[KEY_ENTER] = 1;
+    keyDown(KEY_ENTER);
     LoopRun run(d, 0);
     run.pass();
     const int before = p.count(MSG_CHAR);
@@ -255,20 +222,17 @@ TEST_F(Loop, RepeatsOfAHeldKeyStillQueuedAtItsReleaseDoNotAct) {
     press(KEY_A, 'a');
     press(KEY_ENTER, 13);
     press(KEY_ENTER, 13);
-    key[KEY_ENTER] = 0;
-    keylatch::onKey(KEY_ENTER | 0x80);
+    keyUp(KEY_ENTER);
     for (int i = 0; i < 5; ++i) {
         run.pass();
     }
     EXPECT_EQ(p.count(MSG_KEY), 0) << "a repeat read after the release acted";
     EXPECT_EQ(p.count(MSG_CHAR), before + 1) << "the other key queued among them was lost";
-    keylatch::onKey(KEY_ENTER); // pressed anew
-    key[KEY_ENTER] = 1;
+    keyDown(KEY_ENTER); // pressed anew
     press(KEY_ENTER, 13);
     run.pass();
     EXPECT_EQ(p.count(MSG_CHAR), before + 2) << "a new press after the release did not act";
-    key[KEY_ENTER] = 0;
-    keylatch::onKey(KEY_ENTER | 0x80);
+    keyUp(KEY_ENTER);
 }
 
 // The Return that closed a pop-up, still held when its owner's loop goes on,
@@ -286,14 +250,14 @@ TEST_F(Loop, AKeyStillHeldFromANestedRunWaitsForItsReleaseInTheOwner) {
     {
         LoopRun inner(popup, 0);
         inner.pass();
-        key[KEY_ENTER] = 1; // pressed in the pop-up, which it closes
+        keyDown(KEY_ENTER); // pressed in the pop-up, which it closes
     }
     const int before = p.count(MSG_CHAR);
     run.pass();
     press(KEY_ENTER, 13);
     run.pass();
     EXPECT_EQ(p.count(MSG_CHAR), before) << "the pop-up's Return acted in its owner";
-    key[KEY_ENTER] = 0;
+    keyUp(KEY_ENTER);
     run.pass();
     press(KEY_ENTER, 13);
     run.pass();
@@ -328,31 +292,30 @@ TEST_F(Loop, EscapeClosesOnlyWhenAllowedAndKeepsThePreviousResult) {
 // --- Ticks, timers and idle --------------------------------------------------
 
 TEST_F(Loop, PiledUpTicksGoOutOnePerPassWithOneScreenUpdateEach) {
-    gui::guiTickPeriod = 600000; // the real tick never comes during the test
+    gui::guiTickPeriod = 600000; // no tick falls due by itself during the test
     NoteDialog d(2);
     Probe p(0, 0, 5, 5);
     d.add(p);
     mouse.at(700, 500);
     LoopRun run(d);
     run.pass();
-    gui::pendingTicks = 0;
     p.clearLog();
     d.updateRect(0, 0, 40, 40, 6, 10, false); // a wipe of ten steps
     ASSERT_EQ(d.rects.count(), 1);
     auto *r = static_cast<DirtyRect *>(d.rects.itemAt(0));
-    gui::pendingTicks = 5;
+    kit::scripted().elapse(5 * gui::guiTickPeriod); // five ticks fall due at once
     for (int i = 1; i <= 5; ++i) {
         run.pass();
         EXPECT_EQ(p.count(MSG_TICK), i);
         EXPECT_EQ(r->step, i);
-        EXPECT_EQ(gui::pendingTicks.load(), 5 - i);
+        EXPECT_EQ(gui::input().pendingTicks(), 5 - i);
     }
     run.pass();
     EXPECT_EQ(p.count(MSG_TICK), 5);
     EXPECT_EQ(r->step, 5);
 }
 
-TEST_F(Loop, TicksArriveAtTheTickRate) {
+TEST_F(Loop, TicksFallDueAtTheTickRateOnTheInputClock) {
     NoteDialog d(2);
     Probe p(0, 0, 5, 5);
     d.add(p);
@@ -360,36 +323,23 @@ TEST_F(Loop, TicksArriveAtTheTickRate) {
     LoopRun run(d);
     run.pass();
     p.clearLog();
-    auto start = std::chrono::steady_clock::now();
+    const long long start = gui::input().clockMs();
     ASSERT_TRUE(run.passUntil([&] { return p.count(MSG_TICK) >= 25; }, 3000));
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GT(seconds, 0.35); // 25 ticks of 20 ms take half a second
-    EXPECT_LT(seconds, 1.0);
+    // 25 ticks of 20 ms, counted from a moment between two ticks.
+    EXPECT_GT(gui::input().clockMs() - start, 24 * 20);
+    EXPECT_LE(gui::input().clockMs() - start, 25 * 20);
+    gui::guiTickPeriod = 10;
+    p.clearLog();
+    ASSERT_TRUE(run.passUntil([&] { return p.count(MSG_TICK) >= 10; }, 3000));
 }
 
+// A handler that holds the loop (a long computation, a nested wait) lets
+// ticks of a timer slot fall due; they arrive together afterwards, none
+// lost.
 TEST_F(Loop, TimerTicksCountedWhileBlockedArriveTogether) {
-    NoteDialog d(2);
-    Probe p(0, 0, 5, 5);
-    d.add(p);
-    mouse.at(700, 500);
-    LoopRun run(d);
-    int slot = Timer::install(10);
-    ASSERT_GE(slot, 0);
-    run.pass();
-    rest(200); // a handler blocks the loop
-    int counted = Timer::pending(slot);
-    EXPECT_GE(counted, 10);
-    p.clearLog();
-    d.tickPoll();
-    EXPECT_GE(p.count(MSG_TIMER), counted);
-    for (const kit::Call &c : p.calls) {
-        if (c.msg == MSG_TIMER) {
-            EXPECT_EQ(c.arg, slot);
-        }
-    }
-    EXPECT_EQ(Timer::pending(slot), 0);
+    kit::expectTimerTicksWhileBlockedArriveTogether();
 }
+
 
 TEST_F(Loop, TimersAreSharedAndRemovedWhenTheLastLoopEnds) {
     NoteDialog d(1);
@@ -450,7 +400,7 @@ TEST_F(Loop, ASwitchBackRedrawsEveryEntryOnce) {
     run.passes(3);
     a.clearLog();
     b.clearLog();
-    gui::switchedIn = 1;
+    kit::scripted().switchIn(); // the display came back
     run.pass();
     run.passes(3);
     EXPECT_EQ(a.draws, 1);
@@ -685,23 +635,15 @@ TEST_F(Loop, MovingMoreThanEightPixelsOrWaitingTooLongIsNoDoubleClick) {
 
 // --- Joystick, embedding and pop-ups ------------------------------------------
 
-// A stand-in first joystick: Allegro's joystick table without a driver.
+// The first pad of the scripted input.
 struct FakeJoystick {
-    FakeJoystick() {
-        num_joysticks = 1;
-        joy[0] = JOYSTICK_INFO{};
-        joy[0].num_sticks = 1;
-        joy[0].stick[0].num_axis = 2;
-        joy[0].num_buttons = 2;
+    ~FakeJoystick() { kit::scripted().pad = 0; }
+    void right(bool on) { set(PAD_RIGHT, on); }
+    void fire(bool on) { set(PAD_FIRE, on); }
+    static void set(int bit, bool on) {
+        int &pad = kit::scripted().pad;
+        pad = on ? (pad | bit) : (pad & ~bit);
     }
-    ~FakeJoystick() {
-        joy[0] = JOYSTICK_INFO{};
-        num_joysticks = 0;
-    }
-    FakeJoystick(const FakeJoystick &) = delete;
-    FakeJoystick &operator=(const FakeJoystick &) = delete;
-    void right(bool on) { joy[0].stick[0].axis[0].d2 = on; }
-    void fire(bool on) { joy[0].button[0].b = on; }
 };
 
 TEST_F(Loop, TheJoystickMovesTheFocusOnceUntilReleasedAndFiresSpace) {
@@ -810,32 +752,6 @@ TEST_F(Loop, PopupRunPutsBackTheAreaOfTheWidgets) {
     EXPECT_EQ(seen, gui::currentSkin->face);
     EXPECT_EQ(getpixel(screen, 320, 220), makecol(0, 0, 150));
     EXPECT_EQ(getpixel(screen, 349, 239), makecol(0, 0, 150));
-}
-
-// --- Real X input --------------------------------------------------------------
-
-TEST_F(Loop, RealKeysAndClicksDriveAnExecutedDialog) {
-    gui::resetMouseReaders(); // this test reads the real mouse
-    NoteDialog d(4);
-    Probe a(100, 100, 100, 40), b(300, 100, 100, 40);
-    a.setFocusable(true);
-    b.setFocusable(true);
-    b.setKey('b');
-    d.add(a);
-    d.add(b);
-    xtest::xdo("mousemove 700 500");
-    xtest::keyAsync("Tab", 400);
-    xtest::keyAsync("b", 700);
-    xtest::clickAsync(150, 120, 1000);
-    xtest::keyAsync("Escape", 1800);
-    Widget *answer = d.execute(&b);
-    EXPECT_EQ(answer, nullptr); // closed with Escape: result stays -1
-    EXPECT_GE(a.count(MSG_GOTFOCUS), 1);
-    EXPECT_EQ(b.count(MSG_KEY), 1);
-    EXPECT_EQ(a.count(MSG_LPRESS), 1);
-    EXPECT_EQ(a.count(MSG_LRELEASE), 1);
-    EXPECT_TRUE(a.hasFocus()); // the click gave it the focus
-    gui::resetMouseReaders();
 }
 
 } // namespace

@@ -236,17 +236,17 @@ TEST(DialogMouse, TheLastVisibleEnabledEntryUnderTheMouseWins) {
     d.add(front);
     d.add(hidden);
     d.add(disabled);
-    mouse.at(100 + 15, 50 + 15);
+    mouse.atNow(100 + 15, 50 + 15);
     EXPECT_EQ(d.findMouseEntry(d.entries), 1);
-    mouse.at(100 + 30, 50 + 30); // edges count
+    mouse.atNow(100 + 30, 50 + 30); // edges count
     EXPECT_EQ(d.findMouseEntry(d.entries), 1);
-    mouse.at(100 + 31, 50 + 30);
+    mouse.atNow(100 + 31, 50 + 30);
     EXPECT_EQ(d.findMouseEntry(d.entries), 0);
-    mouse.at(99, 50);
+    mouse.atNow(99, 50);
     EXPECT_EQ(d.findMouseEntry(d.entries), -1);
     // The entry with the focus is answered at once.
     back.setFlag(D_GOTFOCUS);
-    mouse.at(100 + 15, 50 + 15);
+    mouse.atNow(100 + 15, 50 + 15);
     EXPECT_EQ(d.findMouseEntry(d.entries), 0);
 }
 
@@ -259,12 +259,12 @@ TEST(DialogMouse, AWindowOnTopTakesTheMouseFirst) {
     d.add(window);
     d.add(above);
     d.addOverlay(&window);
-    mouse.at(30, 30);
+    mouse.atNow(30, 30);
     EXPECT_EQ(d.findMouseEntry(d.entries), 0);
-    mouse.at(70, 70);
+    mouse.atNow(70, 70);
     EXPECT_EQ(d.findMouseEntry(d.entries), 1);
     d.removeOverlay(&window);
-    mouse.at(30, 30);
+    mouse.atNow(30, 30);
     EXPECT_EQ(d.findMouseEntry(d.entries), 1);
 }
 

@@ -419,7 +419,7 @@ TEST_F(MenuTest, EntriesThatAreAllSeparatorsCannotBeNavigated) {
         run.passUntil([&] { return s.done(); }); // (an empty pop-up closes at the press)
         EXPECT_TRUE(notes(d, menu, 1).empty());
         // The bar form too: opened and left again without a choice.
-        clear_keybuf();
+        gui::input().discardTyped();
         press(KEY_RIGHT);
         press(KEY_LEFT);
         press(KEY_DOWN);
@@ -427,7 +427,7 @@ TEST_F(MenuTest, EntriesThatAreAllSeparatorsCannotBeNavigated) {
         press(KEY_ESC, 27);
         mouse.at(600, 500);
         menu.onClick();
-        EXPECT_FALSE(keypressed());
+        EXPECT_FALSE(kit::typedWaiting());
         EXPECT_TRUE(notes(d, menu, 1).empty());
         EXPECT_TRUE(d.overlays.isEmpty());
     }

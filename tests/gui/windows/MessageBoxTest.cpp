@@ -162,7 +162,7 @@ TEST_F(MessageBoxLoop, KeysButtonsAndTheCloseIconGiveTheAnswers) {
         script.then(1500, [] { kit::press(KEY_ESC, 27); }); // never left open
         EXPECT_EQ(box.ask("Are you sure?", parent.get(), "Question"), c.answer);
         script.clear();
-        clear_keybuf();
+        gui::input().discardTyped();
         mouse.at(790, 590);
     }
 }

@@ -139,7 +139,7 @@ TEST_F(WindowGeometry, HitTestZonesFollowTheTableWithSixteenPixelCorners) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
-        mouse.at(100 + c.x, 50 + c.y);
+        mouse.atNow(100 + c.x, 50 + c.y);
         EXPECT_EQ(w.hitTest(), c.zone);
     }
 }
@@ -212,9 +212,9 @@ TEST_F(WindowGeometry, MaximisingCoversTheParentAndRestoringGivesTheRectangleBac
 TEST_F(WindowGeometry, DragMoveFollowsTheMouseAndReportsNoMovement) {
     Window &w = outer();
     int lx = 300, ly = 200;
-    mouse.at(300, 200);
+    mouse.atNow(300, 200);
     EXPECT_FALSE(w.dragMove(&lx, &ly));
-    mouse.at(305, 197);
+    mouse.atNow(305, 197);
     EXPECT_TRUE(w.dragMove(&lx, &ly));
     EXPECT_EQ(rect(w), (std::vector<int>{105, 47, 200, 150}));
     EXPECT_EQ(lx, 305);
@@ -237,7 +237,7 @@ TEST_F(WindowGeometry, DragResizeMovesTheGrabbedEdgesOnly) {
         SCOPED_TRACE(c.zone);
         Window &w = outer(W_RESIZABLE);
         int lx = 0, ly = 0;
-        mouse.at(10, 6);
+        mouse.atNow(10, 6);
         EXPECT_TRUE(w.dragResize(&lx, &ly, c.zone));
         EXPECT_EQ(rect(w), c.expected);
         EXPECT_FALSE(w.dragResize(&lx, &ly, c.zone));
@@ -247,7 +247,7 @@ TEST_F(WindowGeometry, DragResizeMovesTheGrabbedEdgesOnly) {
 TEST_F(WindowGeometry, ShrinkingPastTheMinimumKeepsTheOppositeEdge) {
     Window &w = outer(W_RESIZABLE);
     int lx = 0, ly = 0;
-    mouse.at(150, 200);
+    mouse.atNow(150, 200);
     w.dragResize(&lx, &ly, ZONE_TOP_LEFT);
     // 128 x 26 is the least (120 + borders, the title bar); right and bottom
     // edges stay at 300 and 200.

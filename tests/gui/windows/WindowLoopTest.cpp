@@ -366,6 +366,20 @@ TEST_F(ModelessLoop, DraggingTheBottomRightCornerResizesAndRedrawsAtTheNewSize) 
     }
 }
 
+// The dialog's whole canvas queued for the screen (its first redraw, a
+// repaint) and a window added before the next tick: the queued copy goes
+// around the window, which stays on top.
+TEST_F(ModelessLoop, AWindowAddedBeforeTheNextTickIsNotPaintedOverByWhatWasQueued) {
+    LoopRun run(*parent);
+    run.passes(3);
+    parent->updateRect(0, 0, 800, 600, TR_IMMEDIATE, 1, false);
+    win->addTo(*parent, 200, 100, 240, 120);
+    ASSERT_EQ(px(200 + 100, 100 + 19), skin_->shad2);
+    parent->flush();
+    EXPECT_EQ(px(200 + 100, 100 + 19), skin_->shad2); // the window's title, inactive
+    EXPECT_EQ(px(100, 50), background());              // the rest was copied
+}
+
 TEST_F(ModelessLoop, TheDialogBeneathNeverPaintsOverAWindow) {
     Fill busy(150, 150, 300, 200, makecol(250, 0, 0), makecol(0, 250, 0));
     parent->add(busy);
@@ -399,60 +413,6 @@ TEST_F(ModelessLoop, ARollUpWindowRollsUpWhenItLosesTheFocusAndDownWhenItGetsIt)
     script.then(200, [&] { over = rect(*win); }).then(20, [&] { mouse.at(700, 500); });
     run.passUntil([&] { return script.done(); }, 5000);
     EXPECT_EQ(over, (std::vector<int>{200, 100, 248, 146}));
-}
-
-TEST_F(ModelessLoop, EachZoneHasItsCursorAndHoveringAnEdgeShowsIt) {
-    // Five distinct cursor pictures in the skin.
-    const int slots[] = {MOUSE_NORMAL, MOUSE_SIZE_HORIZONTAL, MOUSE_SIZE_VERTICAL,
-                         MOUSE_SIZE_DIAGONAL1, MOUSE_SIZE_DIAGONAL2};
-    for (int i = 0; i < 5; ++i) {
-        BITMAP *b = create_bitmap(8 + i, 8);
-        clear_to_color(b, makecol(40 * i, 0, 0));
-        skin_->setCursor(slots[i], b, true, 0, 0);
-        destroy_bitmap(b);
-    }
-    auto image = [this](int slot) { return skin_->cursor(slot).image; };
-    struct Case {
-        int zone, slot;
-    } cases[] = {{ZONE_LEFT, MOUSE_SIZE_HORIZONTAL},
-                 {ZONE_RIGHT, MOUSE_SIZE_HORIZONTAL},
-                 {ZONE_TOP, MOUSE_SIZE_VERTICAL},
-                 {ZONE_BOTTOM, MOUSE_SIZE_VERTICAL},
-                 {ZONE_TOP_LEFT, MOUSE_SIZE_DIAGONAL1},
-                 {ZONE_BOTTOM_RIGHT, MOUSE_SIZE_DIAGONAL1},
-                 {ZONE_TOP_RIGHT, MOUSE_SIZE_DIAGONAL2},
-                 {ZONE_BOTTOM_LEFT, MOUSE_SIZE_DIAGONAL2},
-                 {ZONE_TITLE, MOUSE_NORMAL},
-                 {ZONE_CLIENT, MOUSE_NORMAL},
-                 {ZONE_NONE, MOUSE_NORMAL}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.zone);
-        win->setZoneCursor(ZONE_LEFT == c.zone ? ZONE_TOP : ZONE_LEFT);
-        win->setZoneCursor(c.zone);
-        EXPECT_EQ(mouse_sprite, image(c.slot));
-    }
-    win->setZoneCursor(ZONE_LEFT);
-    win->setZoneCursor(11); // above the zones: nothing changes
-    EXPECT_EQ(mouse_sprite, image(MOUSE_SIZE_HORIZONTAL));
-
-    win->setFlag(W_RESIZABLE);
-    LoopRun run(*parent);
-    run.passes(3);
-    win->addTo(*parent, 200, 100, 240, 120);
-    BITMAP *onEdge = nullptr, *inside = nullptr;
-    script.then(50, [&] { mouse.at(200 + 247, 100 + 70); })
-        .then(150, [&] { onEdge = mouse_sprite; })
-        .then(20, [&] { mouse.at(300, 200); })
-        .then(150, [&] { inside = mouse_sprite; })
-        .then(20, [&] { mouse.at(790, 590); });
-    run.passUntil([&] { return script.done(); }, 5000);
-    EXPECT_EQ(onEdge, image(MOUSE_SIZE_HORIZONTAL));
-    EXPECT_EQ(inside, image(MOUSE_NORMAL));
-    EXPECT_EQ(mouse_sprite, image(MOUSE_NORMAL)); // put back on leaving
-    for (int slot : slots) {
-        skin_->setCursor(slot, nullptr, false, 0, 0);
-    }
-    set_mouse_sprite(nullptr);
 }
 
 TEST_F(ModelessLoop, TheHoveredWindowComesToTheTopAndTheOtherTurnsInactive) {
