@@ -1,9 +1,9 @@
-// The player editor through the real loop, driven by real X keys and clicks:
-// what "&OK" and "&Cancel" (and the close icon) do to a new and to an
-// existing player, the type switch greying the key controls, the keys chosen
-// from the lists, the live preview, Escape not closing the window,
-// "&Settings" choosing a computer player's strength in its pop-up, and
-// "&Add" on a full player list.
+// The player editor through the real loop, headless and tick by tick, driven
+// by scripted keys and clicks as a person would give them: what "&OK" and
+// "&Cancel" (and the close icon) do to a new and to an existing player, the
+// type switch greying the key controls, the keys chosen from the lists, the
+// live preview, Escape not closing the window, "&Settings" choosing a
+// computer player's strength in its pop-up, and "&Add" on a full player list.
 #include "frontend/GameConfig.h"
 #include "frontend/MainMenu.h"
 #include "frontend/PlayerDatabase.h"
@@ -11,44 +11,47 @@
 #include "gui/controls/Wallpaper.h"
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
+#include "gui/core/TrueType.h"
 #include "match/screen/GameData.h"
 #include "frontend/PlayerRecord.h"
+#include "tests/gui/LoopKit.h"
+#include "tests/support/HeadlessScreen.h"
 #include "tests/support/TestPaths.h"
-#include "tests/support/XSession.h"
 
 #include <aldumb.h>
 #include <allegro.h>
-#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
+using kit::Script;
+
 namespace {
-// A real skin and the blob frames, in a windowed 800x600 mode at the X
-// screen's corner; the tests run in a scratch copy of the run directory.
+// A real skin and the blob frames on an 800x600 stand-in screen; the tests
+// run in a scratch copy of the run directory, on scripted input.
 class Editor : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::string dir = testpaths::freshRunDir("editor");
         ASSERT_FALSE(dir.empty());
         ASSERT_EQ(chdir(dir.c_str()), 0);
-        install_sound(DIGI_NONE, MIDI_NONE, nullptr);
         dumb_register_stdfiles(); // the menu's music player opens its file
-        int depth = desktop_color_depth() ? desktop_color_depth() : 32;
-        ASSERT_EQ(installGui("skins/QNXAmiga.ini", depth, 800, 600, GFX_AUTODETECT_WINDOWED, false),
-                  GUI_OK);
+        ASSERT_TRUE(headless::ensureScreen());
+        ASSERT_TRUE(ttRunning() || ttInit() == 0);
+        gui::currentSkin = new Skin();
+        ASSERT_EQ(gui::currentSkin->loadSkin("skins/QNXAmiga.ini"), GUI_OK);
         std::string missing;
         ASSERT_TRUE(gamedata::loadBlobFrames(gui::currentSkin, "jelly.dat", &missing)) << missing;
         gamedata::loadFonts(gui::currentSkin, "font1.pcx", "font2.pcx");
     }
 
     void SetUp() override {
-        gui::resetMouseReaders();
-        clear_keybuf();
-        xtest::xdo("mousemove 790 590");
+        gui::mouseShown = false;
+        mouse.at(790, 590);
+        kit::Watchdog::arm(120);
     }
+    void TearDown() override { kit::Watchdog::disarm(); }
 
     // The editor centred on the screen over an idle owner, as the player
     // list shows it.
@@ -63,43 +66,34 @@ protected:
     static int cy(PlayerEditor &e, Widget &w) { return e.Widget::y() + w.y() + w.h() / 2; }
     static int leftEdge(PlayerEditor &e, Widget &w, int dx) { return e.Widget::x() + w.x() + dx; }
 
-    // Run e.edit(p) while a second thread acts on the open window with real
-    // input (`steps` must close it); answers what edit answered. A window
-    // the steps left open is cancelled, so a failing test cannot hang.
-    PlayerRecord *editWhile(PlayerEditor &e, PlayerRecord *p, const std::function<void()> &steps) {
-        std::thread actor([&] {
-            waitUntil([&] { return e.isOpen(); });
-            pause(300);
-            steps();
-            for (int i = 0; i < 150 && e.isOpen(); ++i) {
-                pause(20);
-            }
+    // Run e.edit(p) while a script acts on the open window as a person
+    // would (`steps` fills it, and must close the window); answers what edit
+    // answered. A window the steps left open is cancelled 3 s later, so a
+    // failing test cannot hang.
+    PlayerRecord *editWhile(PlayerEditor &e, PlayerRecord *p,
+                            const std::function<void(Script &)> &steps) {
+        Script s;
+        s.followFrames();
+        s.when([&] { return e.isOpen(); }).then(300, [] {});
+        steps(s);
+        std::function<void()> cancel = [&] {
             if (e.isOpen()) {
-                xtest::key("ctrl+c");
+                kit::scripted().tap(KEY_C, 3); // Ctrl+C, again until closed
+                s.then(3000, cancel);
             }
-        });
-        PlayerRecord *answer = e.edit(p);
-        actor.join();
-        return answer;
+        };
+        s.then(3000, cancel);
+        return e.edit(p);
     }
-    static void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-    // Waits (at most 5 s) until the dialog, run by the other thread, shows
-    // the state looked for (open, a control changed); a screen is grabbed
-    // only after that.
-    static void waitUntil(const std::function<bool()> &done) {
-        for (int i = 0; i < 250 && !done(); ++i) {
-            pause(20);
-        }
+    // A click on the middle of a widget, then a moment (the pointer moves
+    // a moment after what came before, as a hand does).
+    void clickOn(Script &s, PlayerEditor &e, Widget &w) {
+        s.click(cx(e, w), cy(e, w), 20).then(250, [] {});
     }
-    void clickOn(PlayerEditor &e, Widget &w) {
-        xtest::click(cx(e, w), cy(e, w));
-        pause(250);
-    }
-    void keys(const std::string &k) {
-        xtest::key(k);
-        pause(250);
-    }
+    // Keys by name, then a moment.
+    static void keys(Script &s, const std::string &k) { s.keys(k).then(250, [] {}); }
 
+    kit::FakeMouse mouse;
     Dialog owner{2};
 };
 
@@ -135,7 +129,7 @@ void expectAnn(const PlayerRecord &p) {
 TEST_F(Editor, OkWithoutChangesMakesTheNewHumanPlayer) {
     PlayerEditor e;
     centre(e);
-    PlayerRecord *p = editWhile(e, nullptr, [&] { keys("ctrl+o"); });
+    PlayerRecord *p = editWhile(e, nullptr, [&](Script &s) { keys(s, "ctrl+o"); });
     ASSERT_NE(p, nullptr);
     EXPECT_STREQ(p->name(), "New player");
     EXPECT_EQ(p->type(), HUMAN);
@@ -153,21 +147,21 @@ TEST_F(Editor, OkWithoutChangesMakesTheNewHumanPlayer) {
 TEST_F(Editor, TypedNameChosenKeysAndColourAreStoredOnOk) {
     PlayerEditor e;
     centre(e);
-    PlayerRecord *p = editWhile(e, nullptr, [&] {
+    PlayerRecord *p = editWhile(e, nullptr, [&](Script &s) {
         // The name: rub out "New player" and type another.
-        clickOn(e, e.nameField);
-        keys("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
-             "BackSpace BackSpace BackSpace");
-        xtest::type("Zed");
+        clickOn(s, e, e.nameField);
+        keys(s, "End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
+                "BackSpace BackSpace BackSpace");
+        s.typeText("Zed");
         // Keys: open a list, go to its first name (KEY_A), down, and choose.
-        clickOn(e, e.leftKey);
-        keys("Home Down Down Return"); // KEY_C, code 3
-        clickOn(e, e.serveKey);
-        keys("Home Return"); // KEY_A, code 1
+        clickOn(s, e, e.leftKey);
+        keys(s, "Home Down Down Return"); // KEY_C, code 3
+        clickOn(s, e, e.serveKey);
+        keys(s, "Home Return"); // KEY_A, code 1
         // The blue slider's first pixels mean its minimum.
-        xtest::click(leftEdge(e, e.blue, 2), cy(e, e.blue));
-        clickOn(e, e.computer);
-        clickOn(e, e.ok);
+        s.click(leftEdge(e, e.blue, 2), cy(e, e.blue), 20);
+        clickOn(s, e, e.computer);
+        clickOn(s, e, e.ok);
     });
     ASSERT_NE(p, nullptr);
     EXPECT_STREQ(p->name(), "Zed");
@@ -187,16 +181,16 @@ TEST_F(Editor, CancelAfterChangingEveryControlLeavesThePlayerAsItWas) {
     PlayerRecord *ann = makeAnn();
     PlayerEditor e;
     centre(e);
-    PlayerRecord *answer = editWhile(e, ann, [&] {
-        clickOn(e, e.nameField);
-        xtest::type("xyz");
-        clickOn(e, e.human);
-        clickOn(e, e.jumpKey);
-        keys("Down Down Return");
-        for (Slider *s : {&e.red, &e.green, &e.blue}) {
-            xtest::click(leftEdge(e, *s, s->w() - 2), cy(e, *s));
+    PlayerRecord *answer = editWhile(e, ann, [&](Script &s) {
+        clickOn(s, e, e.nameField);
+        s.typeText("xyz");
+        clickOn(s, e, e.human);
+        clickOn(s, e, e.jumpKey);
+        keys(s, "Down Down Return");
+        for (Slider *slider : {&e.red, &e.green, &e.blue}) {
+            s.click(leftEdge(e, *slider, slider->w() - 2), cy(e, *slider), 20);
         }
-        clickOn(e, e.cancel);
+        clickOn(s, e, e.cancel);
     });
     EXPECT_EQ(answer, nullptr);
     // The controls did change before the answer ...
@@ -213,11 +207,11 @@ TEST_F(Editor, TheCloseIconCountsAsCancelAndEscapeDoesNotClose) {
     {
         PlayerEditor e;
         centre(e);
-        PlayerRecord *answer = editWhile(e, ann, [&] {
-            keys("Escape");
-            keys("ctrl+h"); // still open: the hotkey reaches it
-            xtest::click(e.Widget::x() + e.closeIcon.x() + e.closeIcon.w() / 2,
-                         e.Widget::y() + e.closeIcon.y() + e.closeIcon.h() / 2);
+        PlayerRecord *answer = editWhile(e, ann, [&](Script &s) {
+            keys(s, "Escape");
+            keys(s, "ctrl+h"); // still open: the hotkey reaches it
+            s.click(e.Widget::x() + e.closeIcon.x() + e.closeIcon.w() / 2,
+                    e.Widget::y() + e.closeIcon.y() + e.closeIcon.h() / 2, 20);
         });
         EXPECT_EQ(answer, nullptr);
         EXPECT_TRUE(e.human.isSelected());
@@ -226,10 +220,10 @@ TEST_F(Editor, TheCloseIconCountsAsCancelAndEscapeDoesNotClose) {
     {
         PlayerEditor e;
         centre(e);
-        PlayerRecord *answer = editWhile(e, ann, [&] {
-            keys("Escape");
-            pause(300);
-            keys("ctrl+o");
+        PlayerRecord *answer = editWhile(e, ann, [&](Script &s) {
+            keys(s, "Escape");
+            s.then(300, [] {});
+            keys(s, "ctrl+o");
         });
         EXPECT_EQ(answer, ann);
         expectAnn(*ann); // nothing was changed, and OK keeps it so
@@ -248,20 +242,22 @@ TEST_F(Editor, TheTypeSwitchGreysTheKeyControlsAndFreesSettings) {
     bool openedRight = false;
     bool aiRight = false;
     // Opened for a computer player: "Settings" is usable, the keys too.
-    PlayerRecord *answer = editWhile(e, ann, [&] {
-        openedRight = !e.settings.isDisabled() && !e.leftKey.isDisabled();
-        keys("ctrl+h");
-        waitUntil([&] { return e.settings.isDisabled(); });
-        b = xtest::grabSettled();
-        keys("ctrl+a");
-        waitUntil([&] { return e.leftKey.isDisabled(); });
-        a = xtest::grabSettled();
-        xtest::screenshot(testpaths::shots("editor-ai.png"));
-        aiRight = e.settings.isDisabled() == false;
-        for (Widget *w : keyControls) {
-            aiRight = aiRight && w->isDisabled();
-        }
-        keys("ctrl+c");
+    PlayerRecord *answer = editWhile(e, ann, [&](Script &s) {
+        s.then(0, [&] { openedRight = !e.settings.isDisabled() && !e.leftKey.isDisabled(); });
+        keys(s, "ctrl+h");
+        // The screen once the editor shows the state looked for and a few
+        // ticks have brought it to the screen.
+        s.when([&] { return e.settings.isDisabled(); }).then(100, [&] { b = kit::grabScreen(); });
+        keys(s, "ctrl+a");
+        s.when([&] { return e.leftKey.isDisabled(); }).then(100, [&] {
+            a = kit::grabScreen();
+            kit::saveScreen("editor-ai.png");
+            aiRight = e.settings.isDisabled() == false;
+            for (Widget *w : keyControls) {
+                aiRight = aiRight && w->isDisabled();
+            }
+        });
+        keys(s, "ctrl+c");
     });
     EXPECT_EQ(answer, nullptr);
     EXPECT_TRUE(openedRight);
@@ -335,33 +331,27 @@ TEST_F(Editor, SettingsChoosesTheComputerPlayersStrengthInItsPopUp) {
         bool shownRight = false;
         bool chosenShown = false;
         std::string title;
-        PlayerRecord *answer = editWhile(e, ann, [&] {
-            clickOn(e, e.settings);
-            for (int i = 0; i < 100 && !e.strengthWindow.isOpen(); ++i) {
-                pause(20);
-            }
-            opened = e.strengthWindow.isOpen();
-            if (!opened) {
-                return;
-            }
-            pause(200);
-            const AiTuning::Strength before = strengthOfStored(c.storedBefore);
-            shownRight = e.strengthWindow.selected() == before;
+        PlayerRecord *answer = editWhile(e, ann, [&](Script &s) {
+            clickOn(s, e, e.settings);
+            s.when([&] { return e.strengthWindow.isOpen(); }).then(200, [&] {
+                opened = e.strengthWindow.isOpen();
+                shownRight = e.strengthWindow.selected() == strengthOfStored(c.storedBefore);
+            });
             RadioButton &r = *radios[c.clicked];
-            xtest::click(popupX(e, r), popupY(e, r));
-            pause(250);
-            chosenShown = r.isSelected();
-            if (c.clicked == 0 && c.popupOk) {
-                xtest::screenshot(testpaths::shots("editor-computer-player.png"));
-            }
+            auto onPopup = [&e](Widget &w) {
+                return [&e, &w] { return std::make_pair(popupX(e, w), popupY(e, w)); };
+            };
+            s.click(onPopup(r), 20).then(250, [&] {
+                chosenShown = r.isSelected();
+                if (c.clicked == 0 && c.popupOk) {
+                    kit::saveScreen("editor-computer-player.png");
+                }
+            });
             Widget &close = c.popupOk ? static_cast<Widget &>(e.strengthWindow.ok)
                                       : static_cast<Widget &>(e.strengthWindow.cancel);
-            xtest::click(popupX(e, close), popupY(e, close));
-            for (int i = 0; i < 100 && e.strengthWindow.isOpen(); ++i) {
-                pause(20);
-            }
-            pause(200);
-            clickOn(e, c.editorOk ? e.ok : e.cancel);
+            s.click(onPopup(close), 20);
+            s.when([&] { return !e.strengthWindow.isOpen(); }).then(200, [] {});
+            clickOn(s, e, c.editorOk ? e.ok : e.cancel);
         });
         EXPECT_TRUE(opened) << c.name;
         EXPECT_TRUE(shownRight) << c.name;
@@ -383,23 +373,22 @@ TEST_F(Editor, ThePopUpAnswersItsHotkeysAndEscapeCancels) {
     centre(e);
     EXPECT_STREQ(e.strengthWindow.frame.text(), "Computer player");
     bool clubByKey = false;
-    PlayerRecord *answer = editWhile(e, ann, [&] {
-        keys("ctrl+s");
-        for (int i = 0; i < 100 && !e.strengthWindow.isOpen(); ++i) {
-            pause(20);
-        }
-        keys("ctrl+l");
-        clubByKey = e.strengthWindow.club.isSelected() && !e.strengthWindow.champion.isSelected();
-        keys("Escape");
-        pause(200);
-        keys("ctrl+s");
-        for (int i = 0; i < 100 && !e.strengthWindow.isOpen(); ++i) {
-            pause(20);
-        }
-        keys("ctrl+b");
-        keys("ctrl+o");
-        pause(200);
-        keys("ctrl+o");
+    PlayerRecord *answer = editWhile(e, ann, [&](Script &s) {
+        keys(s, "ctrl+s");
+        s.when([&] { return e.strengthWindow.isOpen(); });
+        keys(s, "ctrl+l");
+        s.then(0, [&] {
+            clubByKey =
+                e.strengthWindow.club.isSelected() && !e.strengthWindow.champion.isSelected();
+        });
+        keys(s, "Escape");
+        s.then(200, [] {});
+        keys(s, "ctrl+s");
+        s.when([&] { return e.strengthWindow.isOpen(); });
+        keys(s, "ctrl+b");
+        keys(s, "ctrl+o");
+        s.then(200, [] {});
+        keys(s, "ctrl+o");
     });
     EXPECT_TRUE(clubByKey);
     EXPECT_EQ(answer, ann);
@@ -411,11 +400,12 @@ TEST_F(Editor, TheRedSliderAtZeroTakesTheRedOutOfThePreviewAtOnce) {
     PlayerEditor e;
     centre(e);
     BITMAP *shot = nullptr;
-    PlayerRecord *answer = editWhile(e, nullptr, [&] {
-        xtest::click(leftEdge(e, e.red, 2), cy(e, e.red));
-        waitUntil([&] { return std::string(e.redValue.text()) == "0"; });
-        shot = xtest::grabSettled();
-        keys("ctrl+c");
+    PlayerRecord *answer = editWhile(e, nullptr, [&](Script &s) {
+        s.click(leftEdge(e, e.red, 2), cy(e, e.red), 20);
+        s.when([&] { return std::string(e.redValue.text()) == "0"; }).then(100, [&] {
+            shot = kit::grabScreen();
+        });
+        keys(s, "ctrl+c");
     });
     EXPECT_EQ(answer, nullptr);
     ASSERT_NE(shot, nullptr);
@@ -424,8 +414,8 @@ TEST_F(Editor, TheRedSliderAtZeroTakesTheRedOutOfThePreviewAtOnce) {
     int blob = 0;
     for (int y = e.preview.y(); y < e.preview.bottom(); ++y) {
         for (int x = e.preview.x(); x < e.preview.right(); ++x) {
-            int r, g, b;
-            xtest::pixelRGB(shot, e.Widget::x() + x, e.Widget::y() + y, r, g, b);
+            int pixel = getpixel(shot, e.Widget::x() + x, e.Widget::y() + y);
+            int r = getr(pixel), g = getg(pixel), b = getb(pixel);
             BITMAP *frame = gui::currentSkin->bitmap(52);
             int c = getpixel(frame, x - e.preview.x(), y - e.preview.y());
             if (c == bitmap_mask_color(frame)) {
@@ -448,7 +438,7 @@ TEST_F(Editor, PadControlsAreShownByName) {
     PlayerRecord p;
     p.setName("Pads");
     p.setKeys(115, 116, 124, 128); // pad 1 left, right; pad 2 up, button 4
-    EXPECT_EQ(editWhile(e, &p, [&] { keys("ctrl+c"); }), nullptr);
+    EXPECT_EQ(editWhile(e, &p, [&](Script &s) { keys(s, "ctrl+c"); }), nullptr);
     EXPECT_STREQ(e.leftKey.selectedText(), "Pad 1 left");
     EXPECT_STREQ(e.rightKey.selectedText(), "Pad 1 right");
     EXPECT_STREQ(e.jumpKey.selectedText(), "Pad 2 up");
@@ -467,26 +457,18 @@ TEST_F(Editor, AddStartsASecondPersonOnFreeKeysAndThePadsCanBeChosen) {
     ann.setName("Ann"); // a person on the cursor keys and Space
     db.addCopy(&ann);
     MainMenu menu(&config, &db);
-    std::thread actor([&] {
-        waitUntil([&] { return menu.state() != 0; });
-        pause(800);
-        xtest::key("ctrl+a");
-        pause(800);
-        // The editor is centred; its serve list lies at client (314, 119).
-        const int clientX = (SCREEN_W - 386) / 2 + 4;
-        xtest::click(clientX + 314, 141 + 119);
-        pause(400);
-        xtest::key("End Return");
-        pause(400);
-        xtest::screenshot(testpaths::shots("editor-second-person.png"));
-        xtest::key("ctrl+o");
-        pause(600);
-        xtest::key("ctrl+x");
-        pause(600);
-        xtest::key("ctrl+o");
-    });
+    Script s;
+    s.followFrames();
+    s.when([&] { return menu.state() != nullptr; }).then(800, [] {});
+    s.keys("ctrl+a").then(800, [] {});
+    // The editor is centred; its serve list lies at client (314, 119).
+    const int clientX = (SCREEN_W - 386) / 2 + 4;
+    s.click(clientX + 314, 141 + 119, 20).then(400, [] {});
+    s.keys("End Return").then(400, [] { kit::saveScreen("editor-second-person.png"); });
+    s.keys("ctrl+o").then(600, [] {});
+    s.keys("ctrl+x").then(600, [] {});
+    s.keys("ctrl+o");
     EXPECT_EQ(menu.choose(), LEAVE);
-    actor.join();
     ASSERT_EQ(db.count(), 2);
     const PlayerRecord &second = *db.get(1);
     EXPECT_EQ(second.type(), HUMAN);
@@ -509,30 +491,28 @@ TEST_F(Editor, AddOnAFullPlayerListShowsANoticeAndAddsNothing) {
     MainMenu menu(&config, &db);
     BITMAP *before = nullptr;
     BITMAP *during = nullptr;
-    std::thread watcher([&] {
-        waitUntil([&] { return menu.state() != 0; });
-        pause(300);
-        before = xtest::grabSettled();
-        xtest::key("ctrl+a");
-        // The notice is looked for in the middle of the screen.
-        during = xtest::grabWhen([&](BITMAP *b) {
-            int n = 0;
-            for (int y = 290; y <= 310; ++y) {
-                for (int x = 390; x <= 410; ++x) {
-                    n += getpixel(before, x, y) != getpixel(b, x, y);
-                }
+    // The notice, looked for in the middle of the screen.
+    auto noticeShown = [&] {
+        int n = 0;
+        for (int y = 290; y <= 310; ++y) {
+            for (int x = 390; x <= 410; ++x) {
+                n += getpixel(before, x, y) != getpixel(screen, x, y);
             }
-            return n > 100;
-        });
-        xtest::screenshot(testpaths::shots("menu-list-full.png"));
-        xtest::key("ctrl+o");
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        xtest::key("ctrl+x");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        xtest::key("ctrl+o");
+        }
+        return n > 100;
+    };
+    Script s;
+    s.followFrames();
+    s.when([&] { return menu.state() != nullptr; }).then(300, [&] { before = kit::grabScreen(); });
+    s.keys("ctrl+a");
+    s.when(noticeShown, [&] {
+        during = kit::grabScreen();
+        kit::saveScreen("menu-list-full.png");
     });
+    s.keys("ctrl+o").then(400, [] {});
+    s.keys("ctrl+x").then(500, [] {});
+    s.keys("ctrl+o");
     EXPECT_EQ(menu.choose(), LEAVE);
-    watcher.join();
     EXPECT_EQ(db.count(), PlayerDatabase::maxPlayers);
     EXPECT_EQ(menu.playersPanel.list.count(), PlayerDatabase::maxPlayers);
     ASSERT_NE(before, nullptr);

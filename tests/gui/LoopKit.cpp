@@ -4,10 +4,14 @@
 #include "gui/core/DirtyRect.h"
 #include "gui/core/Timer.h"
 #include "tests/support/HeadlessScreen.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/XSession.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -116,25 +120,126 @@ bool typedWaiting() {
 
 Script &Script::then(int ms, std::function<void()> step) {
     long long base = steps_.empty() ? gui::input().clockMs() : steps_.back().due;
-    steps_.push_back(Step{base + ms, std::move(step)});
+    steps_.push_back(Step{base + ms, std::move(step), {}, 0});
     return *this;
 }
 
 Script &Script::click(int x, int y, int afterMs) {
+    return click([x, y] { return std::make_pair(x, y); }, afterMs);
+}
+
+Script &Script::click(std::function<std::pair<int, int>()> where, int afterMs) {
     return then(afterMs,
-                [x, y] {
-                    FakeMouse::x() = x;
-                    FakeMouse::y() = y;
+                [where] {
+                    std::pair<int, int> at = where();
+                    FakeMouse::x() = at.first;
+                    FakeMouse::y() = at.second;
                 })
         .then(40, [] { FakeMouse::b() = 1; })
         .then(120, [] { FakeMouse::b() = 0; });
 }
 
+void Script::followFrames() {
+    followsFrames_ = true;
+    scripted().setFrameHook([this] { runDue(); });
+}
+
+Script::~Script() {
+    if (followsFrames_) {
+        scripted().setFrameHook({});
+    }
+}
+
+Script &Script::when(std::function<bool()> ready, std::function<void()> step, int limitMs) {
+    long long base = steps_.empty() ? gui::input().clockMs() : steps_.back().due;
+    steps_.push_back(Step{base, std::move(step), std::move(ready), base + limitMs});
+    return *this;
+}
+
+namespace {
+// A key of Script::keys: its scancode and the character it types.
+struct NamedKey {
+    const char *name;
+    int scan, ascii;
+};
+const NamedKey NAMED_KEYS[] = {
+    {"Return", KEY_ENTER, '\r'}, {"Escape", KEY_ESC, 27}, {"BackSpace", KEY_BACKSPACE, 8},
+    {"Tab", KEY_TAB, '\t'},      {"Home", KEY_HOME, 0},   {"End", KEY_END, 0},
+    {"Up", KEY_UP, 0},           {"Down", KEY_DOWN, 0},   {"Left", KEY_LEFT, 0},
+    {"Right", KEY_RIGHT, 0},     {"space", KEY_SPACE, ' '},
+};
+
+// The scancode of a letter or digit, 0 for anything else.
+int scanOf(char c) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c >= 'a' && c <= 'z') {
+        return KEY_A + (c - 'a');
+    }
+    if (c >= '0' && c <= '9') {
+        return KEY_0 + (c - '0');
+    }
+    return c == ' ' ? KEY_SPACE : 0;
+}
+
+TypedKey keyNamed(const std::string &name) {
+    for (const NamedKey &k : NAMED_KEYS) {
+        if (name == k.name) {
+            return TypedKey{k.ascii, k.scan};
+        }
+    }
+    if (name.size() == 6 && name.compare(0, 5, "ctrl+") == 0) {
+        char c = static_cast<char>(std::tolower(static_cast<unsigned char>(name[5])));
+        return TypedKey{c - 'a' + 1, scanOf(c)};
+    }
+    if (name.size() == 1) {
+        return TypedKey{static_cast<unsigned char>(name[0]), scanOf(name[0])};
+    }
+    ADD_FAILURE() << "no key named " << name;
+    return TypedKey{0, 0};
+}
+} // namespace
+
+Script &Script::keys(const std::string &names, int gapMs) {
+    std::istringstream in(names);
+    std::string name;
+    while (in >> name) {
+        TypedKey k = keyNamed(name);
+        then(gapMs, [k] { scripted().tap(k.scan, k.ascii); });
+    }
+    return *this;
+}
+
+Script &Script::typeText(const std::string &text, int gapMs) {
+    for (char c : text) {
+        then(gapMs, [c] { scripted().tap(scanOf(c), static_cast<unsigned char>(c)); });
+    }
+    return *this;
+}
+
 void Script::onIdle() {
-    while (!steps_.empty() && gui::input().clockMs() >= steps_.front().due) {
-        std::function<void()> step = std::move(steps_.front().step);
+    if (!followsFrames_) {
+        runDue();
+    }
+}
+
+void Script::runDue() {
+    const long long now = gui::input().clockMs();
+    while (!steps_.empty() && now >= steps_.front().due) {
+        Step s = std::move(steps_.front());
+        if (s.ready && !s.ready() && now < s.giveUp) {
+            steps_.front() = std::move(s);
+            return;
+        }
         steps_.erase(steps_.begin());
-        step();
+        if (s.ready) {
+            // The steps after a wait keep their spacing from now.
+            for (Step &later : steps_) {
+                later.due += now - s.due;
+            }
+        }
+        if (s.step) {
+            s.step();
+        }
     }
 }
 
@@ -179,6 +284,32 @@ int LoopRun::end() {
     int r = d_.shutdownPlayer(s_);
     s_ = nullptr;
     return r;
+}
+
+BITMAP *grabScreen() {
+    BITMAP *copy = create_bitmap_ex(bitmap_color_depth(screen), SCREEN_W, SCREEN_H);
+    if (copy) {
+        blit(screen, copy, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    }
+    return copy;
+}
+
+void saveScreen(const std::string &name) {
+    std::string png = testpaths::shots(name);
+    std::string bmp = png + ".bmp";
+    BITMAP *copy = grabScreen();
+    if (!copy) {
+        return;
+    }
+    if (save_bitmap(bmp.c_str(), copy, nullptr) == 0) {
+        std::string convert = "convert '" + bmp + "' '" + png + "' 2>/dev/null";
+        if (std::system(convert.c_str()) == 0) {
+            std::remove(bmp.c_str());
+        } else {
+            std::fprintf(stderr, "the screen is in %s (no converter for PNG)\n", bmp.c_str());
+        }
+    }
+    destroy_bitmap(copy);
 }
 
 void expectTimerTicksWhileBlockedArriveTogether() {

@@ -269,18 +269,42 @@ public:
     // Move the stand-in mouse to (x, y) `afterMs` after the previous step,
     // press the left button 40 ms later and release it 120 ms after that.
     Script &click(int x, int y, int afterMs);
+    // The same at a place found when the click begins (a pop-up that is
+    // placed when it opens).
+    Script &click(std::function<std::pair<int, int>()> where, int afterMs);
+    // Wait until `ready` holds (at most `limitMs` on the input's clock, as a
+    // person gives up), then run `step`; the steps after it keep their
+    // spacing from the moment it ran.
+    Script &when(std::function<bool()> ready, std::function<void()> step = {},
+                 int limitMs = 5000);
+    // Keys by their names, `gapMs` apart, each a whole keystroke: "Return",
+    // "Escape", "BackSpace", "Tab", "Home", "End", "Up", "Down", "Left",
+    // "Right", "space", a letter or digit, or "ctrl+<letter>"; names are
+    // separated by spaces.
+    Script &keys(const std::string &names, int gapMs = 60);
+    // Characters typed one by one, `gapMs` apart.
+    Script &typeText(const std::string &text, int gapMs = 20);
     bool done() const { return steps_.empty(); }
+    // Run the steps as the scripted input's frames are read instead of from
+    // idle messages: they act whichever loop runs, nested ones included (a
+    // pop-up over a pop-up), without being added to any dialog.
+    void followFrames();
+    ~Script() override;
     // Drop the steps not yet run (a safety step that was not needed).
     void clear() { steps_.clear(); }
     void draw() override {}
     void onIdle() override;
 
 private:
+    void runDue();
     struct Step {
         long long due;
         std::function<void()> step;
+        std::function<bool()> ready;
+        long long giveUp;
     };
     std::vector<Step> steps_;
+    bool followsFrames_ = false;
 };
 
 // One run of a dialog's loop, pass by pass (the joystick wait is skipped).
@@ -307,6 +331,11 @@ private:
     Dialog &d_;
     DialogState *s_;
 };
+
+// A copy of the screen as it is now (the caller destroys it), and the screen
+// saved as a picture to look at, `name` (PNG) in the screenshot folder.
+BITMAP *grabScreen();
+void saveScreen(const std::string &name);
 
 // A handler holds the loop for 200 ms (the input backend's hold) while a
 // timer slot of 10 ms counts: its ticks arrive together with the next
