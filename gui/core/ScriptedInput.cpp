@@ -81,6 +81,9 @@ void ScriptedInput::read(InputFrame &f) {
         frameSteps_.pop_front();
         step();
     }
+    if (frameHook_) {
+        frameHook_();
+    }
     f.pointerX = pointerX;
     f.pointerY = pointerY;
     f.buttons = buttons;

@@ -56,6 +56,10 @@ public:
     // press in one step, release in the next).
     void inNextFrame(std::function<void()> step);
     int framesQueued() const { return static_cast<int>(frameSteps_.size()); }
+    // Runs as every frame is read, after the clock moved and before the
+    // devices are copied: a script that acts whichever loop is running (a
+    // person does not care which window's loop reads the keys). Empty: none.
+    void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
     // --- Time ---
     // The clock's step for every frame read (0: frames take no time).
@@ -93,4 +97,5 @@ private:
     std::vector<TypedKey> typed_;
     bool switchedIn_ = false;
     std::deque<std::function<void()>> frameSteps_;
+    std::function<void()> frameHook_;
 };
