@@ -2,6 +2,8 @@
 #include "frontend/MainMenu.h"
 
 #include "frontend/FrontEndTuning.h"
+#include "frontend/PlayerDatabase.h"
+#include "frontend/PlayerRecord.h"
 #include "gui/core/Gui.h"
 #include "gui/windows/MessageBox.h"
 
@@ -21,10 +23,12 @@ constexpr int REPEAT_CURRENT = 1;
 } // namespace
 
 MainMenu::MainMenu(GameConfig *config, PlayerDatabase *players)
-    : Dialog(menuWidgets), exitButton("E&xit", ctrlKey('x'), false), config_(config),
+    : Dialog(menuWidgets), replaysButton("&Replays", ctrlKey('r'), false),
+      exitButton("E&xit", ctrlKey('x'), false), config_(config),
       players_(players) {
     escapeCloses = 0;
     frame.shape(6, 6, 788, 588, true);
+    replaysButton.setup(12, 534, 272, 22, ctrlKey('r'), D_EXIT, "&Replays");
     exitButton.setup(12, 560, 272, 22, ctrlKey('x'), 0, "E&xit");
     optionsPanel.fill(config, players);
     graphicsPanel.fill(config);
@@ -49,6 +53,7 @@ MainMenu::MainMenu(GameConfig *config, PlayerDatabase *players)
     addDialog(graphicsPanel);
     addDialog(soundPanel);
     addDialog(playersPanel);
+    add(replaysButton);
     add(exitButton);
     info.addTo(*this);
     add(music);
@@ -72,6 +77,37 @@ bool MainMenu::updatePlayer(DialogState *s) {
         box.ask(text.c_str(), this);
     }
     return goOn;
+}
+
+namespace {
+// The text of an edit box without spaces around it.
+std::string trimmed(const char *text) {
+    std::string s = text ? text : "";
+    const size_t first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return "";
+    }
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+} // namespace
+
+session::MatchRequest MainMenu::matchRequest() {
+    session::MatchRequest r;
+    r.place = choice_ == HOST_GAME   ? session::MatchPlace::HOST
+              : choice_ == JOIN_GAME ? session::MatchPlace::JOIN
+                                     : session::MatchPlace::LOCAL;
+    const int chosen[2] = {optionsPanel.selectedPlayer1(), optionsPanel.selectedPlayer2()};
+    for (int side = 0; side < 2; ++side) {
+        const PlayerRecord *p = players_ ? players_->get(chosen[side]) : nullptr;
+        if (p) {
+            r.players[side] = p->choice(chosen[side]);
+        }
+    }
+    r.gameName = trimmed(optionsPanel.gameName.text());
+    r.address = trimmed(optionsPanel.address.text());
+    r.soundVolume = soundPanel.audibleSoundVolume();
+    r.musicVolume = soundPanel.audibleMusicVolume();
+    return r;
 }
 
 MenuChoice MainMenu::choose() {
@@ -104,6 +140,8 @@ void MainMenu::activated(Widget *w) {
         choice_ = HOST_GAME;
     } else if (w->equals(&optionsPanel.join)) {
         choice_ = JOIN_GAME;
+    } else if (w->equals(&replaysButton)) {
+        choice_ = REPLAYS;
     } else if (w->equals(&exitButton)) {
         choice_ = LEAVE;
         if (confirmExit()) {

@@ -3,12 +3,13 @@
 # Sourced or run by scripts/run-game.sh and scripts/run-tests.sh.
 # valgrind brings the callgrind client header bench/MatchBench.cpp includes;
 # gdb prints where every thread of a frozen game waits (the restless soak);
+# Ninja and ccache make the builds of scripts/build.sh quicker;
 # clang and its runtime libraries build the sanitizer stage and the fuzz
 # targets (-fsanitize=fuzzer,address,undefined).
 set -euo pipefail
 
 JJ_PACKAGES=(
-  build-essential cmake g++ pkg-config
+  build-essential cmake g++ pkg-config ninja-build ccache
   liballegro4-dev libaldmb1-dev libdumb1-dev libfreetype-dev
   googletest libgtest-dev
   libenet-dev

@@ -26,6 +26,7 @@
 #pragma once
 
 #include "match/court/Court.h"
+#include "match/court/PlayerLook.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,13 +34,8 @@
 #include <vector>
 
 namespace court {
-struct ReplayPlayer {
-    std::string name;
-    int red = 255;
-    int green = 255;
-    int blue = 255;
-    int type = 0;
-};
+// A player as the replay keeps it: its look.
+using ReplayPlayer = PlayerLook;
 
 struct Replay {
     int64_t date = 0;
@@ -68,7 +64,7 @@ class ReplayFile {
 public:
     static constexpr uint16_t VERSION = 1;
     // The longest name kept (longer names are cut).
-    static constexpr int NAME_MAX = 32;
+    static constexpr int LONGEST_NAME = 32;
     // The most ticks a replay may hold: six hours at 50 ticks a second (a
     // longer match keeps its first six hours).
     static constexpr uint32_t MOST_TICKS = 6u * 60u * 60u * 50u;
