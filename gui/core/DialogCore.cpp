@@ -1,10 +1,11 @@
-// DialogCore: the entry array, the message loop and its shared callbacks.
+// DialogCore: the entry array and the message loop.
 //
 // One pass of the loop (updatePlayer) is split into named steps, in the order
-// they run: the mouse buttons (press and release messages), Allegro restarts,
-// the double-click wait, a pending focus request, the mouse entry, a held
-// button (click), the wheel, the joystick, the keyboard, then the idle part
-// (timers, ticks, dirty redraw, idle messages).
+// they run: a frame of input, the keys let go since the run started, the
+// mouse buttons (press and release messages), the double-click wait, a
+// pending focus request, the mouse entry, a held button (click), the wheel,
+// the pad, one typed key, then the idle part (timers, ticks, dirty redraw,
+// idle messages).
 //
 // The loop reads and writes the state flags of an entry through the record
 // its widget uses now (liveRecord): a widget embedded from another dialog may
@@ -596,7 +597,7 @@ bool DialogCore::endPass(DialogState *s) {
     return goOn;
 }
 
-// Step 2: press and release messages for every button that changed, left,
+// Step 3: press and release messages for every button that changed, left,
 // middle, right, to the entry under the mouse. Over no entry a release is
 // remembered (otherwise a button released beside every widget would still
 // count as held, and the next press on a widget would send no press), while
