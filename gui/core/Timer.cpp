@@ -38,9 +38,10 @@ int Timer::install(int slot, int period) {
 }
 
 void Timer::remove(int slot) {
-    if (!validSlot(slot) || periodMs[slot] == 0) {
+    if (!validSlot(slot)) {
         return;
     }
+    // Stopped even when free: the backend checks the lock order every time.
     gui::input().backend().stopTimer(slot);
     periodMs[slot] = 0;
 }
