@@ -555,6 +555,7 @@ bool DialogCore::updatePlayer(DialogState *s) {
     if (!s || (s->res & D_CLOSE)) {
         return false;
     }
+    idleNap();
     gui::input().advance();
     if (seenRunsEnded_ != runsEnded) {
         seenRunsEnded_ = runsEnded;
@@ -853,6 +854,7 @@ bool DialogCore::heldSinceStart(int scan) const {
 // --- Ticks, idle and the modal loops -----------------------------------------
 
 void DialogCore::tickPoll() {
+    idleNap();
     gui::input().advance();
     runDue();
 }
@@ -864,7 +866,6 @@ void DialogCore::runDue() {
         }
     }
     broadcast(MSG_IDLE, 0);
-    idleNap();
     if (gui::input().takeTick()) {
         broadcast(MSG_TICK, 0);
         flush();
@@ -874,7 +875,9 @@ void DialogCore::runDue() {
 
 // Where Allegro's player gives up the time slice, wait while there is
 // nothing to do: until a tick, a timer or a key is due, or for a short nap
-// so that pointer moves are seen soon.
+// so that pointer moves are seen soon. The wait comes before the frame is
+// taken, so the frame brings what ended it (a tick is handled in the pass
+// it woke, not one pass later).
 void DialogCore::idleNap() {
     if (gui::input().anyDue()) {
         return;

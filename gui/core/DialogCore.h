@@ -27,10 +27,10 @@
 // the pop-up does not act in its owner.
 //
 // Idle cost: where Allegro's player yields the time slice on every pass, a
-// pass with nothing due asks the backend to wait (AllegroInput sleeps until
-// a timer callback wakes it or a short nap ends, CoreTuning::idleNapMs), so
-// a tick is delivered as soon as it is due and input waits a few
-// milliseconds at most.
+// pass with nothing due asks the backend to wait before it takes its frame
+// (AllegroInput sleeps until a timer callback wakes it or a short nap ends,
+// CoreTuning::idleNapMs), so a tick is delivered in the pass it woke and
+// input waits a few milliseconds at most.
 //
 // The array grows when a widget is added past its capacity. Loop code never
 // keeps a pointer into the array across a message: it re-reads `entries`
@@ -111,7 +111,8 @@ public:
     // every embedded dialog among the entries; subclasses react to their
     // controls here.
     virtual void notify(Widget *w, int msg, int arg);
-    // Takes a frame of input, then timers, idle, and at most one GUI tick.
+    // Waits while nothing is due (AllegroInput naps), takes a frame of
+    // input, then timers, idle, and at most one GUI tick.
     // Callable from inside handlers (press-and-drag loops, nested runs).
     virtual void tickPoll();
 
