@@ -126,6 +126,29 @@ TEST_F(Loop, CtrlJAndCtrlMDoNotActivateTheFocus) {
     EXPECT_EQ(focus.count(MSG_KEY), 0);
 }
 
+// Keys mashed: the same key tapped three times between two frames (three
+// presses, three releases, three characters) acts three times, and the
+// totals count every press although no frame shows the key held.
+TEST_F(Loop, AKeyTappedThreeTimesBetweenTwoFramesActsThreeTimes) {
+    NoteDialog d(2);
+    Probe p(0, 0, 5, 5);
+    p.setFocusable(true);
+    d.add(p);
+    mouse.at(700, 500);
+    LoopRun run(d, 0);
+    run.pass();
+    const unsigned presses = gui::input().presses(KEY_A);
+    const unsigned releases = gui::input().releases(KEY_A);
+    for (int i = 0; i < 3; ++i) {
+        kit::scripted().tap(KEY_A, 'a');
+    }
+    run.passes(4);
+    EXPECT_EQ(p.count(MSG_CHAR), 3);
+    EXPECT_EQ(gui::input().presses(KEY_A), presses + 3);
+    EXPECT_EQ(gui::input().releases(KEY_A), releases + 3);
+    EXPECT_FALSE(gui::input().held(KEY_A));
+}
+
 TEST_F(Loop, AFocusableShortcutOwnerTakesTheFocusOnTheNextPass) {
     NoteDialog d(3);
     Probe first(0, 0, 5, 5), owner(10, 0, 5, 5);

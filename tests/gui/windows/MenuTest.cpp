@@ -216,6 +216,33 @@ TEST_F(MenuTest, KeyboardNavigationChoosesAcrossTheBarAndItsSubMenus) {
     }
 }
 
+// A person who types fast: every key of a path across the bar typed between
+// two frames, while the pointer never stops (it sweeps over the dialog below
+// the menus): the same choice as the keys typed one by one. Left in Edit's
+// pop-up hands the bar its keys (to the previous entry, open it) before the
+// keys typed after it are read.
+TEST_F(MenuTest, KeysTypedAllAtOnceUnderAMovingPointerChooseAsTypedOneByOne) {
+    MenuDialog m;
+    LoopRun run(m.d, 0);
+    run.pass();
+    int frame = 0;
+    kit::scripted().setFrameHook([&frame] {
+        FakeMouse::x() = 50 + (frame * 37) % 700;
+        FakeMouse::y() = 400 + (frame * 13) % 150;
+        ++frame;
+    });
+    press(KEY_E, 0); // Alt+E
+    for (const auto &k : Keys{kLeft, kDown, kEnter}) {
+        press(k.first, k.second);
+    }
+    run.passUntil([&] { return !m.chosen().empty(); }, 3000);
+    run.passes(2);
+    kit::scripted().setFrameHook({});
+    EXPECT_EQ(m.chosen(), std::vector<int>{ID_NEW});
+    EXPECT_TRUE(m.d.overlays.isEmpty());
+    EXPECT_GT(frame, 3); // the pointer moved all along
+}
+
 TEST_F(MenuTest, AnEntryIdReachesTheParentsNotifyAsItsMessage) {
     MenuDialog m;
     LoopRun run(m.d, 0);
