@@ -100,9 +100,9 @@ private:
     struct Client {
         Client(const net::Endpoint &from, int64_t nowMs, int messagesPerSecond)
             : address(from), connectedMs(nowMs),
-              messages(messagesPerSecond, OnlineTuning::messageBurst, nowMs),
-              codeGuesses(OnlineTuning::codeGuessesPerMinute, OnlineTuning::codeGuessesPerMinute,
-                          nowMs) {}
+              messages(messagesPerSecond, 1000, OnlineTuning::messageBurst, nowMs),
+              codeGuesses(OnlineTuning::codeGuessesPerMinute, 60000,
+                          OnlineTuning::codeGuessesPerMinute, nowMs) {}
         net::Endpoint address;
         int64_t connectedMs;
         State state = State::HELLO_WAIT;

@@ -9,7 +9,7 @@ bool RelayTable::open(uint32_t matchId, uint64_t leftToken, uint64_t rightToken,
         byToken_.count(leftToken) || byToken_.count(rightToken) || matches_.count(matchId)) {
         return false;
     }
-    RateBucket rate(config_.datagramsPerSecond, config_.burst, nowMs);
+    RateBucket rate(config_.datagramsPerSecond, 1000, config_.burst, nowMs);
     Match m{matchId,
             {Side{leftToken, {}, false, rate}, Side{rightToken, {}, false, rate}},
             nowMs,

@@ -52,7 +52,7 @@ struct IntKey {
 bool readServerConfig(const std::string &text, const std::string &name, ServerConfig &config,
                       std::string &error) {
     const IntKey ints[] = {
-        {"port", 1, 65535, [](ServerConfig &c, long v) { c.port = static_cast<uint16_t>(v); }},
+        {"port", 0, 65535, [](ServerConfig &c, long v) { c.port = static_cast<uint16_t>(v); }},
         {"max_clients", 1, OnlineTuning::maxClientsLimit,
          [](ServerConfig &c, long v) { c.lobby.maxClients = static_cast<int>(v); }},
         {"max_clients_per_address", 1, OnlineTuning::maxClientsLimit,

@@ -4,7 +4,8 @@
 // The file has one "key = value" a line; blank lines and lines starting
 // with '#' or ';' are ignored. Keys (each optional; the default in
 // brackets):
-//   port                        UDP port of the lobby and the relay [24660]
+//   port                        UDP port of the lobby and the relay; 0 lets
+//                               the system choose one (tests) [24660]
 //   max_clients                 players connected at once, 1..4000 [2000]
 //   max_clients_per_address     players from one IP address, 1..4000 [16]
 //   relay                       on or off: relay matches no direct path
