@@ -358,10 +358,13 @@ void Lobby::forget(ClientId id) {
     clients_.erase(found);
 }
 
-void Lobby::disconnected(ClientId id) {
+void Lobby::disconnected(ClientId id, bool cancelled) {
     auto found = clients_.find(id);
     if (found != clients_.end()) {
-        log(who(id, found->second) + " left");
+        log(who(id, found->second) + (cancelled ? " gave up" : " left"));
+        if (cancelled) {
+            cancel(id, found->second);
+        }
         forget(id);
     }
 }

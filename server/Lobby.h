@@ -70,8 +70,9 @@ public:
     void connected(ClientId id, const net::Endpoint &from, int64_t nowMs);
     // One message from a client.
     void received(ClientId id, const uint8_t *data, size_t size, int64_t nowMs);
-    // The connection ended (or was closed by the lobby).
-    void disconnected(ClientId id);
+    // The connection ended (or was closed by the lobby); cancelled when the
+    // game said it gave up (the other player of its meeting is told).
+    void disconnected(ClientId id, bool cancelled = false);
     // Time-outs; call it every few hundred milliseconds.
     void tick(int64_t nowMs);
     // A client's round trip to the server as ENet measures it (ms).

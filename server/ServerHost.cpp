@@ -137,7 +137,7 @@ void ServerHost::handle(const ENetEvent &e, int64_t nowMs) {
     case ENET_EVENT_TYPE_DISCONNECT: {
         const Lobby::ClientId id = clientOf(e.peer);
         peers_.erase(id);
-        lobby_.disconnected(id);
+        lobby_.disconnected(id, e.data == leaveCancelled);
         e.peer->data = nullptr;
         break;
     }

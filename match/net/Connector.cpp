@@ -27,6 +27,10 @@ Connector::Connector(std::unique_ptr<LobbyClient> lobby, const NetSetup &setup, 
     : lobby_(std::move(lobby)), match_(lobby_->match()), setup_(setup), options_(options),
       main_(lobby_->host_), startMs_(nowMs), nowMs_(nowMs), nextProbeMs_(nowMs),
       nextBindMs_(nowMs) {
+    if (hosting()) {
+        // The name the joiner chose the game by.
+        setup_.gameName = match_.gameName;
+    }
     interceptRaw(main_);
     if (match_.relayToken != 0 && options_.relay) {
         ENetAddress local;
@@ -43,8 +47,19 @@ Connector::~Connector() {
     if (relay_) {
         enet_host_destroy(relay_);
     }
+    // Gone before the path was found (the window closed): the other player
+    // is told through the server.
+    leaveLobby(phase_ == Phase::READY || phase_ == Phase::HANDSHAKE ? leaveQuietly
+                                                                    : leaveCancelled);
     if (lobby_ && lobby_->host_) {
         stopIntercepting(lobby_->host_);
+    }
+}
+
+void Connector::leaveLobby(uint32_t how) {
+    if (lobby_ && lobby_->host_ && lobby_->server_) {
+        enet_peer_disconnect_now(lobby_->server_, how);
+        lobby_->server_ = nullptr;
     }
 }
 
@@ -138,10 +153,10 @@ Connector::Event Connector::fail(OnlineStatus why) {
 }
 
 void Connector::cancel() {
-    if (lobby_ && lobby_->host_ && lobby_->server_) {
-        lobby_->send(LobbyCancel{});
+    if (phase_ != Phase::READY && phase_ != Phase::HANDSHAKE) {
+        leaveLobby(leaveCancelled);
+        fail(OnlineStatus::PARTNER_LEFT);
     }
-    fail(OnlineStatus::PARTNER_LEFT);
 }
 
 Connector::Event Connector::poll(int64_t nowMs) {
@@ -325,10 +340,7 @@ Connector::Event Connector::adopt(ENetHost *host, ENetPeer *peer, OnlinePath pat
                                   int64_t nowMs) {
     path_ = path;
     stopIntercepting(main_);
-    if (lobby_->server_) {
-        enet_peer_disconnect_now(lobby_->server_, 0);
-        lobby_->server_ = nullptr;
-    }
+    leaveLobby(leaveQuietly);
     if (host == main_) {
         lobby_->host_ = nullptr; // the transport owns the socket now
         if (relay_) {

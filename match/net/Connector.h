@@ -79,7 +79,8 @@ public:
     Connector &operator=(const Connector &) = delete;
 
     Event poll(int64_t nowMs);
-    // The player gave up: the server tells the other player.
+    // The player gave up (destroying the connector before READY does the
+    // same): the server tells the other player.
     void cancel();
 
     Phase phase() const { return phase_; }
@@ -113,6 +114,8 @@ private:
     Event adopt(ENetHost *host, ENetPeer *peer, OnlinePath path, int64_t nowMs);
     Event handshake(int64_t nowMs);
     Event fail(OnlineStatus why);
+    // Ends the connection to the server (leaveQuietly or leaveCancelled).
+    void leaveLobby(uint32_t how);
 
     std::unique_ptr<LobbyClient> lobby_;
     LobbyMatch match_;

@@ -16,7 +16,7 @@ constexpr size_t playerPeerSlots = 4;
 std::string onlineStatusText(OnlineStatus s, LobbyReason reason) {
     switch (s) {
     case OnlineStatus::OK:
-        return "";
+        return lobbyReasonText(reason);
     case OnlineStatus::NO_NETWORK:
         return "The network could not be started.";
     case OnlineStatus::BAD_ADDRESS:
@@ -113,7 +113,9 @@ LobbyClient::LobbyClient(const LobbyIdentity &me, ENetHost *host, const Endpoint
 LobbyClient::~LobbyClient() {
     if (host_) {
         if (server_ && phase_ != Phase::CLOSED) {
-            enet_peer_disconnect_now(server_, 0);
+            // Gone while matched: the other player must not wait for us.
+            enet_peer_disconnect_now(server_,
+                                     phase_ == Phase::MATCHED ? leaveCancelled : leaveQuietly);
         }
         enet_host_flush(host_);
         enet_host_destroy(host_);

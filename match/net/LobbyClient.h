@@ -98,7 +98,8 @@ public:
     const LobbyListing &listing() const { return listing_; }
     const LobbyMatch &match() const { return match_; }
     const LobbyIdentity &identity() const { return me_; }
-    // Why the last REQUEST_FAILED or CLOSED happened.
+    // Why the last REQUEST_FAILED or CLOSED happened (the text is the
+    // server's reason while the connection stays).
     LobbyReason failure() const { return failure_; }
     OnlineStatus status() const { return status_; }
     std::string failureText() const { return onlineStatusText(status_, failure_); }

@@ -38,6 +38,13 @@
 //   RELAY_READY (no fields) both players' relay bindings arrived
 //   FAILED      reason u8: a request was refused, the connection stays
 //
+// A game that gives up while offering or meeting (the player cancelled, the
+// window closed) ends its connection with ENet's disconnect carrying
+// leaveCancelled: the disconnect itself says so, where a message sent just
+// before it could be lost (ENet drops what it has not yet handed on when a
+// disconnect arrives). A plain disconnect (0) leaves quietly: the two
+// players of a match close their lobby connections once connected.
+//
 // The lobby version is the first field of HELLO and WELCOME and never
 // moves, and REFUSED keeps its layout in every version: a server can refuse
 // a game of another version by name, and the game can read why.
@@ -86,6 +93,9 @@ enum class LobbyType : uint8_t {
     RELAY_READY = 0x46,
     FAILED = 0x47,
 };
+
+constexpr uint32_t leaveQuietly = 0;
+constexpr uint32_t leaveCancelled = 1;
 
 enum class OfferKind : uint8_t { PUBLIC = 0, PRIVATE = 1, QUICK = 2 };
 

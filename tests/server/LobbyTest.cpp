@@ -442,3 +442,21 @@ TEST(Lobby, ShutdownTellsEveryClient) {
     }
     EXPECT_EQ(k.lobby.clients(), 0u);
 }
+
+TEST(Lobby, AGameThatGivesUpWhileMeetingIsToldToTheOtherAQuietOneIsNot) {
+    LobbyKit k;
+    for (Lobby::ClientId id : {1u, 2u, 3u, 4u}) {
+        k.arrive(id, at(id));
+    }
+    k.say(1, LobbyOffer{OfferKind::QUICK, "", ""});
+    k.say(2, LobbyOffer{OfferKind::QUICK, "", ""});
+    k.say(3, LobbyOffer{OfferKind::QUICK, "", ""});
+    k.say(4, LobbyOffer{OfferKind::QUICK, "", ""});
+    // 2 found its path and leaves quietly; 4 gave up.
+    k.lobby.disconnected(2, false);
+    k.lobby.disconnected(4, true);
+    k.collect();
+    EXPECT_FALSE(k.last<LobbyFailed>(1));
+    ASSERT_TRUE(k.last<LobbyFailed>(3));
+    EXPECT_EQ(k.last<LobbyFailed>(3)->reason, LobbyReason::PARTNER_LEFT);
+}
