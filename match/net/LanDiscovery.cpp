@@ -186,12 +186,12 @@ void LanBeacon::poll(int64_t nowMs) {
 // --- The query ---
 
 std::unique_ptr<LanQuery> LanQuery::open(uint64_t courtFingerprint,
-                                         std::vector<uint32_t> extraTargets, uint16_t port) {
-    int s = openSocket(0, true);
+                                         std::vector<uint32_t> targets, uint16_t port) {
+    int s = openSocket(0, targets.empty());
     if (s < 0) {
         return nullptr;
     }
-    return std::unique_ptr<LanQuery>(new LanQuery(s, courtFingerprint, std::move(extraTargets), port));
+    return std::unique_ptr<LanQuery>(new LanQuery(s, courtFingerprint, std::move(targets), port));
 }
 
 LanQuery::LanQuery(int socket, uint64_t fingerprint, std::vector<uint32_t> targets, uint16_t port)
@@ -208,9 +208,7 @@ void LanQuery::ask(int64_t nowMs) {
         asked_.erase(asked_.begin());
     }
     const std::vector<uint8_t> q = encodeQuery(DiscoveryQuery{nonce});
-    std::vector<uint32_t> to = broadcastAddresses();
-    to.insert(to.end(), targets_.begin(), targets_.end());
-    for (uint32_t ip : to) {
+    for (uint32_t ip : targets_.empty() ? broadcastAddresses() : targets_) {
         sendTo(socket_, ip, port_, q);
     }
 }

@@ -82,11 +82,12 @@ public:
         int64_t heardMs = 0;
     };
 
-    // Opens a socket that asks the broadcast address of every interface,
-    // and the extra targets (tests ask 127.0.0.1, where no broadcast
-    // goes), at `port` (24651 unless a test chooses).
+    // Opens a socket that asks the broadcast address of every interface
+    // at `port` (24651 unless a test chooses), or, when targets are given,
+    // those addresses only (tests on loopback, where no broadcast goes,
+    // ask 127.0.0.1 and nothing beyond the machine).
     static std::unique_ptr<LanQuery> open(uint64_t courtFingerprint,
-                                          std::vector<uint32_t> extraTargets = {},
+                                          std::vector<uint32_t> targets = {},
                                           uint16_t port = OnlineTuning::discoveryPort);
     ~LanQuery();
     LanQuery(const LanQuery &) = delete;
