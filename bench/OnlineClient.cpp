@@ -440,9 +440,16 @@ int play(const Options &o, const CourtGame &game, Found &f, int64_t deadline) {
     const bool done = over();
     const court::Court &c = s.confirmedState();
     std::printf("result ticks=%" PRId64 " score=%d:%d hash=0x%016" PRIx64 " rollbacks=%" PRId64
-                " dropped=%" PRId64 "\n",
+                " dropped=%" PRId64,
                 s.confirmedTick() + 1, c.blobs[0].score, c.blobs[1].score, game.hash(c),
                 s.stats().rollbacks, s.stats().droppedTotal());
+    for (int k = 1; k < packetErrorKinds; ++k) {
+        if (s.stats().dropped[k] > 0) {
+            std::printf(" %s=%" PRId64, packetErrorName(static_cast<PacketError>(k)),
+                        s.stats().dropped[k]);
+        }
+    }
+    std::printf("\n");
     t.disconnect();
     const int64_t closing = nowMs();
     while (nowMs() - closing < 1000 && t.poll(nowMs()) != NetTransport::Event::CLOSED) {
