@@ -3,7 +3,8 @@
 # Sourced or run by scripts/run-game.sh and scripts/run-tests.sh.
 # valgrind brings the callgrind client header bench/MatchBench.cpp includes;
 # clang and its runtime libraries build the sanitizer stage and the fuzz
-# targets (-fsanitize=fuzzer,address,undefined).
+# targets (-fsanitize=fuzzer,address,undefined); iproute2 and nftables make
+# the network namespaces and home routers of the online tests.
 set -euo pipefail
 
 JJ_PACKAGES=(
@@ -16,6 +17,7 @@ JJ_PACKAGES=(
   libpng-dev desktop-file-utils appstream lintian dpkg-dev file
   valgrind
   clang libclang-rt-14-dev
+  iproute2 nftables
 )
 
 jj_missing_packages() {

@@ -8,6 +8,14 @@ namespace net {
 namespace {
 // ENet peers of the relay socket: the relayed player and room to refuse.
 constexpr size_t relayPeerSlots = 2;
+
+// A quicker first resend of ENet's connect (see OnlineTuning).
+void quickConnect(ENetPeer *peer) {
+    if (peer) {
+        peer->roundTripTime = OnlineTuning::connectResendMs;
+        peer->roundTripTimeVariance = 0;
+    }
+}
 } // namespace
 
 const char *onlinePathText(OnlinePath p) {
@@ -310,6 +318,7 @@ Connector::Event Connector::decide(int64_t nowMs) {
 void Connector::connectDirect(const Endpoint &to, OnlinePath path, int64_t nowMs) {
     ENetAddress address = enetAddressOf(to);
     directPeer_ = enet_host_connect(main_, &address, channelCount, 0);
+    quickConnect(directPeer_);
     path_ = path;
     connectStartMs_ = nowMs;
     phase_ = Phase::CONNECTING;
@@ -325,6 +334,7 @@ Connector::Event Connector::toRelay(int64_t nowMs) {
     }
     ENetAddress server = enetAddressOf(lobby_->serverAddress_);
     relayPeer_ = enet_host_connect(relay_, &server, channelCount, 0);
+    quickConnect(relayPeer_);
     if (!relayPeer_) {
         return fail(OnlineStatus::NO_PATH);
     }

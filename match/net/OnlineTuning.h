@@ -75,6 +75,13 @@ constexpr int punchTimeoutMs = 1500;
 // this long goes to the relay instead (ms): it needs one round trip, and a
 // lost first datagram is repeated by ENet after 500 ms.
 constexpr int directConnectTimeoutMs = 1200;
+// ENet resends its connect after its guess of the round trip, 500 ms,
+// doubling each time: one lost datagram would cost a third of the time
+// budget of the meeting. The joiner's connection starts with this guess
+// instead (ms), a generous round trip at home; a slower link only sees a
+// connect repeated (ENet ignores the copy), and ENet measures the real
+// round trip from the first answer on.
+constexpr int connectResendMs = 150;
 // Two players behind one public address: after a probe arrived over the
 // public address, the joiner waits this long for one over a LAN address
 // (ms), which is quicker and never leaves the home.
