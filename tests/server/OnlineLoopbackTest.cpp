@@ -139,6 +139,28 @@ TEST(OnlineLoopback, APlayerWhoGivesUpWhileMeetingIsToldToTheOther) {
     EXPECT_EQ(bob.failure, "The other player left before the match started.");
 }
 
+TEST(OnlineLoopback, AWindowClosedRightAfterTheMatchWasFoundIsToldToTheOther) {
+    ServerProcess server;
+    ASSERT_TRUE(server.started()) << server.output();
+    Player ann, bob;
+    ASSERT_TRUE(ann.connect(server.address(), "Ann", on("127.0.0.2")));
+    ASSERT_TRUE(bob.connect(server.address(), "Bob", on("127.0.0.3")));
+    ann.lobby->offer(OfferKind::QUICK, "", "");
+    ASSERT_TRUE(waitFor([&] { ann.poll(); return ann.saw(LobbyClient::Event::OFFERED); }, 3000));
+    bob.lobby->offer(OfferKind::QUICK, "", "");
+    // Bob's game hears of the match but its window goes before a connector
+    // is made: only the lobby client is there to say so.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            ann.poll();
+            return bob.lobby->poll(nowMs()) == LobbyClient::Event::MATCHED;
+        },
+        3000));
+    bob.lobby.reset();
+    ASSERT_TRUE(waitFor([&] { ann.poll(); return ann.failed; }, 3000));
+    EXPECT_EQ(ann.failure, "The other player left before the match started.");
+}
+
 TEST(OnlineLoopback, ADeadServerAndAWrongAddressAreToldApart) {
     Player p;
     EXPECT_FALSE(p.connect("no such host!", "Ann"));

@@ -71,7 +71,26 @@ play hA2 lan-find --lan-find --name Al --strength beginner
 lan_find=$netns_last
 wait "$lan_host" "$lan_find"
 
-for f in cone-host cone-join sym-host sym-join home-host home-join lan-host lan-find; do
+# A cable pulled in the middle of a relayed match: the other side is told
+# its partner left (after the session's 5 s of silence), and ends.
+play hS1 cut-host --server "$s" --name Sam --quick --strength champion
+cut_host=$netns_last
+sleep 0.5
+play hB1 cut-join --server "$s" --name Bob --quick --strength champion
+cut_join=$netns_last
+for _ in $(seq 200); do
+    grep -q '^first-tick-ms' "$w/cut-join" && break
+    sleep 0.05
+done
+sleep 1
+netns_in rS ip link set wan down
+cut_at=$(date +%s)
+wait "$cut_join"
+cut_took=$(( $(date +%s) - cut_at ))
+kill "$cut_host" 2>/dev/null
+wait "$cut_host" 2>/dev/null
+
+for f in cone-host cone-join sym-host sym-join home-host home-join lan-host lan-find cut-join; do
     echo "--- $f"
     cat "$w/$f"
 done
@@ -90,6 +109,9 @@ check "one home: both play the match to the same end" same_end home-host home-jo
 check "this network: the game is found by broadcast" grep -q '^found "Den" by Ann' "$w/lan-find"
 check "this network: both play the match to the same end" same_end lan-host lan-find
 check "the server relayed the symmetric router's match" grep -q "relay ready" "$w/server.log"
+check "a pulled cable: the other side is told its partner left" \
+    grep -q '^error: The other player left the match.' "$w/cut-join"
+check "a pulled cable: it is told within the 5 s of silence and a little" [ "$cut_took" -le 8 ]
 
-echo "$((12 - failures)) passed, $failures failed"
+echo "$((14 - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
