@@ -76,9 +76,12 @@ void benchListing() {
         const auto begin = Clock::now();
         int64_t pages = 0;
         int64_t bytes = 0;
-        for (int64_t ms = 1; std::chrono::duration<double>(Clock::now() - begin).count() < 1.0; ++ms) {
+        // The lobby's clock moves a millisecond a request, so that the
+        // player's (raised) message rate never cuts it.
+        static int64_t ms = 0;
+        while (std::chrono::duration<double>(Clock::now() - begin).count() < 1.0) {
             for (int i = 0; i < 100; ++i) {
-                lobby.received(1, list.data(), list.size(), ms);
+                lobby.received(1, list.data(), list.size(), ++ms);
                 for (const server::Lobby::Outgoing &out : lobby.takeOutgoing()) {
                     bytes += static_cast<int64_t>(out.bytes.size());
                     ++pages;
@@ -262,21 +265,24 @@ void benchServer(int players, double seconds) {
                 players, idleKb, double(idleKb - baseKb) / players, idleCpu * 100,
                 idleCpu * 100 / players);
 
-    // Pairs by quick match, relay sockets bound with the tokens.
-    for (int i = 0; i < players; i += 2) {
-        all[static_cast<size_t>(i)].lobby->offer(OfferKind::QUICK, "", "");
-        for (int k = 0; k < 20; ++k) {
-            pollAll(all);
-        }
-        all[static_cast<size_t>(i + 1)].lobby->offer(OfferKind::QUICK, "", "");
-    }
+    // Pairs by quick match (the second offers once the first waits), relay
+    // sockets bound with the tokens.
     int matched = 0;
-    while (matched < players && nowMs() < deadline + 20000) {
-        pollAll(all);
-        matched = 0;
-        for (Player &p : all) {
-            matched += p.lobby->match().relayToken != 0 ? 1 : 0;
+    for (int i = 0; i + 1 < players; i += 2) {
+        LobbyClient &first = *all[static_cast<size_t>(i)].lobby;
+        LobbyClient &second = *all[static_cast<size_t>(i + 1)].lobby;
+        first.offer(OfferKind::QUICK, "", "");
+        const int64_t limit = nowMs() + 5000;
+        while (first.poll(nowMs()) != LobbyClient::Event::OFFERED && nowMs() < limit) {
         }
+        second.offer(OfferKind::QUICK, "", "");
+        bool a = false;
+        bool b = false;
+        while (!(a && b) && nowMs() < limit) {
+            a = a || first.poll(nowMs()) == LobbyClient::Event::MATCHED;
+            b = b || second.poll(nowMs()) == LobbyClient::Event::MATCHED;
+        }
+        matched += (a ? 1 : 0) + (b ? 1 : 0);
     }
     sockaddr_in to{};
     to.sin_family = AF_INET;
@@ -299,12 +305,19 @@ void benchServer(int players, double seconds) {
     const double relayCpu = measure(server, all, seconds, true, forwarded);
     const int matches = players / 2;
     const double perMatch = (relayCpu - idleCpu) / matches;
+    // What one core relays, from the cost of a datagram: this program may
+    // not keep up its 50 datagrams a second a side with many matches, so
+    // the datagrams it did send decide, and a match is 100 a second.
+    const double relayedPerSecond = forwarded / seconds;
+    const double perDatagram = relayedPerSecond > 0 ? (relayCpu - idleCpu) / relayedPerSecond : 0;
     std::printf("%5d relayed matches (%d of %d sides matched): server CPU %.2f%% of a core "
                 "(%.4f%% a match beyond idle), %ld KB (%+.1f KB a match), %.0f datagrams "
-                "relayed a second; one core: about %.0f relayed matches\n",
+                "relayed a second; one core: about %.0f datagrams a second, %.0f relayed "
+                "matches\n",
                 matches, matched, players, relayCpu * 100, perMatch * 100, server.residentKb(),
-                double(server.residentKb() - beforeRelayKb) / matches, forwarded / seconds,
-                perMatch > 0 ? 1.0 / perMatch : 0.0);
+                double(server.residentKb() - beforeRelayKb) / matches, relayedPerSecond,
+                perDatagram > 0 ? 1.0 / perDatagram : 0.0,
+                perDatagram > 0 ? 1.0 / perDatagram / 100 : 0.0);
     for (Player &p : all) {
         close(p.relaySocket);
     }

@@ -141,7 +141,7 @@ void Lobby::offer(ClientId id, Client &c, const LobbyOffer &o) {
     switch (o.kind) {
     case OfferKind::PUBLIC:
         c.gameId = nextGameId_++;
-        publicGames_[c.build][c.gameId] = id;
+        publicGames_[c.build].push_back(c.gameId);
         allGames_[c.gameId] = id;
         break;
     case OfferKind::PRIVATE:
@@ -175,14 +175,13 @@ void Lobby::list(ClientId id, const Client &c, const LobbyList &l) {
     listing.start = l.start;
     auto games = publicGames_.find(c.build);
     if (games != publicGames_.end()) {
-        const std::map<uint32_t, ClientId> &open = games->second;
+        const std::vector<uint32_t> &open = games->second;
         listing.total = static_cast<uint16_t>(std::min<size_t>(open.size(), UINT16_MAX));
-        auto at = open.begin();
-        std::advance(at, std::min<size_t>(l.start, open.size()));
-        for (; at != open.end() && listing.games.size() < OnlineTuning::gamesPerListing; ++at) {
-            const Client &host = clients_.at(at->second);
+        for (size_t at = l.start;
+             at < open.size() && listing.games.size() < OnlineTuning::gamesPerListing; ++at) {
+            const Client &host = clients_.at(allGames_.at(open[at]));
             ListedGame g;
-            g.gameId = at->first;
+            g.gameId = open[at];
             g.courtFingerprint = host.build.second;
             g.gameName = host.offer.gameName;
             g.host = host.player;
@@ -243,8 +242,12 @@ void Lobby::withdraw(ClientId id, Client &c) {
     case OfferKind::PUBLIC: {
         auto games = publicGames_.find(c.build);
         if (games != publicGames_.end()) {
-            games->second.erase(c.gameId);
-            if (games->second.empty()) {
+            std::vector<uint32_t> &open = games->second;
+            auto at = std::lower_bound(open.begin(), open.end(), c.gameId);
+            if (at != open.end() && *at == c.gameId) {
+                open.erase(at);
+            }
+            if (open.empty()) {
                 publicGames_.erase(games);
             }
         }

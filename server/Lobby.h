@@ -146,8 +146,10 @@ private:
     std::function<uint64_t()> random_;
     std::unordered_map<ClientId, Client> clients_;
     std::unordered_map<uint32_t, int> perAddress_;
-    // Public games by build, in the order offered, and by id.
-    std::map<Build, std::map<uint32_t, ClientId>> publicGames_;
+    // Public games by build, their ids in the order offered (ids only grow,
+    // so each list stays sorted: a page is found at once, a game leaving
+    // is found by a binary search), and the host of every public game.
+    std::map<Build, std::vector<uint32_t>> publicGames_;
     std::unordered_map<uint32_t, ClientId> allGames_;
     std::unordered_map<std::string, ClientId> privateGames_;
     std::map<Build, ClientId> quickWaiting_;
