@@ -13,9 +13,11 @@ set(CPACK_PACKAGE_NAME "jelly-jumper")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Jelly-Jumper team")
 set(CPACK_PACKAGE_CONTACT "${JJ_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade volleyball for two jelly blobs")
-set(CPACK_PACKAGE_DESCRIPTION
-"Two jelly blobs bounce a ball over a net. Each side may touch the ball
+# Each package's description starts with its own synopsis line; no common
+# summary is set, since CPack would put it before both.
+set(CPACK_DEBIAN_GAME_DESCRIPTION
+"arcade volleyball for two jelly blobs
+Two jelly blobs bounce a ball over a net. Each side may touch the ball
 three times before it has to cross the net, only the serving side scores,
 and the first side to fifteen points with a lead of two wins.
 
@@ -38,7 +40,6 @@ set(CPACK_COMPONENTS_GROUPING IGNORE)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME "jelly-jumper")
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME "jelly-jumper-server")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_GAME_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}\n${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_SERVER_DESCRIPTION
 "game server for Jelly-Jumper online play
 Keeps a lobby of open Jelly-Jumper games: public games listed to the
