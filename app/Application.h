@@ -6,19 +6,21 @@
 // it to the front-end run (FrontEnd.h), which owns that run's player
 // database and menu.
 //
-// The match operations take the player database and two positions in it and
-// the two volumes as numbers, so the front-end passes in whatever its panels
-// hold: playMatch and measureFrameRate are the match's side of the menu's
-// "Practise" and "Profile" choices. A match is played by seats made from the
-// two players' records; when it was played to its end, its result goes into
-// both records' statistics. Every match played is kept as a replay. A
-// network match has one local player: only its record counts the match.
+// The match operations take what the menu asked for (a MatchRequest: who
+// plays, where, how loud) and the player database the statistics go to:
+// playMatch and measureFrameRate are the match's side of the menu's
+// "Practise" and "Profile" choices. Every match is set up in one place
+// (MatchSetup) and played on the match screen; when it was played to its
+// end, its result goes into the players' statistics. Every match played is
+// kept as a replay. A network match has one local player: only its record
+// counts the match.
 #pragma once
 
 #include "app/GamePaths.h"
 #include "match/court/Court.h"
 #include "match/court/CourtSetup.h"
 #include "match/court/ReplayFile.h"
+#include "match/session/MatchRequest.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,12 +29,10 @@
 
 namespace net {
 class NetTransport;
-enum class Side : uint8_t;
 } // namespace net
 
 class GameConfig;
 class PlayerDatabase;
-class PlayerRecord;
 
 class Application {
 public:
@@ -47,31 +47,30 @@ public:
     // Missing blob or ball frames end the program with a report naming
     // what is missing.
     void loadGameData();
-    // One match between the players at positions `first` (left) and
-    // `second` (right) of `players` at the given volumes (0..255). False,
-    // without a match, when the positions are equal or not both entries.
-    bool playMatch(PlayerDatabase &players, int first, int second, int soundVolume,
-                   int musicVolume);
+    // One match on this keyboard between the request's two players, at
+    // its volumes; the result goes into both players' statistics when the
+    // match was played to its end. False, without a match, when the
+    // request does not name two different entries of `players`.
+    bool playMatch(const session::MatchRequest &r, PlayerDatabase &players);
     // One network match over `transport` (its handshake done): this
-    // machine plays side `local` with the player at position `player` of
-    // `players`; the other side's name, colour and type came in the
-    // handshake. `seed` is the match's (chosen by the host), `gameName` the
-    // hosted game's, shown in the window's title while the match lasts.
-    // Only the local player's statistics count, and only for a match played
-    // to its end; the other player is not added to the database. The match
-    // is kept as a replay. False, without a match, when `player` is not an
-    // entry.
-    bool playNetMatch(PlayerDatabase &players, net::NetTransport &transport, net::Side local,
-                      int player, uint64_t seed, const std::string &gameName, int soundVolume,
-                      int musicVolume);
+    // machine plays the request's local side with its player; the other
+    // side's look came in the handshake. `seed` is the match's (chosen by
+    // the host), `gameName` the hosted game's, shown in the window's title
+    // while the match lasts. Only the local player's statistics count, and
+    // only for a match played to its end; the other player is not added to
+    // the database. The match is kept as a replay. False, without a match,
+    // when the local player is not an entry.
+    bool playNetMatch(const session::MatchRequest &r, PlayerDatabase &players,
+                      net::NetTransport &transport, uint64_t seed, const std::string &gameName);
     // Play a replay on the match screen at the given volumes. False, without
     // playing, when it was recorded on another court (*why says so).
     bool playReplay(const court::Replay &r, int soundVolume, int musicVolume, std::string *why);
-    // The frame-rate check for the same two players: a few seconds of a
+    // The frame-rate check for the request's two players: a few seconds of a
     // match between random inputs in their colours, drawn as fast as the
     // machine can, then the box with the frames per second. False, without
-    // a check, when the positions are not two entries.
-    bool measureFrameRate(PlayerDatabase &players, int first, int second);
+    // a check, when the request does not name two different entries of
+    // `players`.
+    bool measureFrameRate(const session::MatchRequest &r, PlayerDatabase &players);
     // The figure of the last check (0 before any).
     int lastFrameRate() const { return lastFrameRate_; }
 
@@ -92,10 +91,6 @@ public:
 private:
     // Keep a played match as a replay (a failure is reported, not fatal).
     void keepReplay(const court::Replay &r);
-    // The replay of a match played on this court between `left` and `right`.
-    court::Replay replayOf(const PlayerRecord &left, const PlayerRecord &right, uint32_t seed,
-                           const std::vector<court::TickInput> &ticks, bool decided,
-                           const court::Court &c) const;
 
     GameConfig &config_;
     std::string playerFile_;

@@ -32,10 +32,7 @@ void saveAfterMatch(MainMenu &menu, PlayerDatabase &players) {
 } // namespace
 
 bool startMatch(Application &app, MainMenu &menu, PlayerDatabase &players) {
-    const bool played = app.playMatch(players, menu.optionsPanel.selectedPlayer1(),
-                                      menu.optionsPanel.selectedPlayer2(),
-                                      menu.soundPanel.audibleSoundVolume(),
-                                      menu.soundPanel.audibleMusicVolume());
+    const bool played = app.playMatch(menu.matchRequest(), players);
     if (played) {
         saveAfterMatch(menu, players);
     }
@@ -43,8 +40,7 @@ bool startMatch(Application &app, MainMenu &menu, PlayerDatabase &players) {
 }
 
 bool measureFrameRate(Application &app, MainMenu &menu, PlayerDatabase &players) {
-    return app.measureFrameRate(players, menu.optionsPanel.selectedPlayer1(),
-                                menu.optionsPanel.selectedPlayer2());
+    return app.measureFrameRate(menu.matchRequest(), players);
 }
 
 namespace {

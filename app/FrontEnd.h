@@ -11,10 +11,11 @@
 // is told in a message box over the menu; the statistics are saved after
 // every match.
 //
-// A match is played between the players selected in the two lists of the
-// game options (none when both lists select the same player, or when a
-// position is not a player), at the volumes of the sound panel as they
-// stand in the menu, silenced where the panel's switches say so.
+// A match is played as the menu asks (MainMenu::matchRequest): between the
+// players selected in the two lists of the game options (none when both
+// lists select the same player, or when a position is not a player), at
+// the volumes of the sound panel as they stand in the menu, silenced where
+// the panel's switches say so.
 #pragma once
 
 class Application;

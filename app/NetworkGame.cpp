@@ -8,9 +8,9 @@
 #include "frontend/FrontEndTuning.h"
 #include "frontend/MainMenu.h"
 #include "frontend/PlayerDatabase.h"
-#include "frontend/PlayerRecord.h"
 #include "gui/windows/MessageBox.h"
 #include "match/net/CourtGame.h"
+#include "match/net/NetPlayerLook.h"
 #include "match/net/NetTransport.h"
 
 #include <chrono>
@@ -32,26 +32,6 @@ void notice(Dialog *parent, const char *text) {
     MessageBox box("Network game");
     box.setMode(MB_OK);
     box.ask(text, parent);
-}
-
-net::NetPlayer netPlayerOf(const PlayerRecord &p) {
-    net::NetPlayer n;
-    n.name = p.name();
-    n.red = static_cast<uint8_t>(p.red());
-    n.green = static_cast<uint8_t>(p.green());
-    n.blue = static_cast<uint8_t>(p.blue());
-    n.type = static_cast<uint8_t>(p.type() >= 0 && p.type() <= NetTuning::maxPlayerType ? p.type() : 0);
-    return n;
-}
-
-// The text of an edit box without spaces around it.
-std::string trimmed(const char *text) {
-    std::string s = text ? text : "";
-    const size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return "";
-    }
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
 uint64_t newMatchSeed() {
@@ -83,13 +63,10 @@ void startJoin(const std::shared_ptr<JoinAttempt> &attempt, const net::NetSetup 
     }).detach();
 }
 
-// The match once the handshake is done; the transport is closed cleanly
-// afterwards (what is queued, such as the leave message, goes first).
-bool playOver(Application &app, MainMenu &menu, PlayerDatabase &players, net::NetTransport &t,
-              net::Side side, int player, uint64_t seed, const std::string &gameName) {
-    bool played = app.playNetMatch(players, t, side, player, seed, gameName,
-                                   menu.soundPanel.audibleSoundVolume(),
-                                   menu.soundPanel.audibleMusicVolume());
+// Ends the connection cleanly: what is queued (the leave message) goes
+// first, and the other side learns at once that this one has gone (for at
+// most a second; a peer that does not confirm by then is simply left).
+void closeCleanly(net::NetTransport &t) {
     t.disconnect();
     const int64_t until = nowMs() + 1000;
     while (nowMs() < until) {
@@ -101,25 +78,30 @@ bool playOver(Application &app, MainMenu &menu, PlayerDatabase &players, net::Ne
             rest(5);
         }
     }
+}
+
+// The match once the handshake is done; the transport is closed cleanly
+// afterwards.
+bool playOver(Application &app, const session::MatchRequest &r, PlayerDatabase &players,
+              net::NetTransport &t, uint64_t seed, const std::string &gameName) {
+    bool played = app.playNetMatch(r, players, t, seed, gameName);
+    closeCleanly(t);
     return played;
 }
 } // namespace
 
 bool hostNetworkGame(Application &app, MainMenu &menuRef, PlayerDatabase &players) {
     MainMenu *menu = &menuRef;
-    if (!app.courtSetup()) {
-        return false;
-    }
-    const int player = menu->optionsPanel.selectedPlayer1();
-    PlayerRecord *p = players.get(player);
-    if (!p) {
+    const session::MatchRequest request = menu->matchRequest();
+    const session::PlayerChoice &own = request.players[request.localSide()];
+    if (!app.courtSetup() || !players.get(own.record)) {
         return false;
     }
     const net::CourtGame game(*app.courtSetup());
-    net::NetSetup setup = net::netSetupFor(game, netPlayerOf(*p));
-    setup.gameName = trimmed(menu->optionsPanel.gameName.text());
+    net::NetSetup setup = net::netSetupFor(game, net::netPlayerOf(own.look));
+    setup.gameName = request.gameName;
     if (setup.gameName.empty()) {
-        setup.gameName = std::string(p->name()) + "'s game";
+        setup.gameName = own.look.name + "'s game";
     }
     if (setup.gameName.size() > static_cast<size_t>(NetTuning::maxNameLength)) {
         setup.gameName.resize(NetTuning::maxNameLength);
@@ -149,29 +131,35 @@ bool hostNetworkGame(Application &app, MainMenu &menuRef, PlayerDatabase &player
                 window.setLines(who.c_str(), second);
                 break;
             }
+            case net::NetTransport::Event::CLOSED: {
+                // The joiner went before the match began (it cancelled):
+                // no match starts; the next joiner is waited for.
+                const std::string who = t->peer().player.name + " left. Waiting for a player...";
+                if (t->waitAgain()) {
+                    readyAt = -1;
+                    window.setLines(who.c_str(), second);
+                }
+                break;
+            }
             default:
-                break; // a refused joiner, one that left, or early inputs (repeated later)
+                break; // a refused joiner, or early inputs (repeated later)
             }
         }
     });
     if (!ready) {
         return false;
     }
-    return playOver(app, menuRef, players, *t, net::Side::LEFT, player, setup.seed,
-                    setup.gameName);
+    return playOver(app, request, players, *t, setup.seed, setup.gameName);
 }
 
 bool joinNetworkGame(Application &app, MainMenu &menuRef, PlayerDatabase &players) {
     MainMenu *menu = &menuRef;
-    if (!app.courtSetup()) {
+    const session::MatchRequest request = menu->matchRequest();
+    const session::PlayerChoice &own = request.players[request.localSide()];
+    if (!app.courtSetup() || !players.get(own.record)) {
         return false;
     }
-    const int player = menu->optionsPanel.selectedPlayer2();
-    PlayerRecord *p = players.get(player);
-    if (!p) {
-        return false;
-    }
-    const std::string text = trimmed(menu->optionsPanel.address.text());
+    const std::string &text = request.address;
     std::string address;
     uint16_t port = 0;
     net::NetStatus bad = net::parseAddress(text, address, port);
@@ -180,7 +168,7 @@ bool joinNetworkGame(Application &app, MainMenu &menuRef, PlayerDatabase &player
         return false;
     }
     const net::CourtGame game(*app.courtSetup());
-    const net::NetSetup setup = net::netSetupFor(game, netPlayerOf(*p));
+    const net::NetSetup setup = net::netSetupFor(game, net::netPlayerOf(own.look));
     auto attempt = std::make_shared<JoinAttempt>();
     startJoin(attempt, setup, text);
     const int64_t lookupLimit = nowMs() + NetTuning::answerTimeoutMs;
@@ -237,8 +225,13 @@ bool joinNetworkGame(Application &app, MainMenu &menuRef, PlayerDatabase &player
         }
     });
     if (!over || failure != net::NetStatus::OK || !t || !t->ready()) {
+        // Abandoned (Cancel) once connected: the host learns at once, so
+        // that its match never starts, or ends with its notice.
+        if (t && failure == net::NetStatus::OK) {
+            closeCleanly(*t);
+        }
         return false;
     }
     const net::NetPeer peer = t->peer();
-    return playOver(app, menuRef, players, *t, net::Side::RIGHT, player, peer.seed, peer.gameName);
+    return playOver(app, request, players, *t, peer.seed, peer.gameName);
 }

@@ -16,6 +16,7 @@
 // written (RunOverrides).
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/CrashReport.h"
 #include "frontend/GameConfig.h"
 #include "app/GamePaths.h"
 #include "app/GraphicsMode.h"
@@ -79,6 +80,8 @@ void startAllegro() {
     install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
     std::atexit(&dumb_exit);
     dumb_register_stdfiles();
+    // After Allegro's own handlers, so that ours speaks first.
+    crashreport::install("Jelly-Jumper");
 }
 
 // After "Apply changes": the new mode, or the stored one when it is refused

@@ -3,7 +3,7 @@
 // Plays a match between two RANDOM players (fixed seed) on the game's own
 // content and prints:
 //  - logic ticks per second with drawing left out (the seats and the court's
-//    step, as MatchDialog::advance runs them);
+//    step, as the match session runs them);
 //  - the mean cost of a tick split into the seats, the court's step, repaint
 //    (canvas work) and the copy to the screen, in microseconds and as a share
 //    of the 20 ms tick;
@@ -25,6 +25,7 @@
 #include "match/screen/CourtShapes.h"
 #include "match/screen/GameData.h"
 #include "match/screen/MatchDialog.h"
+#include "match/session/LocalSession.h"
 
 #include <aldumb.h>
 #include <allegro.h>
@@ -51,11 +52,13 @@ constexpr double SCREEN_PIXELS = 800.0 * 600.0;
 class BenchMatch : public MatchDialog {
 public:
     // Without music: a restart would load the module again each time.
-    BenchMatch(const court::CourtSetup &setup, const MatchSide &l, const MatchSide &r)
-        : MatchDialog(setup, l, r, SEED) {
+    BenchMatch(session::MatchSession &s, const MatchSide &l, const MatchSide &r)
+        : MatchDialog(s, l, r) {
         music.clear();
+        countCopiesIn(&copies);
     }
     int matches = 0;
+    matchscreen::CopyCounter copies;
 
 protected:
     void announceWinner(const char *) override {}
@@ -97,9 +100,9 @@ struct Parts {
 void timedTick(BenchMatch &m, Parts &p) {
     using D = std::chrono::duration<double, std::micro>;
     Clock::time_point t0 = Clock::now();
-    m.advance();
+    const session::TickResult r = m.session().tick(session::LocalInputs(), 0);
     Clock::time_point t1 = Clock::now();
-    m.repaint();
+    m.present(r);
     Clock::time_point t2 = Clock::now();
     m.flush();
     Clock::time_point t3 = Clock::now();
@@ -123,7 +126,7 @@ void logicRate(BenchMatch &m, long ticks) {
     CALLGRIND_ZERO_STATS;
     Clock::time_point start = Clock::now();
     for (long i = 0; i < ticks; ++i) {
-        m.advance();
+        m.session().tick(session::LocalInputs(), 0);
         restartIfDecided(m);
     }
     double s = secondsSince(start);
@@ -166,7 +169,7 @@ void drawnTicks(BenchMatch &m, long ticks) {
     DialogState *s = m.startPlayer(-1);
     m.redrawAll();
     m.flush();
-    m.resetCopyCounters();
+    m.copies.reset();
     double clockCost = clockCostMicros();
     Parts parts;
     CALLGRIND_ZERO_STATS;
@@ -181,11 +184,11 @@ void drawnTicks(BenchMatch &m, long ticks) {
     printPart("repaint", parts.repaint, ticks, clockCost, 1);
     printPart("screen copy", parts.copy, ticks, clockCost, 1);
     printPart("whole tick", parts.total(), ticks, clockCost, 3);
-    double pixels = static_cast<double>(m.pixelsCopied()) / ticks;
+    double pixels = static_cast<double>(m.copies.pixels) / ticks;
     std::printf("pixels copied to the screen: %.0f per tick = %.2f %% of a full redraw "
                 "(480,000); %.2f rectangles per tick\n",
                 pixels, pixels / SCREEN_PIXELS * 100.0,
-                static_cast<double>(m.rectsCopied()) / ticks);
+                static_cast<double>(m.copies.rects) / ticks);
     if (!RUNNING_ON_VALGRIND) {
         changedPixels(m, 2000);
     }
@@ -224,15 +227,17 @@ int main(int argc, char **argv) {
         return 1;
     }
     ai::RandomSeat seats[2];
-    MatchSide left{"Left", 255, 255, 255, &seats[0]};
-    MatchSide right{"Right", 255, 255, 255, &seats[1]};
+    MatchSide left{{"Left", 255, 255, 255, 0}, nullptr};
+    MatchSide right{{"Right", 255, 255, 255, 0}, nullptr};
     {
-        BenchMatch m(*setup, left, right);
+        session::LocalSession match(*setup, &seats[0], &seats[1], SEED);
+        BenchMatch m(match, left, right);
         m.beginWithoutLoop();
         logicRate(m, ticks * 20);
     }
     {
-        BenchMatch m(*setup, left, right);
+        session::LocalSession match(*setup, &seats[0], &seats[1], SEED);
+        BenchMatch m(match, left, right);
         m.beginWithoutLoop();
         drawnTicks(m, ticks);
     }

@@ -2,6 +2,8 @@
 #include "frontend/MainMenu.h"
 
 #include "frontend/FrontEndTuning.h"
+#include "frontend/PlayerDatabase.h"
+#include "frontend/PlayerRecord.h"
 #include "gui/core/Gui.h"
 #include "gui/windows/MessageBox.h"
 
@@ -72,6 +74,37 @@ bool MainMenu::updatePlayer(DialogState *s) {
         box.ask(text.c_str(), this);
     }
     return goOn;
+}
+
+namespace {
+// The text of an edit box without spaces around it.
+std::string trimmed(const char *text) {
+    std::string s = text ? text : "";
+    const size_t first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return "";
+    }
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+} // namespace
+
+session::MatchRequest MainMenu::matchRequest() {
+    session::MatchRequest r;
+    r.place = choice_ == HOST_GAME   ? session::MatchPlace::HOST
+              : choice_ == JOIN_GAME ? session::MatchPlace::JOIN
+                                     : session::MatchPlace::LOCAL;
+    const int chosen[2] = {optionsPanel.selectedPlayer1(), optionsPanel.selectedPlayer2()};
+    for (int side = 0; side < 2; ++side) {
+        const PlayerRecord *p = players_ ? players_->get(chosen[side]) : nullptr;
+        if (p) {
+            r.players[side] = p->choice(chosen[side]);
+        }
+    }
+    r.gameName = trimmed(optionsPanel.gameName.text());
+    r.address = trimmed(optionsPanel.address.text());
+    r.soundVolume = soundPanel.audibleSoundVolume();
+    r.musicVolume = soundPanel.audibleMusicVolume();
+    return r;
 }
 
 MenuChoice MainMenu::choose() {

@@ -29,6 +29,7 @@
 #include "gui/controls/RaisedPanel.h"
 #include "gui/controls/Wallpaper.h"
 #include "gui/core/Dialog.h"
+#include "match/session/MatchRequest.h"
 #include "music/ModulePlayer.h"
 
 #include <deque>
@@ -60,6 +61,12 @@ public:
     MenuChoice choose();
     // The last choice (LEAVE until one is made; not reset between runs).
     MenuChoice choice() const { return choice_; }
+    // The match the menu asks for as it stands: the two chosen players (a
+    // player the lists do not name has no record), the place the last
+    // choice says (a network game hosted or joined, else this keyboard),
+    // the hosted game's name and the remote address as typed (without
+    // spaces around), the volumes of the sound panel as heard.
+    session::MatchRequest matchRequest();
 
     // The panels' own skin settings (the player list's font, the numbers'
     // background) and the colours of the title and the version. The other

@@ -92,3 +92,25 @@ void addMatchStatistics(PlayerRecord &left, PlayerRecord &right, int scoreLeft, 
     addUpTo(right.pointsWon, scoreRight);
     addUpTo(right.pointsLost, scoreLeft);
 }
+
+court::PlayerLook PlayerRecord::look() const {
+    court::PlayerLook l;
+    l.name = name_;
+    l.red = red_;
+    l.green = green_;
+    l.blue = blue_;
+    l.type = type_;
+    return l;
+}
+
+session::PlayerChoice PlayerRecord::choice(int record) const {
+    session::PlayerChoice c;
+    c.look = look();
+    c.keys[0] = keyLeft_;
+    c.keys[1] = keyRight_;
+    c.keys[2] = keyJump_;
+    c.keys[3] = keyServe_;
+    c.strength = strength();
+    c.record = record;
+    return c;
+}

@@ -2,14 +2,17 @@
 // statistics, and its 49-byte record in the player file.
 //
 // A record is plain data. A match does not play records: it is given each
-// side's name and colour and a seat made from the record's kind and keys,
-// and the statistics are added to the records when the match is over.
+// side's choice (its look, keys and strength, from which the match makes a
+// seat), and the statistics are added to the records when the match is
+// over.
 //
 // Statistics are kept as ints but stored in 16 bits in the file; they stop
 // at 65,535 rather than wrap. Colours and key codes take one byte each.
 #pragma once
 
 #include "match/ai/PlayerType.h"
+#include "match/court/PlayerLook.h"
+#include "match/session/MatchRequest.h"
 
 #include <allegro.h>
 #include <string>
@@ -53,6 +56,12 @@ public:
     // byte does not name read as Champion).
     AiTuning::Strength strength() const { return strengthOfStored(reserved_); }
     void setStrength(AiTuning::Strength s) { reserved_ = storedOfStrength(s); }
+
+    // How a match shows and records the player.
+    court::PlayerLook look() const;
+    // The player as a match plays it on this machine, its statistics going
+    // to position `record` of the player list.
+    session::PlayerChoice choice(int record) const;
 
     // Running statistics.
     int gamesPlayed = 0;

@@ -23,15 +23,16 @@ rules=(
   "match/court:match/court"
   "match/ai:match/court match/ai"
   "match/net:match/court match/ai match/net"
-  "match/screen:gui/core gui/controls gui/windows music match/court match/ai match/net match/screen"
-  "frontend:gui/core gui/controls gui/windows music match/court match/ai match/net match/screen frontend"
-  "app:gui/core gui/controls gui/windows music match/court match/ai match/net match/screen frontend app"
+  "match/session:match/court match/ai match/net match/session"
+  "match/screen:gui/core gui/controls gui/windows music match/court match/ai match/net match/session match/screen"
+  "frontend:gui/core gui/controls gui/windows music match/court match/ai match/net match/session match/screen frontend"
+  "app:gui/core gui/controls gui/windows music match/court match/ai match/net match/session match/screen frontend app"
   "server:match/court match/net server"
   "examples:gui/core gui/controls gui/windows music examples"
 )
 # Every folder whose headers the rules know; an include naming none of them
 # (a system or library header, a test's own kit) is not checked.
-layers=(gui/core gui/controls gui/windows music match/court match/ai match/net match/screen frontend app server examples)
+layers=(gui/core gui/controls gui/windows music match/court match/ai match/net match/session match/screen frontend app server examples)
 
 # The layer a path lies in: the longest folder of `layers` it starts with.
 layer_of() {

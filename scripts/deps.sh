@@ -2,20 +2,22 @@
 # Installs the Debian packages the game and its tests need, when any is missing.
 # Sourced or run by scripts/run-game.sh and scripts/run-tests.sh.
 # valgrind brings the callgrind client header bench/MatchBench.cpp includes;
+# gdb prints where every thread of a frozen game waits (the restless soak);
+# Ninja and ccache make the builds of scripts/build.sh quicker;
 # clang and its runtime libraries build the sanitizer stage and the fuzz
 # targets (-fsanitize=fuzzer,address,undefined); iproute2 and nftables make
 # the network namespaces and home routers of the online tests.
 set -euo pipefail
 
 JJ_PACKAGES=(
-  build-essential cmake g++ pkg-config
+  build-essential cmake g++ pkg-config ninja-build ccache
   liballegro4-dev libaldmb1-dev libdumb1-dev libfreetype-dev
   googletest libgtest-dev
   libenet-dev
   xvfb xauth xdotool imagemagick x11-utils
   fonts-dejavu-core
   libpng-dev desktop-file-utils appstream lintian dpkg-dev file
-  valgrind
+  valgrind gdb
   clang libclang-rt-14-dev
   iproute2 nftables
 )

@@ -2,8 +2,10 @@
 # Installs what is missing, builds everything and runs every test. Tests that
 # need a display start an X server of their own (Xvfb).
 #
-#   run-tests.sh [--sanitize] [CTEST ARGS...]
+#   run-tests.sh [--fast | --sanitize] [CTEST ARGS...]
 #
+# --fast runs the unit tier only (no X server, no real time: under a minute),
+# the check to run after every change; the whole suite before a commit.
 # --sanitize builds with clang, AddressSanitizer (with LeakSanitizer) and
 # UndefinedBehaviorSanitizer into build-sanitize/ (or $JJ_SANITIZE_BUILD_DIR)
 # and runs the whole suite there: any memory fault, leak or undefined
@@ -11,10 +13,17 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 sanitize=0
-if [ "${1:-}" = "--sanitize" ]; then
+tier=()
+case "${1:-}" in
+--sanitize)
   sanitize=1
   shift
-fi
+  ;;
+--fast)
+  tier=(-L unit)
+  shift
+  ;;
+esac
 # shellcheck source=scripts/deps.sh
 source "$root/scripts/deps.sh"
 jj_install_deps
@@ -30,4 +39,4 @@ else
   "$root/scripts/build.sh" -DJJ_BUILD_TESTS=ON
   cd "${JJ_BUILD_DIR:-$root/build}"
 fi
-ctest --output-on-failure -j"$(nproc)" "$@"
+ctest --output-on-failure -j"$(nproc)" "${tier[@]}" "$@"

@@ -16,6 +16,7 @@
 #include "gui/core/Dialog.h"
 #include "gui/core/Gui.h"
 #include "gui/core/KeyLatch.h"
+#include "gui/core/ScreenLock.h"
 #include "gui/core/Widget.h"
 
 #include <allegro/internal/aintern.h>
@@ -77,6 +78,7 @@ void switchInCallback() {
 }
 
 void installCallbacks() {
+    gui::checkScreenFree("install_int");
     install_int(guiTickCallback, std::max(1, gui::guiTickPeriod));
     int mode = get_display_switch_mode();
     if (mode == SWITCH_AMNESIA || mode == SWITCH_BACKAMNESIA) {
@@ -86,6 +88,7 @@ void installCallbacks() {
 }
 
 void removeCallbacks() {
+    gui::checkScreenFree("remove_int");
     remove_int(guiTickCallback);
     remove_display_switch_callback(switchInCallback);
     Timer::removeAll();
@@ -854,6 +857,21 @@ int DialogCore::findShortcut(int ascii, int scan) const {
     return -1;
 }
 
+namespace {
+// Return, Enter and Space press the widget with the focus. The key is told
+// by its scancode, not by its character alone: Ctrl+J and Ctrl+M type the
+// characters of a line feed and a carriage return too, and are shortcuts,
+// never a press of whatever has the focus (Ctrl+J on a window whose Cancel
+// had the focus cancelled it). Likewise only the Escape key closes a
+// dialog, not Ctrl+[, which types the same character.
+bool pressesFocus(int ascii, int scan) {
+    if (ascii == '\r' || ascii == '\n') {
+        return scan == KEY_ENTER || scan == KEY_ENTER_PAD;
+    }
+    return ascii == ' ' && scan == KEY_SPACE;
+}
+} // namespace
+
 // Step 10: one key. True when it was used (the pass ends), false when it
 // only moved the focus (the idle part follows).
 bool DialogCore::keyPass(DialogState *s, int ascii, int scan) {
@@ -884,11 +902,11 @@ bool DialogCore::keyPass(DialogState *s, int ascii, int scan) {
         }
     }
     f = s->focusObj;
-    if ((ascii == '\r' || ascii == '\n' || ascii == ' ') && f >= 0 && f < count) {
+    if (pressesFocus(ascii, scan) && f >= 0 && f < count) {
         send(s, f, MSG_KEY, combo);
         return true;
     }
-    if (ascii == 27 && escapeCloses) {
+    if (ascii == 27 && scan == KEY_ESC && escapeCloses) {
         s->res |= D_CLOSE;
         s->obj = -1;
         return true;
@@ -988,6 +1006,7 @@ int DialogCore::run(int focus) {
     BITMAP *mouseScreen = _mouse_screen;
     int modeCount = _gfx_mode_set_count;
     if (gui::mouseShown && screen && _mouse_screen != screen) {
+        gui::checkScreenFree("show_mouse");
         show_mouse(screen);
     }
     DialogState *s = startPlayer(focus);
@@ -997,6 +1016,7 @@ int DialogCore::run(int focus) {
     while (updatePlayer(s) && !closing) {
     }
     if (modeCount == _gfx_mode_set_count && gui::mouseShown) {
+        gui::checkScreenFree("show_mouse");
         show_mouse(mouseScreen);
     }
     return shutdownPlayer(s);
@@ -1037,13 +1057,8 @@ int DialogCore::popupRun(int focus) {
 
 void DialogCore::copyHidingPointer(BITMAP *from, BITMAP *to, int sx, int sy, int dx, int dy, int w,
                                    int h) {
-    if (gui::mouseShown) {
-        scare_mouse();
-    }
+    gui::ScreenLock lock;
     blit(from, to, sx, sy, dx, dy, w, h);
-    if (gui::mouseShown) {
-        unscare_mouse();
-    }
 }
 
 void DialogCore::close() {

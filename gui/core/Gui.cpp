@@ -6,6 +6,7 @@
 // are kept alive until shutdownGui, because widgets built before may still
 // point at them.
 #include "gui/core/Gui.h"
+#include "gui/core/ScreenLock.h"
 
 #include "gui/core/Skin.h"
 #include "gui/core/TrueType.h"
@@ -228,11 +229,13 @@ char *duplicateText(const char *text) {
 }
 
 void showMouse() {
+    gui::checkScreenFree("show_mouse");
     gui::mouseShown = true;
     show_mouse(screen);
 }
 
 void hideMouse() {
+    gui::checkScreenFree("show_mouse");
     gui::mouseShown = false;
     show_mouse(nullptr);
 }

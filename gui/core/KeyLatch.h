@@ -37,4 +37,13 @@ void onKey(int scancode);
 // 0 for a code outside 1..KEY_MAX-1.
 unsigned presses(int k);
 unsigned releases(int k);
+
+// Takes out of Allegro's key buffer everything typed up to and including
+// the last press of key `k` (a press that made a screen open a question
+// must not answer it, nor may the keys typed before it); what was typed
+// after it stays, in order, for the question. When the buffer holds no
+// press of `k` (the latch sees a press a moment before the buffer gets
+// it), waits a few milliseconds for it; without one, the buffer is
+// emptied.
+void dropBufferedThrough(int k);
 } // namespace keylatch

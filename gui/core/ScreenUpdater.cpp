@@ -11,10 +11,15 @@
 // outside it, even under a window), and the last step of every transition
 // copies the whole rectangle (the blinds and the corner blocks leave rows or
 // a middle column uncopied for some step counts and odd sizes).
+//
+// Every copy to the screen runs under gui::ScreenLock: the pointer hidden
+// first, then the screen acquired, never the other way round (ScreenLock.h
+// says why: the other order freezes the program under a moving pointer).
 #include "gui/core/ScreenUpdater.h"
 
 #include "gui/core/Dialog.h"
 #include "gui/core/Gui.h"
+#include "gui/core/ScreenLock.h"
 
 #include <algorithm>
 #include <new>
@@ -256,26 +261,6 @@ private:
     int oy_;
 };
 
-// The screen is touched only with the pointer off it (when the toolkit shows
-// one) and while acquired.
-class ScreenLock {
-public:
-    ScreenLock() {
-        acquire_screen();
-        if (gui::mouseShown) {
-            scare_mouse();
-        }
-    }
-    ~ScreenLock() {
-        if (gui::mouseShown) {
-            unscare_mouse();
-        }
-        release_screen();
-    }
-    ScreenLock(const ScreenLock &) = delete;
-    ScreenLock &operator=(const ScreenLock &) = delete;
-};
-
 ScreenUpdater *updaterOf(Dialog *d) {
     return d;
 }
@@ -377,7 +362,7 @@ void ScreenUpdater::flush() {
     if (!active || rects.isEmpty()) {
         return;
     }
-    ScreenLock lock;
+    gui::ScreenLock lock;
     int i = 0;
     while (i < rects.count()) {
         DirtyRect *r = rects.itemAt(i);
@@ -401,7 +386,7 @@ void ScreenUpdater::flushPlain() {
     if (!active || rects.isEmpty()) {
         return;
     }
-    ScreenLock lock;
+    gui::ScreenLock lock;
     while (!rects.isEmpty()) {
         DirtyRect *r = rects.itemAt(0);
         if (screen && canvas && bitmap_color_depth(canvas) == bitmap_color_depth(screen)) {

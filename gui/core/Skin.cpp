@@ -10,6 +10,7 @@
 #include "gui/core/Gui.h"
 #include "gui/core/Font.h"
 #include "gui/core/PlainFile.h"
+#include "gui/core/ScreenLock.h"
 #include "gui/core/SkinNames.h"
 
 #include <cstdio>
@@ -337,6 +338,7 @@ void Skin::playSample(int i) {
 }
 
 void Skin::setMouseCursor(int i) {
+    gui::checkScreenFree("show_mouse");
     const SkinCursor &c = cursor(i);
     show_mouse(nullptr);
     set_mouse_sprite(c.image);

@@ -6,6 +6,8 @@
 // the two cannot deadlock.
 #include "gui/core/Timer.h"
 
+#include "gui/core/ScreenLock.h"
+
 #include <allegro.h>
 
 #include <atomic>
@@ -52,6 +54,7 @@ int Timer::install(int slot, int period) {
     if (!validSlot(slot) || period <= 0) {
         return -1;
     }
+    gui::checkScreenFree("install_int");
     int result = install_int(callbacks[slot], period);
     if (result == 0) {
         periodMs[slot] = period;
@@ -63,6 +66,7 @@ void Timer::remove(int slot) {
     if (!validSlot(slot)) {
         return;
     }
+    gui::checkScreenFree("remove_int");
     remove_int(callbacks[slot]);
     periodMs[slot] = 0;
 }

@@ -13,6 +13,7 @@
 #include "gui/windows/Window.h"
 
 #include "gui/core/Gui.h"
+#include "gui/core/ScreenLock.h"
 #include "gui/windows/WindowsTuning.h"
 
 #include <algorithm>
@@ -466,10 +467,7 @@ void Window::replaceCanvas() {
 }
 
 void Window::drawOutline(int oldX, int oldY, int oldW, int oldH) {
-    bool pointer = gui::mouseShown && screen;
-    if (pointer) {
-        scare_mouse();
-    }
+    gui::ScreenLock lock;
     eraseOutline(oldX, oldY, oldW, oldH);
     int sx, sy;
     screenRect(sx, sy);
@@ -480,9 +478,6 @@ void Window::drawOutline(int oldX, int oldY, int oldW, int oldH) {
     outlineRight = saveScreenStrip(sx + w - 1, sy + 1, 1, h - 2);
     if (screen && skin_ && w > 0 && h > 0) {
         rect(screen, sx, sy, sx + w - 1, sy + h - 1, skin_->fontface);
-    }
-    if (pointer) {
-        unscare_mouse();
     }
 }
 

@@ -26,6 +26,7 @@
 #pragma once
 
 #include "match/court/Court.h"
+#include "match/court/PlayerLook.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,13 +34,8 @@
 #include <vector>
 
 namespace court {
-struct ReplayPlayer {
-    std::string name;
-    int red = 255;
-    int green = 255;
-    int blue = 255;
-    int type = 0;
-};
+// A player as the replay keeps it: its look.
+using ReplayPlayer = PlayerLook;
 
 struct Replay {
     int64_t date = 0;

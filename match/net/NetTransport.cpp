@@ -208,6 +208,17 @@ void NetTransport::disconnect() {
     }
 }
 
+bool NetTransport::waitAgain() {
+    if (!hosting_ || phase_ != Phase::CLOSED) {
+        return false;
+    }
+    connection_ = nullptr;
+    peer_ = NetPeer();
+    status_ = NetStatus::OK;
+    phase_ = Phase::WAITING;
+    return true;
+}
+
 // The host forgets a peer that failed the handshake and waits for the next.
 void NetTransport::dropPeer() {
     connection_ = nullptr;

@@ -95,6 +95,10 @@ public:
     // Ends the connection cleanly: what is queued is delivered first; poll()
     // answers CLOSED (status OK) when the peer has confirmed.
     void disconnect();
+    // (Host) After the peer went before the match began (CLOSED): wait for
+    // the next joiner on the same port, as before the first. False when
+    // this is not a host whose connection has closed.
+    bool waitAgain();
 
     // ENet's measure of the round trip to the peer (ms; 0 without a peer).
     int roundTripMs() const;

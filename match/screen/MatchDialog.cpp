@@ -1,9 +1,10 @@
-// MatchDialog: construction, the per-tick step and repaint, sounds and
-// scores, the two questions and the run.
+// MatchDialog: construction, the tick of play and its repaint, sounds and
+// scores, the questions and notices, and the run.
 #include "match/screen/MatchDialog.h"
 
 #include "gui/core/Gui.h"
 #include "gui/core/Font.h"
+#include "gui/core/KeyLatch.h"
 #include "gui/windows/MessageBox.h"
 #include "match/court/MatchTuning.h"
 #include "match/court/Observations.h"
@@ -48,12 +49,10 @@ long long clippedArea(int x1, int y1, int x2, int y2, int w, int h) {
 }
 } // namespace
 
-MatchDialog::MatchDialog(const court::CourtSetup &setup, const MatchSide &left,
-                         const MatchSide &right, uint32_t seed)
-    : Dialog(matchWidgets), setup_(setup), names_{left.name, right.name},
-      colours_{{left.red, left.green, left.blue}, {right.red, right.green, right.blue}},
-      seats_{left.seat, right.seat}, seed_(seed), random_(seed), court_(court::startCourt(setup)),
-      ballSprite_(ballFrames, MatchTuning::ballFrameCount),
+MatchDialog::MatchDialog(session::MatchSession &session, const MatchSide &left,
+                         const MatchSide &right)
+    : Dialog(matchWidgets), session_(session), looks_{left.look, right.look},
+      keys_{left.keys, right.keys}, ballSprite_(ballFrames, MatchTuning::ballFrameCount),
       blobSprites_{Sprite(leftBlobFrames, MatchTuning::blobFrameCount),
                    Sprite(rightBlobFrames, MatchTuning::blobFrameCount)} {
     layOutLabels();
@@ -76,8 +75,8 @@ MatchDialog::MatchDialog(const court::CourtSetup &setup, const MatchSide &left,
 MatchDialog::~MatchDialog() = default;
 
 void MatchDialog::layOutLabels() {
-    nameLeft.setup(0, LABEL_Y, NAME_W, LABEL_H, 0, 0, names_[0].c_str(), ALIGN_RIGHT);
-    nameRight.setup(-NAME_W, LABEL_Y, NAME_W, LABEL_H, 0, 0, names_[1].c_str(), ALIGN_LEFT);
+    nameLeft.setup(0, LABEL_Y, NAME_W, LABEL_H, 0, 0, looks_[0].name.c_str(), ALIGN_RIGHT);
+    nameRight.setup(-NAME_W, LABEL_Y, NAME_W, LABEL_H, 0, 0, looks_[1].name.c_str(), ALIGN_LEFT);
     scoreLeft.setup(SCORE_LEFT_X, LABEL_Y, SCORE_W, LABEL_H, 0, 0, "0", ALIGN_LEFT);
     scoreRight.setup(SCORE_RIGHT_X, LABEL_Y, SCORE_W, LABEL_H, 0, 0, "0", ALIGN_RIGHT);
 }
@@ -104,40 +103,35 @@ void MatchDialog::fitLabels() {
     }
     int h = f->height();
     int scoreW = f->textLength(widestScore);
-    nameLeft.setWidth(f->textLength(names_[0].c_str()));
+    nameLeft.setWidth(f->textLength(looks_[0].name.c_str()));
     nameLeft.setX(scoreLeft.x() - nameLeft.w() - nameGap);
     nameLeft.setHeight(h);
     scoreLeft.setWidth(scoreW);
     scoreLeft.setHeight(h);
-    nameRight.setWidth(f->textLength(names_[1].c_str()));
+    nameRight.setWidth(f->textLength(looks_[1].name.c_str()));
     scoreRight.setWidth(scoreW);
     nameRight.setX(scoreRight.x() + scoreRight.w() + nameGap);
     nameRight.setHeight(h);
     scoreRight.setHeight(h);
 }
 
-void MatchDialog::setPlayback(long ticks) {
-    playback_ = true;
-    playbackTicks_ = ticks;
-}
-
-// A new match: the court at its start, the seats and their random numbers
-// afresh, the blobs in their players' colours, the scores at 0.
+// A new match: the session from its start, the keyboard seats afresh, the
+// blobs in their players' colours, the scores at 0.
 void MatchDialog::beginMatch() {
-    court_ = court::startCourt(setup_);
-    random_.reseed(seed_);
-    inputs_.clear();
-    for (ai::Seat *seat : seats_) {
+    session_.begin();
+    for (ai::Seat *seat : keys_) {
         if (seat) {
             seat->reset();
         }
     }
+    const court::Court &c = court();
     Skin *s = skin();
     for (int side = 0; side < 2; ++side) {
-        gamedata::tintBlobFrames(s, side, colours_[side][0], colours_[side][1], colours_[side][2]);
-        blobSprites_[side].reset(s, court_.blobs[side].x, court_.blobs[side].y);
+        const court::PlayerLook &l = looks_[side];
+        gamedata::tintBlobFrames(s, side, l.red, l.green, l.blue);
+        blobSprites_[side].reset(s, c.blobs[side].x, c.blobs[side].y);
     }
-    ballSprite_.reset(s, court_.ball.x, court_.ball.y);
+    ballSprite_.reset(s, c.ball.x, c.ball.y);
     markerX_ = NO_MARKER;
     scoreLeft.setNumber(0, 1);
     scoreRight.setNumber(0, 1);
@@ -146,6 +140,7 @@ void MatchDialog::beginMatch() {
     decided_ = false;
     // An Escape held since before the match asks nothing until let go.
     escapeLatched_ = ::key[KEY_ESC] != 0;
+    escapePresses_ = keylatch::presses(KEY_ESC);
 }
 
 bool MatchDialog::run(int soundVolume, int musicVolume) {
@@ -168,41 +163,11 @@ void MatchDialog::beginWithoutLoop() {
     resume();
 }
 
-int MatchDialog::measureFrameRate(int milliseconds) {
-    using Clock = std::chrono::steady_clock;
+void MatchDialog::beginAsRun() {
     setSkin(skin()); // the labels' match font, as a run gives them
     beginMatch();
     fitLabels();
     resume();
-    DialogState *s = startPlayer(-1);
-    if (!s) {
-        pause();
-        return 1;
-    }
-    redrawAll();
-    flush();
-    const Clock::time_point start = Clock::now();
-    const Clock::time_point end = start + std::chrono::milliseconds(std::max(1, milliseconds));
-    long frames = 0;
-    Clock::time_point now;
-    do {
-        const court::TickEvents ev = advance();
-        repaint();
-        flush();
-        ++frames;
-        if (ev.gameOver) {
-            // A decided court no longer moves: the next match, drawn whole.
-            beginMatch();
-            redrawAll();
-            flush();
-        }
-        now = Clock::now();
-    } while (now < end);
-    shutdownPlayer(s);
-    pause();
-    clear_keybuf();
-    const double seconds = std::chrono::duration<double>(now - start).count();
-    return std::max(1, static_cast<int>(std::lround(static_cast<double>(frames) / seconds)));
 }
 
 void MatchDialog::pause() {
@@ -215,36 +180,83 @@ void MatchDialog::resume() {
     paused_ = false;
 }
 
-void MatchDialog::onTick() {
-    const bool escape = ::key[KEY_ESC] != 0;
-    if (escapeLatched_ && !escape) {
+bool MatchDialog::escapeAsks() {
+    const unsigned presses = keylatch::presses(KEY_ESC);
+    const bool tapped = presses != escapePresses_;
+    escapePresses_ = presses;
+    const bool held = ::key[KEY_ESC] != 0;
+    if (escapeLatched_ && (!held || tapped)) {
         escapeLatched_ = false;
     }
+    return tapped || (held && !escapeLatched_);
+}
+
+int64_t MatchDialog::nowMs() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void MatchDialog::onTick() {
+    // Looked at on every tick, paused or not, so that a press that
+    // answered a question does not ask again afterwards.
+    const bool escape = escapeAsks();
     if (paused_) {
-        tickWhilePaused();
+        session_.idle(nowMs());
         return;
     }
-    if (escape && !escapeLatched_) {
-        if (playback_) {
-            finished_ = false;
-            close();
-        } else {
+    if (escape) {
+        switch (session_.escapeRule()) {
+        case session::EscapeRule::LEAVE:
+            endUndecided();
+            return;
+        case session::EscapeRule::ASK:
             askQuit();
+            return;
+        case session::EscapeRule::IGNORE:
+            break;
         }
-        return;
     }
     playTick();
 }
 
-void MatchDialog::playTick() {
-    court::TickEvents ev = advance();
-    repaint();
-    if (ev.gameOver) {
-        gameOver();
-    } else if (playback_ && playbackTicks_ > 0 &&
-               static_cast<long>(inputs_.size()) >= playbackTicks_) {
-        endUndecided();
+session::LocalInputs MatchDialog::readKeys() {
+    session::LocalInputs in;
+    for (int side = 0; side < 2; ++side) {
+        if (keys_[side] && session_.playedByKeys(side)) {
+            in.side[side] = keys_[side]->decide(court::observe(court(), side), unusedRandom_);
+        }
     }
+    return in;
+}
+
+void MatchDialog::playTick() {
+    present(session_.tick(readKeys(), nowMs()));
+    switch (session_.outcome()) {
+    case session::Outcome::DECIDED:
+        gameOver();
+        break;
+    case session::Outcome::ENDED: {
+        const char *why = session_.endText();
+        if (why && *why) {
+            pause();
+            clear_keybuf();
+            announceEnd(why);
+        }
+        endUndecided();
+        break;
+    }
+    case session::Outcome::RUNNING:
+        break;
+    }
+}
+
+void MatchDialog::present(const session::TickResult &r) {
+    if (r.stepped) {
+        playSounds(r.events);
+    }
+    showScores();
+    repaint();
 }
 
 void MatchDialog::endUndecided() {
@@ -253,31 +265,13 @@ void MatchDialog::endUndecided() {
 }
 
 void MatchDialog::showScores() {
-    if (court_.blobs[0].score != scoresShown_[0]) {
-        showScore(scoreLeft, court_.blobs[0].score);
+    const court::Court &c = court();
+    if (c.blobs[0].score != scoresShown_[0]) {
+        showScore(scoreLeft, c.blobs[0].score);
     }
-    if (court_.blobs[1].score != scoresShown_[1]) {
-        showScore(scoreRight, court_.blobs[1].score);
+    if (c.blobs[1].score != scoresShown_[1]) {
+        showScore(scoreRight, c.blobs[1].score);
     }
-}
-
-court::TickEvents MatchDialog::advance() {
-    court::TickInput in;
-    for (int side = 0; side < 2; ++side) {
-        if (seats_[side]) {
-            in.side[side] = seats_[side]->decide(court::observe(court_, side), random_);
-        }
-    }
-    inputs_.push_back(in);
-    court::TickEvents ev = court::step(setup_, court_, in);
-    playSounds(ev);
-    if (ev.scored[0]) {
-        showScore(scoreLeft, court_.blobs[0].score);
-    }
-    if (ev.scored[1]) {
-        showScore(scoreRight, court_.blobs[1].score);
-    }
-    return ev;
 }
 
 void MatchDialog::playSounds(const court::TickEvents &ev) {
@@ -353,9 +347,10 @@ void MatchDialog::requestEither(const ScreenArea &before, const ScreenArea &afte
 }
 
 void MatchDialog::figures(Shown out[3]) {
-    out[0] = {&ballSprite_, court_.ball.x, court_.ball.y, court::ballFrameIndex(court_.ball)};
+    const court::Court &c = court();
+    out[0] = {&ballSprite_, c.ball.x, c.ball.y, court::ballFrameIndex(c.ball)};
     for (int side = 0; side < 2; ++side) {
-        const court::BlobState &b = court_.blobs[side];
+        const court::BlobState &b = c.blobs[side];
         out[1 + side] = {&blobSprites_[side], b.x, b.y, court::blobFrameIndex(b)};
     }
 }
@@ -379,7 +374,7 @@ void MatchDialog::repaint() {
         restoreSprite(*f.sprite);
     }
     background.restore(ballSprite_.lastX() - markerHalf, markerTop, markerSize, markerSize, false);
-    const int ballX = court_.ball.x;
+    const int ballX = court().ball.x;
     rectfill(canvas, ballX - markerHalf, markerTop, ballX + markerHalf, markerTop + markerSize - 1,
              makecol_depth(bitmap_color_depth(canvas), 255, 255, 255));
     refreshLabelsUnderBall(nameLeft, scoreLeft);
@@ -440,7 +435,8 @@ void MatchDialog::gameOver() {
     decided_ = true;
     pause();
     char text[128];
-    std::snprintf(text, sizeof text, "%s wins!", names_[court::winner(court_)].c_str());
+    std::snprintf(text, sizeof text, "%s wins!",
+                  looks_[court::winner(session_.result())].name.c_str());
     // Keys typed during play must not answer the notice: only a key
     // pressed after it opened does (one held since before waits for its
     // release, DialogCore).
@@ -452,12 +448,14 @@ void MatchDialog::gameOver() {
 
 void MatchDialog::askQuit() {
     pause();
-    // The Escape press that asked must not also answer the question.
-    clear_keybuf();
+    // The Escape press that asked must not also answer the question, nor
+    // may keys typed during play; keys typed after it do.
+    keylatch::dropBufferedThrough(KEY_ESC);
     bool leave = confirmLeave();
     escapeLatched_ = ::key[KEY_ESC] != 0;
+    escapePresses_ = keylatch::presses(KEY_ESC);
     if (leave) {
-        leaving();
+        session_.leave();
         endUndecided();
     } else {
         resume();
@@ -470,20 +468,26 @@ void MatchDialog::announceWinner(const char *text) {
     box.ask(text, this, "Game over", KEEP, KEEP);
 }
 
+void MatchDialog::announceEnd(const char *text) {
+    MessageBox box("Alert");
+    box.setMode(MB_OK);
+    box.ask(text, this, "Network game", KEEP, KEEP);
+}
+
 bool MatchDialog::confirmLeave() {
     MessageBox box("Alert");
     return box.ask("Really exit?", this, "Exit", KEEP, KEEP);
 }
 
 void MatchDialog::flush() {
-    if (active && !rects.isEmpty()) {
+    if (counter_ && active && !rects.isEmpty()) {
         int w = Widget::w();
         int h = Widget::h();
         for (const DirtyRect *r : rects) {
-            pixelsCopied_ += clippedArea(r->x1, r->y1, r->x2, r->y2, w, h);
-            ++rectsCopied_;
+            counter_->pixels += clippedArea(r->x1, r->y1, r->x2, r->y2, w, h);
+            ++counter_->rects;
         }
-        ++flushesCopying_;
+        ++counter_->flushes;
     }
     if (screen) {
         Dialog::flush();
@@ -492,9 +496,4 @@ void MatchDialog::flush() {
     }
 }
 
-void MatchDialog::resetCopyCounters() {
-    pixelsCopied_ = 0;
-    rectsCopied_ = 0;
-    flushesCopying_ = 0;
-}
 } // namespace matchscreen

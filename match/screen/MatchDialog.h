@@ -1,90 +1,93 @@
 // MatchDialog: one match on the screen.
 //
 // The dialog shows the court, the two names and scores along the top edge,
-// the two blobs and the ball, and plays the match music. It holds the match
-// itself as a court value (court::Court) and the seats that play its two
-// sides (borrowed: a keyboard, the computer opponent, random inputs, a
-// replay), and it adds itself to its own widgets so that it receives
-// MSG_TICK. On every GUI tick it asks both seats what they do, looking at
-// the court as it stands, steps the court with their inputs, plays the
-// sounds of what happened, shows new scores, and repaints only what
-// changed: the court is restored under the figures' old rectangles and the
+// the two blobs and the ball, and plays the match music. It does not step
+// the match: a match session (session::MatchSession: a match on this
+// keyboard, a replay, a network match) does. On every GUI tick the screen
+// reads the keys of the sides played by keys here (their keyboard seats),
+// hands them to the session, and shows what it answers: the court to draw,
+// the sounds of the tick's events, new scores; it repaints only what
+// changed (the court is restored under the figures' old rectangles and the
 // figures are drawn at their new places, so only a few small rectangles
-// reach the screen per tick.
+// reach the screen per tick). When the session says the match is decided
+// the winner is named; when it ended without a winner the reason is told
+// (a network match's other side left, say).
 //
-// The screen reads the Escape key itself: a held Escape asks "Really exit?"
-// (the tick is not played). The two questions pause the match (ticks do
-// nothing, the pointer shows) while a message box is up. Nothing typed
-// during play reaches what comes after it: the key buffer is emptied before
-// each question and when the match ends, and a key still held when a
-// question opens acts in it only once let go. Every tick's inputs
-// are kept, so the match can be saved as a replay; the statistics are the
-// caller's business, from the final court. A match whose court is stepped
-// elsewhere (NetMatchDialog: a rollback session) replaces the tick of play
-// and shows the court it is given; the screen, the questions and Escape
-// stay this dialog's.
+// The screen reads the Escape key itself: a held Escape, or one tapped
+// since the last tick however briefly (the key latch counts every press),
+// asks "Really exit?" (the tick is not played) or, where the session says
+// so, leaves at once (a replay) or is not heeded (a network match waiting
+// for its last confirmation). The two questions pause the match (the
+// session idles, the pointer shows) while a message box is up. Nothing
+// typed during play reaches what comes after it: the key buffer is emptied
+// before each question and when the match ends, and a key still held when
+// a question opens acts in it only once let go.
 #pragma once
 
 #include "gui/core/Dialog.h"
 #include "gui/core/Label.h"
 #include "match/ai/Seat.h"
 #include "match/court/Court.h"
-#include "match/court/MatchRandom.h"
+#include "match/court/PlayerLook.h"
 #include "match/screen/CourtBackground.h"
 #include "match/screen/Sprite.h"
+#include "match/session/MatchSession.h"
 #include "music/ModulePlayer.h"
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace matchscreen {
-// One side of a match as the screen shows it: the name, the blob's colour,
-// and the seat that plays it (borrowed).
+// One side of a match as the screen shows it: the player's look, and for a
+// side played by the keys here the seat that reads them (borrowed; its
+// observations and random numbers are not used).
 struct MatchSide {
-    std::string name;
-    int red = 255;
-    int green = 255;
-    int blue = 255;
-    ai::Seat *seat = nullptr;
+    court::PlayerLook look;
+    ai::Seat *keys = nullptr;
+};
+
+// Counts what the screen updater copied to the screen (tests and the
+// benchmark look at it; the match screen reports to one when given).
+struct CopyCounter {
+    long long pixels = 0; // clipped to the screen area
+    long rects = 0;
+    long flushes = 0; // flushes that copied anything
+    void reset() { *this = CopyCounter(); }
 };
 
 class MatchDialog : public Dialog {
 public:
-    // A paused match between `left` and `right` on a court of `setup`
-    // (borrowed, as are the seats); `seed` seeds the seats' random numbers.
-    // Loads the sound effects into the skin.
-    MatchDialog(const court::CourtSetup &setup, const MatchSide &left, const MatchSide &right,
-                uint32_t seed);
+    // The screen of `session` (borrowed, as are the sides' seats) between
+    // `left` and `right`. Loads the sound effects into the skin.
+    MatchDialog(session::MatchSession &session, const MatchSide &left, const MatchSide &right);
     ~MatchDialog() override;
 
     // Play the match to its end: true when it was decided, false when it was
-    // left. soundVolume becomes the volume of every sample.
+    // left or ended. soundVolume becomes the volume of every sample.
     bool run(int soundVolume, int musicVolume);
-    // A replay: Escape leaves at once (no question), and the match ends
-    // after `ticks` ticks when it was not decided by then (0: no limit).
-    void setPlayback(long ticks);
-    // Paused: ticks do nothing and the pointer is shown. Resumed: the
+    // Paused: the session idles and the pointer is shown. Resumed: the
     // pointer is hidden and the game moves.
     void pause();
     void resume();
     bool isPaused() const { return paused_; }
-    // Start the match afresh without running the loop (tests, benchmarks):
-    // the court at its start, the seats reset, the blobs tinted; resumed.
+    // Start the match afresh without running the loop (tests, benchmarks,
+    // the frame-rate check): the session from its start, the blobs tinted;
+    // resumed.
     void beginWithoutLoop();
+    // The same as run() begins (the labels in the match font, fitted to the
+    // names), without running the loop (the frame-rate check).
+    void beginAsRun();
     bool isFinished() const { return finished_; }
-    // The frame-rate check: play the match between the seats for
-    // `milliseconds`, every tick stepped, repainted and copied to the screen
-    // as fast as the machine can (a decided match starts again), and answer
-    // the ticks drawn per second (at least 1).
-    int measureFrameRate(int milliseconds);
 
-    // One tick: nothing while paused; a held Escape asks to leave; otherwise
-    // advance(), repaint() and the end of a decided match.
+    // One tick: paused, the session idles; Escape asks or leaves as the
+    // session's rule says; otherwise a tick of play.
     void onTick() override;
-    // The seats decide and the court steps; the sounds and scores of what
-    // happened. Answers the tick's events.
-    court::TickEvents advance();
+    // A tick of play: the keys read, the session's tick, what it answered
+    // shown, then the end of a decided or ended match.
+    void playTick();
+    // What one tick of the session answered, shown: its sounds, new
+    // scores, the figures repainted.
+    void present(const session::TickResult &r);
     // Restore the court under the old rectangles, refresh the labels the
     // ball passed over, draw the figures at their new places; ask the screen
     // to update only the opaque areas of the figures that moved or changed
@@ -96,8 +99,10 @@ public:
 
     // The labels take the match font (skin font 8) in their own colours.
     void setSkin(Skin *s) override;
-    // Counts what reaches the screen, then copies it.
+    // Reports to the copy counter (when one is given), then copies.
     void flush() override;
+    // Where the copies are counted (null: nowhere).
+    void countCopiesIn(CopyCounter *counter) { counter_ = counter; }
 
     // The end of the match: "<name> wins!", close.
     void gameOver();
@@ -106,18 +111,9 @@ public:
     // The four sound effects into the skin (silent when "sfx.dat" is missing).
     void loadSounds();
 
-    // The match as it stands, and every tick's inputs so far.
-    const court::Court &court() const { return court_; }
-    const std::vector<court::TickInput> &inputs() const { return inputs_; }
-    uint32_t seed() const { return seed_; }
-
-    // What the screen updater copied: pixels (clipped to the screen area) and
-    // rectangles since the last reset, and the number of flushes that copied
-    // anything.
-    long long pixelsCopied() const { return pixelsCopied_; }
-    long rectsCopied() const { return rectsCopied_; }
-    long flushesCopying() const { return flushesCopying_; }
-    void resetCopyCounters();
+    // The court shown, and the session.
+    const court::Court &court() const { return session_.shown(); }
+    session::MatchSession &session() { return session_; }
 
     CourtBackground background;
     Label nameLeft;
@@ -133,30 +129,17 @@ protected:
     virtual void announceWinner(const char *text);
     // Ask "Really exit?"; true to leave the match.
     virtual bool confirmLeave();
-
-    // --- For a match whose court is stepped elsewhere (a network match) ---
-    // One tick of play (not paused, no Escape to answer): advance(),
-    // repaint(), then the end of a decided match or of a replay.
-    virtual void playTick();
-    // Every tick while paused (a question or notice is up, the match is
-    // over): nothing here.
-    virtual void tickWhilePaused() {}
-    // The court shown from now on (the next repaint draws it).
-    void showCourt(const court::Court &c) { court_ = c; }
-    // The sounds of a tick's events.
-    void playSounds(const court::TickEvents &ev);
-    // Each score label shows the shown court's score.
-    void showScores();
-    ai::Seat *seatOf(int side) const { return seats_[side]; }
-    court::MatchRandom &matchRandom() { return random_; }
-    // The match ends without a winner (left, or ended by the other side).
-    void endUndecided();
-    // "Really exit?" was answered with leave: called before the match
-    // closes (nothing here).
-    virtual void leaving() {}
+    // Show why the match ended without a winner; returns when dismissed.
+    virtual void announceEnd(const char *text);
+    // The time now (ms, any fixed origin), handed to the session.
+    virtual int64_t nowMs() const;
 
 private:
     void beginMatch();
+    void endUndecided();
+    void showScores();
+    void playSounds(const court::TickEvents &ev);
+    session::LocalInputs readKeys();
     void layOutLabels();
     void fitLabels();
     void restoreUnder(Widget &w);
@@ -166,6 +149,8 @@ private:
     void request(const ScreenArea &a);
     void requestEither(const ScreenArea &before, const ScreenArea &after);
     void showScore(Label &label, int score);
+    // Escape was pressed since the last look, or is held and not latched.
+    bool escapeAsks();
     // The three figures in the order they are painted each tick (ball, left
     // blob, right blob): their sprites, places and frames.
     struct Shown {
@@ -176,14 +161,11 @@ private:
     };
     void figures(Shown out[3]);
 
-    const court::CourtSetup &setup_;
-    std::string names_[2];
-    int colours_[2][3];
-    ai::Seat *seats_[2];
-    uint32_t seed_;
-    court::MatchRandom random_;
-    court::Court court_;
-    std::vector<court::TickInput> inputs_;
+    session::MatchSession &session_;
+    court::PlayerLook looks_[2];
+    ai::Seat *keys_[2];
+    // What the keyboard seats are shown (they read the keys, not these).
+    court::MatchRandom unusedRandom_{0};
     Sprite ballSprite_;
     Sprite blobSprites_[2];
     int scoresShown_[2] = {0, 0};
@@ -192,16 +174,13 @@ private:
     // The match has been decided in this run: it is decided only once.
     bool decided_ = false;
     // The quit question was answered while Escape was held: it is not asked
-    // again until the key has been let go.
+    // again until the key has been let go (or pressed anew).
     bool escapeLatched_ = false;
-    // Playback: Escape leaves without a question; the length of the replay.
-    bool playback_ = false;
-    long playbackTicks_ = 0;
+    // The latch's count of Escape presses at the last look.
+    unsigned escapePresses_ = 0;
     // The x of the marker on the screen, NO_MARKER when there is none.
     static constexpr int NO_MARKER = -0x7FFF;
     int markerX_ = NO_MARKER;
-    long long pixelsCopied_ = 0;
-    long rectsCopied_ = 0;
-    long flushesCopying_ = 0;
+    CopyCounter *counter_ = nullptr;
 };
 } // namespace matchscreen

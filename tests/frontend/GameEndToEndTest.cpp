@@ -9,6 +9,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,23 @@ bool showsCourt() {
     xtest::pixelRGB(s, 400, 150, r, g, b);
     destroy_bitmap(s);
     return b > r + 60;
+}
+
+// "Really exit?" over the court: the box's grey face where the court shows
+// its sky (looked for a few seconds: a loaded machine shows it late).
+bool questionShown() {
+    BITMAP *s = xtest::grabWhen([](BITMAP *b) {
+        int r, g, bl;
+        xtest::pixelRGB(b, 330, 300, r, g, bl);
+        return std::abs(r - bl) < 30 && r > 150 && g > 150;
+    });
+    if (!s) {
+        return false;
+    }
+    int r, g, b;
+    xtest::pixelRGB(s, 330, 300, r, g, b);
+    destroy_bitmap(s);
+    return std::abs(r - b) < 30 && r > 150 && g > 150;
 }
 
 class Game : public ::testing::Test {
@@ -149,9 +167,10 @@ TEST_F(Game, FromStartToExitWithTwoNewPlayersAPractiseMatchAndNewVolumes) {
     hold("j", 300);
     pause(300);
     shot("match-play.png");
-    // Escape asks; "Cancel" goes on with the match.
-    hold("Escape", 300);
-    pause(500);
+    // A tap of Escape of 2 ms, far shorter than a tick, asks; "Cancel"
+    // goes on with the match.
+    xtest::xdo("keydown Escape sleep 0.002 keyup Escape");
+    EXPECT_TRUE(questionShown()) << "a tap of Escape asked nothing";
     shot("match-question.png");
     click(questionCancel);
     pause(800);

@@ -3,7 +3,8 @@
 // here holds the joiner. Both are driven only through real X events: the
 // joiner first tries to join before anyone hosts and is told that nobody
 // answers; the host names its game and presses "Host network game", the
-// joiner presses "Join network game" again. The host's Player 1 is a
+// joiner presses "Join network game" again, and its hotkey and the host's
+// while its window is up, which disturbs nothing. The host's Player 1 is a
 // computer player at full strength, the joiner's Player 2 a computer player
 // at beginner strength, each run by its own machine, so the match is
 // decided within a minute or two; both
@@ -231,10 +232,13 @@ TEST(NetworkGame, AHostedAndAJoinedGamePlayTheMatchToItsEndAndEachCountsItsOwnPl
     xtest::screenshot(testpaths::shots("net-host-waiting.png"));
     ASSERT_TRUE(host.running());
 
-    // The joiner joins.
+    // The joiner joins, and presses the menu's join and host shortcuts
+    // while its join window is up: they do nothing there (Ctrl+J once
+    // pressed the window's Cancel: the host started alone).
     second.on([&] {
         click(joinButton);
-        pause(500);
+        xtest::key("ctrl+j ctrl+h ctrl+j");
+        pause(300);
         xtest::screenshot(testpaths::shots("net-joiner-joined.png"));
     });
     pause(2500);

@@ -309,3 +309,56 @@ TEST_F(Panels, NoMatchIsStartedForOnePlayerOnBothSidesOrForNoPlayers) {
     EXPECT_FALSE(startMatch(app, menu, *none));
 }
 } // namespace
+
+namespace {
+// What the menu asks for: the two chosen players with their positions,
+// the place its last button says, the network fields without the spaces
+// around them, the volumes as heard; a position that is no player is no
+// record.
+TEST_F(Panels, TheMenuAsksForTheChosenPlayersWhereItsButtonSays) {
+    GameConfig config((dir_ + "/Jelly.cfg").c_str());
+    auto players = database(3);
+    players->get(2)->setType(AI);
+    players->get(2)->setStrength(AiTuning::Strength::Club);
+    players->get(2)->setColour(10, 20, 30);
+    MainMenu menu(&config, players.get());
+    menu.optionsPanel.listP1.setSelection(0);
+    menu.optionsPanel.listP2.setSelection(2);
+    menu.optionsPanel.gameName.setText("  Court Nine ");
+    menu.optionsPanel.address.setText(" 192.0.2.7:2000  ");
+    menu.soundPanel.soundSlider.setValue(90);
+    menu.soundPanel.soundSwitch.deselect();
+
+    session::MatchRequest r = menu.matchRequest();
+    EXPECT_EQ(r.place, session::MatchPlace::LOCAL);
+    EXPECT_EQ(r.players[0].record, 0);
+    EXPECT_EQ(r.players[0].look.name, "P0");
+    EXPECT_EQ(r.players[0].look.type, HUMAN);
+    EXPECT_EQ(r.players[1].record, 2);
+    EXPECT_EQ(r.players[1].look, (court::PlayerLook{"P2", 10, 20, 30, AI}));
+    EXPECT_EQ(r.players[1].strength, AiTuning::Strength::Club);
+    EXPECT_EQ(r.gameName, "Court Nine");
+    EXPECT_EQ(r.address, "192.0.2.7:2000");
+    EXPECT_EQ(r.soundVolume, 0) << "the effects are switched off";
+    EXPECT_EQ(r.musicVolume, menu.soundPanel.audibleMusicVolume());
+
+    struct Case {
+        Widget *button;
+        session::MatchPlace place;
+        int localSide;
+    };
+    for (const Case &c : {Case{&menu.optionsPanel.host, session::MatchPlace::HOST, 0},
+                          Case{&menu.optionsPanel.join, session::MatchPlace::JOIN, 1},
+                          Case{&menu.optionsPanel.practise, session::MatchPlace::LOCAL, 0}}) {
+        menu.notify(c.button, MSG_ACTIVATE, 0);
+        r = menu.matchRequest();
+        EXPECT_EQ(r.place, c.place);
+        EXPECT_EQ(r.localSide(), c.localSide);
+    }
+    auto none = database(0);
+    MainMenu empty(&config, none.get());
+    r = empty.matchRequest();
+    EXPECT_EQ(r.players[0].record, -1);
+    EXPECT_EQ(r.players[1].record, -1);
+}
+} // namespace

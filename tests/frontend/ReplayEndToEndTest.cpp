@@ -119,6 +119,21 @@ TEST(Replays, AMatchPlayedWithRealKeysIsKeptAndPlaysBackToTheSameScore) {
                                  std::to_string(r.finalScore[1]) + " Robot";
     EXPECT_NE(readLog(dir + "/replay.log").find(expected), std::string::npos)
         << readLog(dir + "/replay.log");
+
+    // A tap of Escape of 2 ms, far shorter than a tick, leaves the replay
+    // at once, every time (read by polling, one tap in five was missed).
+    const int replayMs = static_cast<int>(r.ticks.size() * 20);
+    ASSERT_GT(replayMs, 8000) << "the replay is too short to tell leaving from its end";
+    for (int i = 0; i < 3; ++i) {
+        xtest::Program program;
+        ASSERT_TRUE(program.start(testpaths::run("jelly-jumper"), dir, env, dir + "/left.log",
+                                  {"--replay", kept[0]}));
+        ASSERT_TRUE(program.waitForWindow(kTitle));
+        game::pause(1000);
+        ASSERT_TRUE(xtest::xdo("keydown Escape sleep 0.002 keyup Escape"));
+        EXPECT_EQ(program.wait(replayMs - 4000), 0) << "the tap did not leave the replay";
+        EXPECT_NE(readLog(dir + "/left.log").find("Replay: Keys "), std::string::npos);
+    }
 }
 
 struct DamagedCase {

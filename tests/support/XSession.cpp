@@ -1,6 +1,8 @@
 #include "tests/support/XSession.h"
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <cstdlib>
@@ -77,6 +79,59 @@ bool screenshot(const std::string &path) {
     return std::system(cmd.c_str()) == 0;
 }
 
+namespace {
+uint32_t le(const std::vector<unsigned char> &b, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) {
+        v = (v << 8) | b[at + i];
+    }
+    return v;
+}
+
+// A 24-bit BMP file as a 32-bit memory bitmap, read without Allegro's
+// loader: that one reads (and the grab would have to set) the program's
+// colour depth and conversion, which a test's second thread grabbing the
+// screen must not touch while the dialog under test draws.
+BITMAP *readBmp24(const std::string &path) {
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    std::fclose(f);
+    constexpr size_t HEADERS = 54;
+    if (bytes.size() < HEADERS || bytes[0] != 'B' || bytes[1] != 'M' || le(bytes, 28, 2) != 24) {
+        return nullptr;
+    }
+    const uint32_t offset = le(bytes, 10, 4);
+    const int w = static_cast<int>(le(bytes, 18, 4));
+    const int32_t rawH = static_cast<int32_t>(le(bytes, 22, 4));
+    const bool bottomUp = rawH > 0;
+    const int h = bottomUp ? rawH : -rawH;
+    const size_t row = (static_cast<size_t>(w) * 3 + 3) & ~static_cast<size_t>(3);
+    if (w <= 0 || h <= 0 || offset + row * h > bytes.size()) {
+        return nullptr;
+    }
+    BITMAP *b = create_bitmap_ex(32, w, h);
+    if (!b) {
+        return nullptr;
+    }
+    for (int y = 0; y < h; ++y) {
+        const unsigned char *src = &bytes[offset + row * (bottomUp ? h - 1 - y : y)];
+        uint32_t *dst = reinterpret_cast<uint32_t *>(b->line[y]);
+        for (int x = 0; x < w; ++x) {
+            dst[x] = makecol32(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+        }
+    }
+    return b;
+}
+} // namespace
+
 BITMAP *grabScreen() {
     char name[] = "/tmp/jj-grab-XXXXXX";
     int fd = mkstemp(name);
@@ -88,11 +143,7 @@ BITMAP *grabScreen() {
     std::string cmd = "import -window root -type TrueColor BMP3:" + quote(bmp) + " >/dev/null 2>&1";
     BITMAP *result = nullptr;
     if (std::system(cmd.c_str()) == 0) {
-        int depth = get_color_depth();
-        set_color_depth(32);
-        set_color_conversion(COLORCONV_TOTAL);
-        result = load_bitmap(bmp.c_str(), nullptr);
-        set_color_depth(depth);
+        result = readBmp24(bmp);
     }
     unlink(name);
     unlink(bmp.c_str());

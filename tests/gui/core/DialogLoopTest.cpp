@@ -105,6 +105,26 @@ TEST_F(Loop, EnterAndSpaceActivateTheFocus) {
     press(KEY_SPACE, ' ');
     run.pass();
     EXPECT_EQ(focus.count(MSG_KEY), 2);
+    press(KEY_ENTER_PAD, '\r');
+    run.pass();
+    EXPECT_EQ(focus.count(MSG_KEY), 3);
+}
+
+// Ctrl+J and Ctrl+M type a line feed and a carriage return, but they are
+// shortcuts: they never press the focus (a window's Cancel, say).
+TEST_F(Loop, CtrlJAndCtrlMDoNotActivateTheFocus) {
+    NoteDialog d(3);
+    Probe focus(0, 0, 5, 5);
+    focus.setFocusable(true);
+    d.add(focus);
+    mouse.at(700, 500);
+    LoopRun run(d, 0);
+    run.pass();
+    press(KEY_J, '\n');
+    EXPECT_TRUE(run.pass());
+    press(KEY_M, '\r');
+    EXPECT_TRUE(run.pass());
+    EXPECT_EQ(focus.count(MSG_KEY), 0);
 }
 
 TEST_F(Loop, AFocusableShortcutOwnerTakesTheFocusOnTheNextPass) {

@@ -424,3 +424,33 @@ TEST(NetTransport, ClosingIsSeenOnBothSides) {
     EXPECT_EQ(joiner->status(), NetStatus::OK);
     EXPECT_FALSE(host->send(encodePacket(LeaveMessage{})));
 }
+
+// A joiner that goes before the match begins (it cancelled, or its game
+// was closed) is seen gone at once, and the host waits for the next one on
+// the same port; a host that has not lost its peer cannot wait again.
+TEST(NetTransport, AHostWhoseJoinerWentBeforeTheMatchWaitsForTheNext) {
+    std::unique_ptr<NetTransport> host = hostOrFail(setup("Host"));
+    ASSERT_TRUE(host);
+    EXPECT_FALSE(host->waitAgain()) << "nobody has gone yet";
+    for (const bool cleanly : {true, false}) {
+        std::unique_ptr<NetTransport> ann = joinOrFail(setup("Ann"), host->port());
+        Watched h{host.get(), {}}, a{ann.get(), {}};
+        ASSERT_TRUE(pump({&h, &a}, [&] { return h.saw(Event::READY) && a.saw(Event::READY); }));
+        EXPECT_FALSE(host->waitAgain()) << "the peer is still there";
+        if (cleanly) {
+            ann->disconnect();
+            ASSERT_TRUE(pump({&h, &a}, [&] { return h.saw(Event::CLOSED); }));
+        } else {
+            ann.reset(); // the game went away
+            ASSERT_TRUE(pump({&h}, [&] { return h.saw(Event::CLOSED); }));
+        }
+        ASSERT_TRUE(host->waitAgain());
+        EXPECT_FALSE(host->ready());
+    }
+    std::unique_ptr<NetTransport> bob = joinOrFail(setup("Bob"), host->port());
+    Watched h{host.get(), {}}, b{bob.get(), {}};
+    ASSERT_TRUE(pump({&h, &b}, [&] { return h.saw(Event::READY) && b.saw(Event::READY); }));
+    EXPECT_EQ(host->peer().player.name, "Bob");
+    std::unique_ptr<NetTransport> joiner = joinOrFail(setup("Joiner"), host->port());
+    EXPECT_FALSE(joiner->waitAgain()) << "only a host waits";
+}

@@ -450,11 +450,20 @@ TEST_F(AppGameData, AMatchNeedsTwoDifferentPlayersOfTheDatabase) {
     PlayerRecord p;
     players.addCopy(&p);
     players.addCopy(&p);
-    EXPECT_FALSE(app.playMatch(players, 0, 0, 100, 100)) << "the same player on both sides";
-    EXPECT_FALSE(app.playMatch(players, 0, 5, 100, 100)) << "no entry at 5";
-    EXPECT_FALSE(app.playMatch(players, -1, 1, 100, 100)) << "no selection";
-    EXPECT_FALSE(app.measureFrameRate(players, 1, 1));
-    EXPECT_FALSE(app.measureFrameRate(players, 0, 2));
+    // A request for the players at two positions of the list.
+    auto request = [&](int first, int second) {
+        session::MatchRequest r;
+        r.players[0].record = first;
+        r.players[1].record = second;
+        r.soundVolume = 100;
+        r.musicVolume = 100;
+        return r;
+    };
+    EXPECT_FALSE(app.playMatch(request(0, 0), players)) << "the same player on both sides";
+    EXPECT_FALSE(app.playMatch(request(0, 5), players)) << "no entry at 5";
+    EXPECT_FALSE(app.playMatch(request(-1, 1), players)) << "no selection";
+    EXPECT_FALSE(app.measureFrameRate(request(1, 1), players));
+    EXPECT_FALSE(app.measureFrameRate(request(0, 2), players));
     EXPECT_EQ(players.get(0)->gamesPlayed, 0);
 }
 

@@ -25,20 +25,20 @@
 
 using matchscreen::MatchDialog;
 using matchscreen::MatchSide;
+using screenkit::advance;
+using screenkit::sideOf;
 
 namespace {
-MatchSide sideOf(const char *name, ai::Seat *seat) {
-    MatchSide s;
-    s.name = name;
-    s.seat = seat;
-    return s;
-}
-
-// A match dialog whose questions are answered by the test.
-class QuietMatch : public MatchDialog {
+// A match dialog on a local session of its own whose questions are
+// answered by the test.
+class QuietMatch : public screenkit::OwnSession, public MatchDialog {
 public:
     QuietMatch(const court::CourtSetup &s, ai::Seat *l, ai::Seat *r, uint32_t seed = 1)
-        : MatchDialog(s, sideOf("Lefty", l), sideOf("Righty", r), seed) {}
+        : OwnSession(s, l, r, seed), MatchDialog(own, sideOf("Lefty", l), sideOf("Righty", r)) {}
+    // Every tick's inputs so far.
+    const std::vector<court::TickInput> &inputs() const { return own.record(); }
+    // A replay's playback of `ticks` ticks.
+    void setPlayback(long ticks) { own.setPlayback(ticks); }
     std::string winnerText;
     int announcements = 0;
     int questions = 0;
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, WholeMatch, testing::Values(1u, 2u, 3u, 1234u));
 // Plays until `until` holds (at most a long while).
 template <typename Until> void playUntil(QuietMatch &m, Until until) {
     for (long t = 0; t < 1'000'000 && !until(m.court()); ++t) {
-        m.advance();
+        advance(m);
     }
     ASSERT_TRUE(until(m.court()));
 }
@@ -184,10 +184,10 @@ TEST_F(Match, AServeInputServesOnlyFromTheServingSide) {
     QuietMatch m(setup(), &l, &r);
     m.beginWithoutLoop();
     r.held.serve = true; // the left side serves first
-    m.advance();
+    advance(m);
     EXPECT_FALSE(m.court().ball.inPlay);
     l.held.serve = true;
-    court::TickEvents ev = m.advance();
+    court::TickEvents ev = advance(m);
     EXPECT_TRUE(ev.served[0]);
     EXPECT_TRUE(m.court().ball.inPlay);
     EXPECT_EQ(m.court().ball.x, 100 + 2) << "served from above the left blob, flown a tick";
@@ -261,7 +261,7 @@ TEST_F(Match, BothSeatsSeeTheSameCourtInATick) {
     int leftMoved = 0;
     for (int t = 0; t < 2000; ++t) {
         const court::Court before = m.court();
-        m.advance();
+        advance(m);
         for (int side = 0; side < 2; ++side) {
             const court::Observations expected = court::observe(before, side);
             const court::Observations &told = (side == 0 ? l : r).seen.back();
@@ -445,7 +445,8 @@ TEST_P(RepaintModel, EveryChangedPixelIsCopiedToTheScreenAndLittleElse) {
     m.redrawAll();
     m.flush();
     ASSERT_EQ(m.firstStaleRow(), -1);
-    m.resetCopyCounters();
+    matchscreen::CopyCounter copies;
+    m.countCopiesIn(&copies);
     const int ticks = 3000;
     for (int t = 0; t < ticks; ++t) {
         m.onTick();
@@ -463,7 +464,7 @@ TEST_P(RepaintModel, EveryChangedPixelIsCopiedToTheScreenAndLittleElse) {
     // Two blobs and the ball, each moving nearly every tick (the test frames
     // fill their whole 75 x 116 and 55 x 55 boxes): less than the old and new
     // whole rectangles of all three (about 41,000 pixels a tick).
-    EXPECT_LT(m.pixelsCopied() / ticks, 30000);
+    EXPECT_LT(copies.pixels / ticks, 30000);
     m.background.setBitmap(nullptr);
     destroy_bitmap(courtPicture);
 }

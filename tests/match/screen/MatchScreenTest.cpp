@@ -10,11 +10,13 @@
 #include "match/court/MatchTuning.h"
 #include "match/screen/CourtShapes.h"
 #include "match/screen/FrameRateBox.h"
+#include "match/screen/FrameRateCheck.h"
 #include "match/screen/GameData.h"
 #include "match/screen/KeyboardSeat.h"
 #include "match/screen/MatchDialog.h"
 #include "match/screen/ScreenTuning.h"
 #include "tests/match/ai/SeatKit.h"
+#include "tests/match/screen/ScreenKit.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/XSession.h"
 
@@ -40,26 +42,33 @@ using Clock = std::chrono::steady_clock;
 using seatkit::HeldSeat;
 
 MatchSide sideOf(const char *name, int r, int g, int b, ai::Seat *seat) {
-    MatchSide s;
-    s.name = name;
-    s.red = r;
-    s.green = g;
-    s.blue = b;
-    s.seat = seat;
-    return s;
+    return screenkit::sideOf(name, seat, r, g, b);
 }
 
-// The match dialog with a record of what each tick copied to the screen.
-class CountingMatch : public MatchDialog {
+// A match dialog on a local session of its own between two seats.
+class LocalMatch : public screenkit::OwnSession, public MatchDialog {
 public:
-    CountingMatch(const court::CourtSetup &s, const MatchSide &l, const MatchSide &r)
-        : MatchDialog(s, l, r, 1) {}
+    LocalMatch(const court::CourtSetup &s, const char *leftName, ai::Seat *l, int lr, int lg,
+               int lb, const char *rightName, ai::Seat *r, int rr, int rg, int rb, uint32_t seed)
+        : OwnSession(s, l, r, seed),
+          MatchDialog(own, sideOf(leftName, lr, lg, lb, l), sideOf(rightName, rr, rg, rb, r)) {}
+};
+
+// The match dialog with a record of what each tick copied to the screen.
+class CountingMatch : public LocalMatch {
+public:
+    CountingMatch(const court::CourtSetup &s, const char *leftName, ai::Seat *l, int lr, int lg,
+                  int lb, const char *rightName, ai::Seat *r, int rr, int rg, int rb)
+        : LocalMatch(s, leftName, l, lr, lg, lb, rightName, r, rr, rg, rb, 1) {
+        countCopiesIn(&copies);
+    }
     void flush() override {
-        long long before = pixelsCopied();
+        long long before = copies.pixels;
         MatchDialog::flush();
-        copied.push_back(pixelsCopied() - before);
+        copied.push_back(copies.pixels - before);
         paused.push_back(isPaused());
     }
+    matchscreen::CopyCounter copies;
     std::vector<long long> copied; // per flush, i.e. per tick
     std::vector<bool> paused;
 };
@@ -289,8 +298,7 @@ TEST_F(MatchScreen, AKeyboardPlayerWalksJumpsAndServesAndOnlyChangesReachTheScre
     // Stored key 103: Left Shift.
     matchscreen::KeyboardSeat keyboard(KEY_A, KEY_D, 103, KEY_S);
     HeldSeat still;
-    CountingMatch m(*setup, sideOf("Ada", 255, 120, 120, &keyboard),
-                    sideOf("Bert", 120, 160, 255, &still));
+    CountingMatch m(*setup, "Ada", &keyboard, 255, 120, 120, "Bert", &still, 120, 160, 255);
     Director director(m);
     m.add(director);
     bool finished = m.run(0, 0);
@@ -301,7 +309,7 @@ TEST_F(MatchScreen, AKeyboardPlayerWalksJumpsAndServesAndOnlyChangesReachTheScre
     EXPECT_TRUE(director.resumedAfterCancel);
     EXPECT_LT(director.minLeftY, 440) << "the jump on Left Shift (stored key 103)";
     ASSERT_GT(director.serveTick, 0);
-    EXPECT_GT(m.inputs().size(), 100u) << "every tick's inputs are kept for the replay";
+    EXPECT_GT(m.own.record().size(), 100u) << "every tick's inputs are kept for the replay";
 
     // Copies per tick: one full redraw as the match starts, then only
     // changes: the figures that move (a blob is 75 x 116, the ball 55 x 55).
@@ -453,7 +461,7 @@ TEST_F(MatchScreen, EachEventOfATickPlaysItsSound) {
     ASSERT_NE(digi_driver, nullptr);
     ASSERT_GT(digi_driver->voices, 0) << digi_driver->name;
     ai::RandomSeat l, r;
-    MatchDialog m(*setup, sideOf("Ada", 255, 255, 255, &l), sideOf("Bert", 255, 255, 255, &r), 3);
+    LocalMatch m(*setup, "Ada", &l, 255, 255, 255, "Bert", &r, 255, 255, 255, 3);
     Skin *s = gui::currentSkin;
     for (int slot = sampleHit; slot <= sampleWhistle; ++slot) {
         ASSERT_NE(s->sample(slot), nullptr) << "sfx.dat has the four sounds";
@@ -462,7 +470,7 @@ TEST_F(MatchScreen, EachEventOfATickPlaysItsSound) {
     int heard[4] = {0, 0, 0, 0}; // jump, hit, net, whistle
     int missed = 0;
     for (int t = 0; t < 20000 && !(heard[0] && heard[1] && heard[2] && heard[3]); ++t) {
-        court::TickEvents ev = m.advance();
+        court::TickEvents ev = screenkit::advance(m);
         const bool events[4] = {ev.jumped[0] || ev.jumped[1], ev.hit, ev.net, ev.whistle};
         const int slots[4] = {sampleJump, sampleHit, sampleNet, sampleWhistle};
         for (int i = 0; i < 4; ++i) {
@@ -520,18 +528,19 @@ TEST_F(MatchScreen, TheFrameRateCheckDrawsAMatchAndTheBoxShowsItsFigure) {
     ai::RandomSeat seats[2];
     int fps = 0;
     {
-        MatchDialog check(*setup, sideOf("Ada", 255, 0, 0, &seats[0]),
-                          sideOf("Bert", 0, 0, 255, &seats[1]), 7);
+        LocalMatch check(*setup, "Ada", &seats[0], 255, 0, 0, "Bert", &seats[1], 0, 0, 255, 7);
+        matchscreen::CopyCounter copies;
+        check.countCopiesIn(&copies);
         auto start = Clock::now();
-        fps = check.measureFrameRate(500);
+        fps = matchscreen::measureFrameRate(check, 500);
         const double took = std::chrono::duration<double>(Clock::now() - start).count();
         EXPECT_GE(took, 0.5);
         EXPECT_LT(took, 3.0);
-        EXPECT_GT(check.inputs().size(), 0u) << "no tick was played";
+        EXPECT_GT(check.own.record().size(), 0u) << "no tick was played";
         // (A decided match starts again, so the inputs kept can be fewer.)
-        EXPECT_LE(static_cast<double>(check.inputs().size()), fps * took * 1.2 + 2)
+        EXPECT_LE(static_cast<double>(check.own.record().size()), fps * took * 1.2 + 2)
             << "the figure is the ticks drawn per second";
-        EXPECT_GT(check.flushesCopying(), 0) << "nothing reached the screen";
+        EXPECT_GT(copies.flushes, 0) << "nothing reached the screen";
         EXPECT_TRUE(check.isPaused());
     }
     EXPECT_GT(fps, 0);
@@ -614,7 +623,7 @@ private:
 TEST_F(MatchScreen, TheGameOverBoxClosesTheMatchAsFinished) {
     ASSERT_TRUE(xtest::ensureWindowedMode());
     HeldSeat l, r;
-    MatchDialog m(*setup, sideOf("Ada", 255, 255, 255, &l), sideOf("Bert", 255, 255, 255, &r), 1);
+    LocalMatch m(*setup, "Ada", &l, 255, 255, 255, "Bert", &r, 255, 255, 255, 1);
     Decider decider(m);
     m.add(decider);
     auto start = Clock::now();
@@ -659,7 +668,7 @@ private:
 TEST_F(MatchScreen, AReturnHeldFromThePlayAnswersTheGameOverBoxOnlyWhenPressedAgain) {
     ASSERT_TRUE(xtest::ensureWindowedMode());
     HeldSeat l, r;
-    MatchDialog m(*setup, sideOf("Ada", 255, 255, 255, &l), sideOf("Bert", 255, 255, 255, &r), 1);
+    LocalMatch m(*setup, "Ada", &l, 255, 255, 255, "Bert", &r, 255, 255, 255, 1);
     HeldThroughGameOver holder(m);
     m.add(holder);
     EXPECT_TRUE(m.run(0, 0));

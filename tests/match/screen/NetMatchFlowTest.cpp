@@ -6,7 +6,8 @@
 // of step."); "OK" to "Really exit?" tells the peer; and a match of the
 // computer against random inputs is played to its end and decided on the
 // confirmed court, the same one the peer has, whose inputs replay to it.
-#include "match/screen/NetMatchDialog.h"
+#include "match/screen/MatchDialog.h"
+#include "match/session/NetSession.h"
 
 #include "match/ai/AiController.h"
 #include "match/ai/RandomSeat.h"
@@ -23,8 +24,9 @@
 #include <string>
 #include <thread>
 
+using matchscreen::MatchDialog;
 using matchscreen::MatchSide;
-using matchscreen::NetMatchDialog;
+using session::NetSession;
 using namespace net;
 
 namespace {
@@ -45,11 +47,24 @@ NetSetup setupOf(const CourtGame &game, const char *name) {
     return s;
 }
 
-// The screen with its notices answered by the test and a clock the test
-// may move ahead.
-class QuietNetMatch : public NetMatchDialog {
+// A network session of its own, made before the screen on it.
+struct OwnNetSession {
+    OwnNetSession(const CourtGame &game, NetTransport &t, Side local, int delay, ai::Seat *seat,
+                  uint32_t seed)
+        : net(game, t, local, delay, seat, seed) {}
+    NetSession net;
+};
+
+// The screen of a network session with its notices answered by the test and
+// a clock the test may move ahead.
+class QuietNetMatch : public OwnNetSession, public MatchDialog {
 public:
-    using NetMatchDialog::NetMatchDialog;
+    QuietNetMatch(const CourtGame &game, NetTransport &t, Side local, int delay, ai::Seat *seat,
+                  const MatchSide &left, const MatchSide &right, uint32_t seed)
+        : OwnNetSession(game, t, local, delay, seat, seed), MatchDialog(net, left, right) {}
+    const court::Court &confirmedCourt() const { return net.result(); }
+    const std::vector<court::TickInput> &confirmedInputs() const { return net.record(); }
+    SessionEnd sessionEnd() const { return net.sessionEnd(); }
     std::string endText;
     std::string winnerText;
     int notices = 0;
@@ -148,11 +163,11 @@ protected:
     // The screen as the host plays it: the computer on the left.
     std::unique_ptr<QuietNetMatch> screen() {
         MatchSide left;
-        left.name = "Cyan";
-        left.seat = &computer;
+        left.look.name = "Cyan";
         MatchSide right;
-        right.name = "Dice";
-        auto m = std::make_unique<QuietNetMatch>(*game, *host, Side::LEFT, 2, left, right, 1);
+        right.look.name = "Dice";
+        auto m = std::make_unique<QuietNetMatch>(*game, *host, Side::LEFT, 2, &computer, left,
+                                                 right, 1);
         m->music.clear();
         m->beginWithoutLoop();
         return m;
@@ -286,7 +301,7 @@ TEST_F(NetMatchFlow, OnceTheConfirmedCourtIsDecidedEscapeNoLongerAsks) {
     // whatever Escape says meanwhile.
     m->leave = true;
     key[KEY_ESC] = 1;
-    const int64_t until = realMs() + 2 * NetMatchDialog::finishWaitMs;
+    const int64_t until = realMs() + 2 * NetSession::finishWaitMs;
     while (!m->isClosing() && realMs() < until) {
         m->onTick();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -1,6 +1,8 @@
 // The screen test kit: the synthetic figures painted into a skin.
 #include "tests/match/screen/ScreenKit.h"
 
+#include "match/screen/KeyboardSeat.h"
+
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
 #include "match/court/MatchTuning.h"
@@ -49,5 +51,25 @@ CourtSkin::CourtSkin() : skin_(new Skin()), previous_(gui::currentSkin) {
 CourtSkin::~CourtSkin() {
     gui::currentSkin = previous_;
     delete skin_;
+}
+
+ai::Seat *sessionSeat(ai::Seat *seat) {
+    return dynamic_cast<matchscreen::KeyboardSeat *>(seat) ? nullptr : seat;
+}
+
+matchscreen::MatchSide sideOf(const char *name, ai::Seat *seat, int r, int g, int b) {
+    matchscreen::MatchSide s;
+    s.look.name = name;
+    s.look.red = r;
+    s.look.green = g;
+    s.look.blue = b;
+    s.keys = sessionSeat(seat) ? nullptr : seat;
+    return s;
+}
+
+court::TickEvents advance(matchscreen::MatchDialog &m) {
+    const session::TickResult r = m.session().tick(session::LocalInputs(), 0);
+    m.present(r);
+    return r.events;
 }
 } // namespace screenkit

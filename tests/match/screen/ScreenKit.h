@@ -8,7 +8,10 @@
 // without a screen (memory bitmaps).
 #pragma once
 
+#include "match/ai/Seat.h"
 #include "match/court/CourtSetup.h"
+#include "match/screen/MatchDialog.h"
+#include "match/session/LocalSession.h"
 
 #include <allegro.h>
 #include <memory>
@@ -16,6 +19,28 @@
 class Skin;
 
 namespace screenkit {
+// A seat as a local session plays it: none for a keyboard seat (the match
+// screen reads the keys and hands them to the session), the seat itself
+// otherwise.
+ai::Seat *sessionSeat(ai::Seat *seat);
+// A side of the screen: the name and colour, and the seat when the screen
+// reads it (a keyboard seat).
+matchscreen::MatchSide sideOf(const char *name, ai::Seat *seat, int r = 255, int g = 255,
+                              int b = 255);
+
+// A local session of its own, for a match dialog made on it: a test's
+// dialog derives from this first, so the session is made before the
+// dialog and outlives it.
+struct OwnSession {
+    OwnSession(const court::CourtSetup &s, ai::Seat *left, ai::Seat *right, uint32_t seed)
+        : own(s, sessionSeat(left), sessionSeat(right), seed) {}
+    session::LocalSession own;
+};
+
+// One tick of the screen's session shown (its sounds, scores and figures),
+// without the end of a decided match: the tick's events.
+court::TickEvents advance(matchscreen::MatchDialog &m);
+
 // A 32-bit bitmap of a silhouette: its pixels in (r, g, b), the rest
 // magenta. The caller destroys it.
 BITMAP *bitmapOf(const court::Silhouette &s, int r, int g, int b);
