@@ -184,12 +184,14 @@ bool Player::connect(const std::string &server, const std::string &name,
         failure = onlineStatusText(why);
         return false;
     }
+    // Until welcomed, or closed (the client's own limit ends a silent
+    // server's wait).
     return waitFor(
         [&] {
             poll();
             return saw(LobbyClient::Event::CONNECTED) || saw(LobbyClient::Event::CLOSED);
         },
-        5000) &&
+        OnlineTuning::serverAnswerTimeoutMs + 3000) &&
            saw(LobbyClient::Event::CONNECTED);
 }
 

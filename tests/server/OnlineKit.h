@@ -72,7 +72,7 @@ struct Player {
     int64_t matchedMs = 0;
     int64_t readyMs = 0;
 
-    // Connected and welcomed within 5 s.
+    // Connected and welcomed (false once the client gave up or was refused).
     bool connect(const std::string &server, const std::string &name,
                  const net::LobbyClientOptions &options = {});
     // One poll: the lobby until MATCHED, then the connector until READY.
