@@ -231,6 +231,15 @@ void Player::poll() {
     }
 }
 
+bool offerQuick(Player &host, Player &joiner) {
+    host.lobby->offer(OfferKind::QUICK, "", "");
+    if (!waitFor([&] { host.poll(); return host.saw(LobbyClient::Event::OFFERED); }, 3000)) {
+        return false;
+    }
+    joiner.lobby->offer(OfferKind::QUICK, "", "");
+    return true;
+}
+
 bool meet(Player &a, Player &b, int limitMs) {
     return waitFor(
         [&] {

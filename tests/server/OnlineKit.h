@@ -81,6 +81,10 @@ struct Player {
     bool saw(net::LobbyClient::Event e) const;
 };
 
+// A quick match: the host offers, and once it waits the joiner offers too
+// (the order decides who hosts).
+bool offerQuick(Player &host, Player &joiner);
+
 // Polls both until both are ready (or one failed) within limitMs.
 bool meet(Player &a, Player &b, int limitMs);
 

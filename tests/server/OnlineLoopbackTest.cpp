@@ -29,9 +29,7 @@ TEST(OnlineLoopback, AQuickMatchMeetsDirectlyAndPlaysToTheSameHash) {
     ASSERT_TRUE(ann.connect(server.address(), "Ann", on("127.0.0.2"))) << ann.failure;
     ASSERT_TRUE(bob.connect(server.address(), "Bob", on("127.0.0.3"))) << bob.failure;
     EXPECT_EQ(endpointText(ann.lobby->welcome().seenAs).rfind("127.0.0.2:", 0), 0u);
-    ann.lobby->offer(OfferKind::QUICK, "", "");
-    ASSERT_TRUE(waitFor([&] { ann.poll(); return ann.saw(LobbyClient::Event::OFFERED); }, 3000));
-    bob.lobby->offer(OfferKind::QUICK, "", "");
+    ASSERT_TRUE(offerQuick(ann, bob));
     ASSERT_TRUE(meet(ann, bob, 8000)) << ann.failure << " / " << bob.failure;
     EXPECT_EQ(ann.path, OnlinePath::DIRECT);
     EXPECT_EQ(bob.path, OnlinePath::DIRECT);
@@ -55,9 +53,7 @@ TEST(OnlineLoopback, WithoutADirectPathTheMatchPlaysThroughTheRelay) {
     bob.options = ann.options;
     ASSERT_TRUE(ann.connect(server.address(), "Ann", on("127.0.0.2")));
     ASSERT_TRUE(bob.connect(server.address(), "Bob", on("127.0.0.3")));
-    ann.lobby->offer(OfferKind::QUICK, "", "");
-    ASSERT_TRUE(waitFor([&] { ann.poll(); return ann.saw(LobbyClient::Event::OFFERED); }, 3000));
-    bob.lobby->offer(OfferKind::QUICK, "", "");
+    ASSERT_TRUE(offerQuick(ann, bob));
     ASSERT_TRUE(meet(ann, bob, 8000)) << ann.failure << " / " << bob.failure;
     EXPECT_EQ(ann.path, OnlinePath::RELAY);
     EXPECT_EQ(bob.path, OnlinePath::RELAY);
@@ -129,9 +125,7 @@ TEST(OnlineLoopback, APlayerWhoGivesUpWhileMeetingIsToldToTheOther) {
     bob.options = ann.options;
     ASSERT_TRUE(ann.connect(server.address(), "Ann", on("127.0.0.2")));
     ASSERT_TRUE(bob.connect(server.address(), "Bob", on("127.0.0.3")));
-    ann.lobby->offer(OfferKind::QUICK, "", "");
-    ASSERT_TRUE(waitFor([&] { ann.poll(); return ann.saw(LobbyClient::Event::OFFERED); }, 3000));
-    bob.lobby->offer(OfferKind::QUICK, "", "");
+    ASSERT_TRUE(offerQuick(ann, bob));
     ASSERT_TRUE(waitFor([&] { ann.poll(); bob.poll(); return ann.connector && bob.connector; }, 3000));
     ann.connector->cancel();
     ann.connector.reset();
@@ -145,9 +139,7 @@ TEST(OnlineLoopback, AWindowClosedRightAfterTheMatchWasFoundIsToldToTheOther) {
     Player ann, bob;
     ASSERT_TRUE(ann.connect(server.address(), "Ann", on("127.0.0.2")));
     ASSERT_TRUE(bob.connect(server.address(), "Bob", on("127.0.0.3")));
-    ann.lobby->offer(OfferKind::QUICK, "", "");
-    ASSERT_TRUE(waitFor([&] { ann.poll(); return ann.saw(LobbyClient::Event::OFFERED); }, 3000));
-    bob.lobby->offer(OfferKind::QUICK, "", "");
+    ASSERT_TRUE(offerQuick(ann, bob));
     // Bob's game hears of the match but its window goes before a connector
     // is made: only the lobby client is there to say so.
     ASSERT_TRUE(waitFor(

@@ -133,9 +133,7 @@ TEST(ServerProgram, GarbageAndAFloodOfDatagramsLeaveItServing) {
     Player ann, bob;
     ASSERT_TRUE(ann.connect(server.address(), "Ann", on("127.0.0.2"))) << ann.failure;
     ASSERT_TRUE(bob.connect(server.address(), "Bob", on("127.0.0.3"))) << bob.failure;
-    ann.lobby->offer(OfferKind::QUICK, "", "");
-    ASSERT_TRUE(waitFor([&] { ann.poll(); return ann.saw(LobbyClient::Event::OFFERED); }, 3000));
-    bob.lobby->offer(OfferKind::QUICK, "", "");
+    ASSERT_TRUE(offerQuick(ann, bob));
     ASSERT_TRUE(meet(ann, bob, 8000)) << ann.failure << " / " << bob.failure;
 }
 

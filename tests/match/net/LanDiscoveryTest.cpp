@@ -4,35 +4,18 @@
 // game that stops hosting is forgotten, a query that is not exactly one is
 // never answered, and a beacon answers no more than its rate.
 #include "match/net/LanDiscovery.h"
+#include "tests/server/OnlineKit.h"
 
 #include <arpa/inet.h>
-#include <chrono>
-#include <functional>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace net;
+using onlinekit::nowMs;
+using onlinekit::waitFor;
 
 namespace {
-int64_t nowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-bool waitFor(const std::function<bool()> &step, int limitMs) {
-    const int64_t end = nowMs() + limitMs;
-    while (nowMs() < end) {
-        if (step()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
-}
-
 LanGameInfo game(const std::string &name, uint64_t fingerprint, uint16_t port) {
     LanGameInfo g;
     g.courtFingerprint = fingerprint;
