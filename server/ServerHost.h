@@ -30,7 +30,7 @@
 #include <unordered_map>
 
 namespace server {
-class ServerHost : private net::RawHandler {
+class ServerHost final : private net::RawHandler {
 public:
     // Opens the port (0: one the system chooses); null with why in error.
     static std::unique_ptr<ServerHost> open(const ServerConfig &config, FILE *log,

@@ -56,7 +56,7 @@ struct ConnectorOptions {
     bool relay = true;
 };
 
-class Connector : private RawHandler {
+class Connector final : private RawHandler {
 public:
     enum class Event { NONE, READY, FAILED };
     enum class Phase {
