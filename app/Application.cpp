@@ -14,8 +14,11 @@
 #include "match/screen/GameData.h"
 #include "match/screen/MatchDialog.h"
 #include "match/screen/MatchSetup.h"
+#include "match/screen/ReplayScreen.h"
 #include "match/screen/ReplayStore.h"
 #include "match/screen/ScreenTuning.h"
+#include "match/session/LocalSession.h"
+#include "match/session/ReplaySession.h"
 
 #include <chrono>
 #include <cstdio>
@@ -156,6 +159,60 @@ bool Application::measureFrameRate(const session::MatchRequest &r, PlayerDatabas
     gui::volume = volume;
     FrameRateBox box(lastFrameRate_);
     box.popup(nullptr);
+    return true;
+}
+
+Application::Watched Application::watchReplay(const std::string &path, int soundVolume,
+                                              int musicVolume) {
+    Watched w;
+    if (!courtSetup_) {
+        w.why = "the game data is not loaded";
+        return w;
+    }
+    if (matchscreen::ReplayStore::load(path, w.replay, &w.why) != court::ReplayFault::NONE) {
+        return w;
+    }
+    if (w.replay.fingerprint != courtSetup_->fingerprint()) {
+        w.why = "it was recorded on another court (another version of the game)";
+        return w;
+    }
+    w.played = true;
+    session::ReplaySession watching(*courtSetup_, w.replay);
+    matchscreen::MatchSide sides[2];
+    for (int side = 0; side < 2; ++side) {
+        sides[side].look = w.replay.players[side];
+    }
+    matchscreen::ReplayScreen screen(watching, sides[0], sides[1]);
+    screen.run(soundVolume, musicVolume);
+    w.takeOver = screen.takeOverAsked();
+    w.moment = watching.shown();
+    return w;
+}
+
+bool Application::playFromMoment(const Watched &w, int side, const session::PlayerChoice &person,
+                                 AiTuning::Strength computer, int soundVolume, int musicVolume) {
+    if (!courtSetup_ || !w.played || w.replay.fingerprint != courtSetup_->fingerprint()) {
+        return false;
+    }
+    side &= 1;
+    session::PlayerChoice players[2];
+    players[side] = person;
+    players[side].look = w.replay.players[side];
+    players[side].look.type = HUMAN;
+    players[1 - side].look = w.replay.players[1 - side];
+    players[1 - side].look.type = AI;
+    players[1 - side].strength = computer;
+    std::unique_ptr<ai::Seat> seats[2];
+    matchscreen::MatchSide sides[2];
+    for (int s = 0; s < 2; ++s) {
+        seats[s] = matchscreen::seatFor(players[s], s);
+        sides[s].look = players[s].look;
+    }
+    sides[side].keys = seats[side].get();
+    session::LocalSession match(*courtSetup_, side == 0 ? nullptr : seats[0].get(),
+                                side == 1 ? nullptr : seats[1].get(), newSeed(), w.moment);
+    matchscreen::MatchDialog screen(match, sides[0], sides[1]);
+    screen.run(soundVolume, musicVolume);
     return true;
 }
 

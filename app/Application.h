@@ -65,6 +65,24 @@ public:
     // Play a replay on the match screen at the given volumes. False, without
     // playing, when it was recorded on another court (*why says so).
     bool playReplay(const court::Replay &r, int soundVolume, int musicVolume, std::string *why);
+
+    // What watching a replay in the theatre came to.
+    struct Watched {
+        bool played = false;    // false: it could not be played (why says why)
+        std::string why;
+        bool takeOver = false;  // the player asked to play on from a moment
+        court::Court moment;    // that moment
+        court::Replay replay;   // the replay watched
+    };
+    // Watch the replay file `path` on the match screen with the theatre's
+    // controls (pause, speeds, seeking, the keys overlay, take over).
+    Watched watchReplay(const std::string &path, int soundVolume, int musicVolume);
+    // Play on from `w.moment`: the side `side` (0 left) played by `person`'s
+    // keys, the other by the computer at `computer`; both keep the replay's
+    // looks. A practice: no statistics, no replay kept. False, without a
+    // match, when the replay's court is not this one.
+    bool playFromMoment(const Watched &w, int side, const session::PlayerChoice &person,
+                        AiTuning::Strength computer, int soundVolume, int musicVolume);
     // The frame-rate check for the request's two players: a few seconds of a
     // match between random inputs in their colours, drawn as fast as the
     // machine can, then the box with the frames per second. False, without

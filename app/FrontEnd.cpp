@@ -5,7 +5,11 @@
 #include "app/NetworkGame.h"
 #include "frontend/GameConfig.h"
 #include "frontend/MainMenu.h"
+#include "frontend/KeySet.h"
+#include "match/ai/PlayerType.h"
 #include "frontend/PlayerDatabase.h"
+#include "frontend/ReplayTheatre.h"
+#include "frontend/TakeOverWindow.h"
 #include "frontend/StarterPlayers.h"
 #include "gui/windows/MessageBox.h"
 
@@ -43,6 +47,54 @@ bool measureFrameRate(Application &app, MainMenu &menu, PlayerDatabase &players)
     return app.measureFrameRate(menu.matchRequest(), players);
 }
 
+session::PlayerChoice takeOverKeys(const session::MatchRequest &asked) {
+    // The menu's first person (Player 1, else Player 2) plays with their
+    // keys; without one, the first key set.
+    for (const session::PlayerChoice &p : asked.players) {
+        if (p.record >= 0 && p.look.type == HUMAN) {
+            return p;
+        }
+    }
+    session::PlayerChoice keys;
+    const KeySet &first = keysets::offered(0);
+    keys.keys[0] = first.left;
+    keys.keys[1] = first.right;
+    keys.keys[2] = first.jump;
+    keys.keys[3] = first.serve;
+    return keys;
+}
+
+void runReplayTheatre(Application &app, MainMenu &menu) {
+    const session::MatchRequest asked = menu.matchRequest();
+    ReplayTheatre theatre(app.replayFolder());
+    std::string last;
+    for (;;) {
+        const ReplayTheatre::Choice choice = theatre.show(&menu, last);
+        if (choice.action == ReplayTheatre::Action::CLOSE) {
+            return;
+        }
+        last = choice.path;
+        if (choice.action == ReplayTheatre::Action::REPORT) {
+            continue; // the report window comes with the match report
+        }
+        Application::Watched w = app.watchReplay(last, asked.soundVolume, asked.musicVolume);
+        if (!w.played) {
+            menu.tell("This replay cannot be played: it " + w.why + ".");
+            return;
+        }
+        if (!w.takeOver) {
+            continue;
+        }
+        TakeOverWindow question(w.replay.players[0].name, w.replay.players[1].name);
+        int side = 0;
+        AiTuning::Strength computer = AiTuning::Strength::Club;
+        if (question.choose(&menu, side, computer)) {
+            app.playFromMoment(w, side, takeOverKeys(asked), computer, asked.soundVolume,
+                               asked.musicVolume);
+        }
+    }
+}
+
 namespace {
 // Run the menu until a choice leaves it; true for new graphics settings.
 bool runMenu(Application &app, MainMenu &menu, PlayerDatabase &players) {
@@ -63,6 +115,9 @@ bool runMenu(Application &app, MainMenu &menu, PlayerDatabase &players) {
             break;
         case PROFILE:
             measureFrameRate(app, menu, players);
+            break;
+        case REPLAYS:
+            runReplayTheatre(app, menu);
             break;
         case LEAVE:
             return false;

@@ -18,6 +18,8 @@
 // the panel's switches say so.
 #pragma once
 
+#include "match/session/MatchRequest.h"
+
 class Application;
 class GameConfig;
 class MainMenu;
@@ -34,3 +36,11 @@ bool welcomeFirstStart(PlayerDatabase &players, GameConfig &config);
 bool startMatch(Application &app, MainMenu &menu, PlayerDatabase &players);
 // The frame-rate check for the menu's "Profi&le": false when not shown.
 bool measureFrameRate(Application &app, MainMenu &menu, PlayerDatabase &players);
+// The menu's "&Replays": the theatre over the menu, until it is closed;
+// a replay chosen there is watched on the match screen (and may be taken
+// over: played on from its moment, the menu's first person against the
+// computer), then the theatre comes back.
+void runReplayTheatre(Application &app, MainMenu &menu);
+// The keys a person takes over a replay with: the menu's first chosen
+// person's (Player 1, else Player 2), or the first key set.
+session::PlayerChoice takeOverKeys(const session::MatchRequest &asked);

@@ -23,10 +23,12 @@ constexpr int REPEAT_CURRENT = 1;
 } // namespace
 
 MainMenu::MainMenu(GameConfig *config, PlayerDatabase *players)
-    : Dialog(menuWidgets), exitButton("E&xit", ctrlKey('x'), false), config_(config),
+    : Dialog(menuWidgets), replaysButton("&Replays", ctrlKey('r'), false),
+      exitButton("E&xit", ctrlKey('x'), false), config_(config),
       players_(players) {
     escapeCloses = 0;
     frame.shape(6, 6, 788, 588, true);
+    replaysButton.setup(12, 534, 272, 22, ctrlKey('r'), D_EXIT, "&Replays");
     exitButton.setup(12, 560, 272, 22, ctrlKey('x'), 0, "E&xit");
     optionsPanel.fill(config, players);
     graphicsPanel.fill(config);
@@ -51,6 +53,7 @@ MainMenu::MainMenu(GameConfig *config, PlayerDatabase *players)
     addDialog(graphicsPanel);
     addDialog(soundPanel);
     addDialog(playersPanel);
+    add(replaysButton);
     add(exitButton);
     info.addTo(*this);
     add(music);
@@ -137,6 +140,8 @@ void MainMenu::activated(Widget *w) {
         choice_ = HOST_GAME;
     } else if (w->equals(&optionsPanel.join)) {
         choice_ = JOIN_GAME;
+    } else if (w->equals(&replaysButton)) {
+        choice_ = REPLAYS;
     } else if (w->equals(&exitButton)) {
         choice_ = LEAVE;
         if (confirmExit()) {

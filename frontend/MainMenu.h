@@ -3,7 +3,7 @@
 // A full-screen dialog that shows everything at once on a raised panel over
 // the skin's wallpaper: the game options (top left), the graphics settings
 // and the sound panel (top right), the player list (bottom right), the
-// information column and "E&xit" (bottom left), with the menu music playing
+// information column, "&Replays" and "E&xit" (bottom left), with the menu music playing
 // behind it. The four panels are dialogs embedded side by side, so their
 // controls report to the menu's notify, which acts on them: it stores the
 // menu's choice for the buttons that close the menu, runs the player list's
@@ -44,8 +44,9 @@ enum MenuChoice {
     HOST_GAME = 1,     // host a network match, then the menu again
     JOIN_GAME = 2,     // join a network match, then the menu again
     LEAVE = 3,         // leave the front-end; also the initial choice
-    PROFILE = 4,       // the frame-rate check, then the menu again
-    APPLY_GRAPHICS = 5 // leave the front-end to set the new graphics mode
+    PROFILE = 4,        // the frame-rate check, then the menu again
+    APPLY_GRAPHICS = 5, // leave the front-end to set the new graphics mode
+    REPLAYS = 6         // the replay theatre, then the menu again
 };
 
 class MainMenu : public Dialog {
@@ -87,6 +88,7 @@ public:
     GraphicsPanel graphicsPanel;
     SoundPanel soundPanel;
     PlayersPanel playersPanel;
+    Button replaysButton;
     Button exitButton;
     InfoColumn info;
     // Declared last: destroyed first, which releases the module.

@@ -4,14 +4,11 @@
 // a few hundred bytes (beside the skins' large ones), checked to draw.
 //
 //   fuzz_seed_corpus OUT_DIR   (writes OUT_DIR/<target>/<seed>)
-// The replay header first: it names a constant NAME_MAX, which the system
-// headers below define as a macro.
-#include "match/court/ReplayFile.h"
-
 #include "frontend/GameConfig.h"
 #include "frontend/MemoryPackfile.h"
 #include "frontend/PlayerDatabase.h"
 #include "frontend/PlayerRecord.h"
+#include "match/court/ReplayFile.h"
 #include "fuzz/TinyTrueType.h"
 #include "gui/core/TrueType.h"
 

@@ -138,7 +138,7 @@ std::vector<uint8_t> ReplayFile::encode(const Replay &r) {
     w.number(r.fingerprint, 8);
     w.number(r.seed, 4);
     for (const ReplayPlayer &p : r.players) {
-        const size_t length = std::min<size_t>(p.name.size(), NAME_MAX);
+        const size_t length = std::min<size_t>(p.name.size(), LONGEST_NAME);
         w.number(length, 1);
         w.raw(p.name.data(), length);
         for (int v : {p.red, p.green, p.blue, p.type}) {
@@ -185,7 +185,7 @@ ReplayFault ReplayFile::decode(const uint8_t *bytes, size_t size, Replay &out) {
     rp.seed = static_cast<uint32_t>(r.number(4));
     for (ReplayPlayer &p : rp.players) {
         const uint64_t length = r.number(1);
-        if (r.ok() && length > NAME_MAX) {
+        if (r.ok() && length > LONGEST_NAME) {
             return ReplayFault::DAMAGED;
         }
         r.text(p.name, static_cast<size_t>(length));

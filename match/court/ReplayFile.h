@@ -64,7 +64,7 @@ class ReplayFile {
 public:
     static constexpr uint16_t VERSION = 1;
     // The longest name kept (longer names are cut).
-    static constexpr int NAME_MAX = 32;
+    static constexpr int LONGEST_NAME = 32;
     // The most ticks a replay may hold: six hours at 50 ticks a second (a
     // longer match keeps its first six hours).
     static constexpr uint32_t MOST_TICKS = 6u * 60u * 60u * 50u;

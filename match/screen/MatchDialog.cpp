@@ -176,7 +176,11 @@ void MatchDialog::pause() {
 }
 
 void MatchDialog::resume() {
-    hideMouse();
+    if (pointerInPlay()) {
+        showMouse();
+    } else {
+        hideMouse();
+    }
     paused_ = false;
 }
 

@@ -133,6 +133,9 @@ protected:
     virtual void announceEnd(const char *text);
     // The time now (ms, any fixed origin), handed to the session.
     virtual int64_t nowMs() const;
+    // Whether the pointer stays on the screen while the match plays (a
+    // replay's controls are clicked); a match hides it.
+    virtual bool pointerInPlay() const { return false; }
 
 private:
     void beginMatch();

@@ -16,6 +16,9 @@ namespace matchscreen {
 namespace {
 const char *const PREFIX = "replay-";
 const char *const SUFFIX = ".jjr";
+// The mark of a kept replay, just before the suffix.
+const char *const KEPT_MARK = "-kept";
+const char *const PICTURE_SUFFIX = ".png";
 const char *const TEMPORARY = ".tmp";
 // A replay file is never larger than this (six hours of alternating input
 // take far less): a bigger file is not read.
@@ -58,7 +61,10 @@ std::string stamp(int64_t date) {
 // within that second ("-2", "-3" ...; 1 for the unnumbered first). Plain
 // text order put "-2" before the first and "-10" before "-2".
 std::pair<std::string, long> timeOf(const std::string &name) {
-    const std::string stem = name.substr(0, name.size() - std::strlen(SUFFIX));
+    std::string stem = name.substr(0, name.size() - std::strlen(SUFFIX));
+    if (endsWith(stem, KEPT_MARK)) {
+        stem.resize(stem.size() - std::strlen(KEPT_MARK));
+    }
     size_t dash = stem.find('-', std::strlen(PREFIX));
     dash = dash == std::string::npos ? dash : stem.find('-', dash + 1);
     if (dash == std::string::npos) {
@@ -98,10 +104,16 @@ std::string ReplayStore::save(const court::Replay &r, std::string *why) {
         return "";
     }
     const std::string base = folder_ + "/" + PREFIX + stamp(r.date);
-    std::string path = base + SUFFIX;
-    for (int n = 2; access(path.c_str(), F_OK) == 0; ++n) {
-        path = base + "-" + std::to_string(n) + SUFFIX;
+    // A name is free when neither it nor its kept form is taken.
+    auto taken = [](const std::string &stem) {
+        return access((stem + SUFFIX).c_str(), F_OK) == 0 ||
+               access((stem + KEPT_MARK + SUFFIX).c_str(), F_OK) == 0;
+    };
+    std::string stem = base;
+    for (int n = 2; taken(stem); ++n) {
+        stem = base + "-" + std::to_string(n);
     }
+    const std::string path = stem + SUFFIX;
     const std::string temporary = path + TEMPORARY;
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) {
@@ -120,9 +132,16 @@ std::string ReplayStore::save(const court::Replay &r, std::string *why) {
         ::fsync(dir);
         ::close(dir);
     }
-    std::vector<std::string> kept = list();
-    for (size_t i = 0; i + KEPT < kept.size(); ++i) {
-        ::unlink(kept[i].c_str());
+    // The newest-50 rule counts the replays not kept.
+    std::vector<std::string> prunable;
+    for (const std::string &p : list()) {
+        if (!isKept(p)) {
+            prunable.push_back(p);
+        }
+    }
+    for (size_t i = 0; i + KEPT < prunable.size(); ++i) {
+        ::unlink(prunable[i].c_str());
+        ::unlink(picturePath(prunable[i]).c_str());
     }
     return path;
 }
@@ -155,5 +174,113 @@ court::ReplayFault ReplayStore::load(const std::string &path, court::Replay &r, 
     const court::ReplayFault fault = court::ReplayFile::decode(bytes.data(), bytes.size(), r);
     *why = court::ReplayFile::describe(fault);
     return fault;
+}
+
+namespace {
+// The date and time a replay's name gives (0 when it gives none).
+int64_t dateOfName(const std::string &path) {
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string when = timeOf(name).first.substr(std::strlen(PREFIX));
+    std::tm local{};
+    if (!strptime(when.c_str(), "%Y%m%d-%H%M%S", &local)) {
+        return 0;
+    }
+    local.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&local));
+}
+} // namespace
+
+std::vector<ReplayStore::Entry> ReplayStore::entries(Order order) const {
+    std::vector<Entry> out;
+    for (const std::string &path : list()) {
+        Entry e;
+        e.path = path;
+        e.kept = isKept(path);
+        court::Replay r;
+        e.fault = load(path, r, &e.why);
+        if (e.fault == court::ReplayFault::NONE) {
+            e.date = r.date;
+            e.players[0] = r.players[0];
+            e.players[1] = r.players[1];
+            e.decided = r.decided;
+            e.score[0] = r.finalScore[0];
+            e.score[1] = r.finalScore[1];
+            e.ticks = static_cast<uint32_t>(r.ticks.size());
+        } else {
+            e.date = dateOfName(path);
+        }
+        out.push_back(std::move(e));
+    }
+    // list() is oldest first: reversed, the newest come first, and a stable
+    // sort by player keeps that order among a player's replays.
+    std::reverse(out.begin(), out.end());
+    if (order == Order::BY_PLAYER) {
+        std::stable_sort(out.begin(), out.end(), [](const Entry &a, const Entry &b) {
+            if (a.players[0].name != b.players[0].name) {
+                return a.players[0].name < b.players[0].name;
+            }
+            return a.players[1].name < b.players[1].name;
+        });
+    }
+    return out;
+}
+
+bool ReplayStore::isKept(const std::string &path) {
+    return endsWith(path, (std::string(KEPT_MARK) + SUFFIX).c_str());
+}
+
+std::string ReplayStore::setKept(const std::string &path, bool kept, std::string *why) {
+    std::string none;
+    why = why ? why : &none;
+    if (!endsWith(path, SUFFIX)) {
+        *why = "it is not a replay file";
+        return "";
+    }
+    if (isKept(path) == kept) {
+        return path;
+    }
+    std::string stem = path.substr(0, path.size() - std::strlen(SUFFIX));
+    if (kept) {
+        stem += KEPT_MARK;
+    } else {
+        stem.resize(stem.size() - std::strlen(KEPT_MARK));
+    }
+    const std::string to = stem + SUFFIX;
+    if (access(to.c_str(), F_OK) == 0) {
+        *why = "a replay of that name is there already";
+        return "";
+    }
+    if (std::rename(path.c_str(), to.c_str()) != 0) {
+        *why = std::strerror(errno);
+        return "";
+    }
+    const std::string picture = picturePath(path);
+    if (access(picture.c_str(), F_OK) == 0) {
+        std::rename(picture.c_str(), picturePath(to).c_str());
+    }
+    return to;
+}
+
+bool ReplayStore::remove(const std::string &path, std::string *why) {
+    std::string none;
+    why = why ? why : &none;
+    if (!endsWith(path, SUFFIX)) {
+        *why = "it is not a replay file";
+        return false;
+    }
+    if (::unlink(path.c_str()) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    ::unlink(picturePath(path).c_str());
+    return true;
+}
+
+std::string ReplayStore::picturePath(const std::string &path) {
+    if (!endsWith(path, SUFFIX)) {
+        return path + PICTURE_SUFFIX;
+    }
+    return path.substr(0, path.size() - std::strlen(SUFFIX)) + PICTURE_SUFFIX;
 }
 } // namespace matchscreen

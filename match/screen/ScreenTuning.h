@@ -40,4 +40,23 @@ constexpr const char *widestScore = "29";
 constexpr int frameRateCheckMs = 3000;
 // The match dialog's widget capacity.
 constexpr int matchWidgets = 50;
+
+// --- Watching a replay ---
+// The control bar along the bottom edge (pixels): below everything a match
+// draws (a blob's or the ball's lowest pixel stays above y 510).
+constexpr int barTop = 574;
+constexpr int barHeight = 24;
+// The keys overlay of each side at the bar's two ends: four cells (left,
+// right, jump, serve) of this size and gap.
+constexpr int keyCell = 20;
+constexpr int keyGap = 2;
+// The six speed cells after the left keys, and the seek track after them,
+// up to the time at the right.
+constexpr int speedCellsX = 100;
+constexpr int speedCellW = 26;
+constexpr int seekX = 262;
+constexpr int seekW = 290;
+constexpr int timeX = 560;
+// A seek with the arrow keys moves by five seconds of play (ticks).
+constexpr long seekStepTicks = 5 * 50;
 } // namespace ScreenTuning

@@ -6,11 +6,15 @@
 namespace session {
 LocalSession::LocalSession(const court::CourtSetup &setup, ai::Seat *left, ai::Seat *right,
                            uint32_t seed)
-    : setup_(setup), seats_{left, right}, seed_(seed), random_(seed),
-      court_(court::startCourt(setup)) {}
+    : LocalSession(setup, left, right, seed, court::startCourt(setup)) {}
+
+LocalSession::LocalSession(const court::CourtSetup &setup, ai::Seat *left, ai::Seat *right,
+                           uint32_t seed, const court::Court &start)
+    : setup_(setup), seats_{left, right}, seed_(seed), random_(seed), start_(start),
+      court_(start) {}
 
 void LocalSession::begin() {
-    court_ = court::startCourt(setup_);
+    court_ = start_;
     random_.reseed(seed_);
     inputs_.clear();
     for (ai::Seat *seat : seats_) {

@@ -28,6 +28,10 @@ public:
     // with `seed`. The court at its start; begin() also tells the seats
     // that a match begins (the screen does so when it starts the match).
     LocalSession(const court::CourtSetup &setup, ai::Seat *left, ai::Seat *right, uint32_t seed);
+    // The same from the court `start` instead of a match's start: play on
+    // from a moment of another match (a replay taken over).
+    LocalSession(const court::CourtSetup &setup, ai::Seat *left, ai::Seat *right, uint32_t seed,
+                 const court::Court &start);
 
     void begin() override;
     TickResult tick(const LocalInputs &keys, int64_t nowMs) override;
@@ -48,6 +52,7 @@ private:
     ai::Seat *seats_[2];
     uint32_t seed_;
     court::MatchRandom random_;
+    court::Court start_;
     court::Court court_;
     std::vector<court::TickInput> inputs_;
     bool playback_ = false;

@@ -174,3 +174,116 @@ TEST_F(Store, AFileFarTooLargeForAReplayIsNotRead) {
     EXPECT_NE(why.find("too large"), std::string::npos) << why;
 }
 } // namespace
+
+namespace {
+// The theatre's listing, over a table of folders: what each lists, newest
+// first, with the header's figures, damaged files named as such, kept ones
+// marked.
+TEST_F(Store, TheTheatreListsEveryFileNewestFirstDamagedOnesAsDamaged) {
+    struct Folder {
+        const char *what;
+        int replays;
+        std::vector<std::pair<std::string, std::string>> others; // name, bytes
+        size_t listed;
+        int damaged;
+    };
+    const std::vector<Folder> folders = {
+        {"empty", 0, {}, 0, 0},
+        {"one", 1, {}, 1, 0},
+        {"damaged files",
+         2,
+         {{"replay-19700101-000100.jjr", "not a replay at all"},
+          {"replay-19700101-000200.jjr", ""},
+          {"replay-19700101-000300.jjr", "JJRP"},
+          {"notes.txt", "not listed"}},
+         5,
+         3},
+    };
+    for (const Folder &f : folders) {
+        const std::string folder = testpaths::scratchDir("shelf") + "/replays";
+        ReplayStore store(folder);
+        for (int i = 0; i < f.replays; ++i) {
+            ASSERT_FALSE(store.save(replayOf(1000 + 100 * i, i), nullptr).empty());
+        }
+        for (const auto &o : f.others) {
+            ASSERT_TRUE(testpaths::writeFile(folder + "/" + o.first, o.second));
+        }
+        const std::vector<ReplayStore::Entry> entries = store.entries();
+        ASSERT_EQ(entries.size(), f.listed) << f.what;
+        int damaged = 0;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const ReplayStore::Entry &e = entries[i];
+            if (i > 0) {
+                EXPECT_LE(e.date, entries[i - 1].date) << f.what << ": newest first";
+            }
+            if (e.fault != ReplayFault::NONE) {
+                ++damaged;
+                EXPECT_FALSE(e.why.empty()) << f.what;
+                EXPECT_GT(e.date, 0) << f.what << ": the date of the name";
+            } else {
+                EXPECT_EQ(e.players[0].name, "Ada");
+                EXPECT_EQ(e.players[1].name, "Bert");
+                EXPECT_EQ(e.ticks, 120u);
+                EXPECT_FALSE(e.kept);
+            }
+        }
+        EXPECT_EQ(damaged, f.damaged) << f.what;
+    }
+}
+
+// More than fifty, some of them kept: the newest-50 rule prunes only the
+// replays not kept; a kept one is never pruned, and let go it counts again.
+TEST_F(Store, KeptReplaysAreNeverPruned) {
+    ReplayStore store(dir);
+    std::vector<std::string> first;
+    for (int i = 0; i < 5; ++i) {
+        first.push_back(store.save(replayOf(100 + i, i), nullptr));
+    }
+    std::string why;
+    const std::string kept0 = ReplayStore::setKept(first[0], true, &why);
+    const std::string kept3 = ReplayStore::setKept(first[3], true, &why);
+    ASSERT_EQ(kept0, dir + "/replay-19700101-000140-kept.jjr") << why;
+    ASSERT_FALSE(kept3.empty()) << why;
+    EXPECT_TRUE(ReplayStore::isKept(kept0));
+    EXPECT_EQ(ReplayStore::setKept(kept0, true, &why), kept0) << "kept already";
+    for (int i = 0; i < ReplayStore::KEPT + 10; ++i) {
+        ASSERT_FALSE(store.save(replayOf(1000 + i, i), nullptr).empty());
+    }
+    const std::vector<ReplayStore::Entry> entries = store.entries();
+    ASSERT_EQ(entries.size(), static_cast<size_t>(ReplayStore::KEPT + 2));
+    int kept = 0;
+    for (const ReplayStore::Entry &e : entries) {
+        kept += e.kept ? 1 : 0;
+    }
+    EXPECT_EQ(kept, 2);
+    EXPECT_EQ(entries.back().path, kept0) << "the oldest, kept, is still there (last: oldest)";
+    Replay back;
+    ASSERT_EQ(ReplayStore::load(kept3, back, &why), ReplayFault::NONE) << why;
+    EXPECT_EQ(back.finalScore[0], 3);
+    // Let go, the oldest is pruned with the next match.
+    const std::string free0 = ReplayStore::setKept(kept0, false, &why);
+    ASSERT_EQ(free0, first[0]) << why;
+    ASSERT_FALSE(store.save(replayOf(5000, 0), nullptr).empty());
+    EXPECT_EQ(access(free0.c_str(), F_OK), -1) << "pruned once let go";
+    EXPECT_EQ(access(kept3.c_str(), F_OK), 0);
+    // A new match of a kept replay's second gets a name of its own.
+    const std::string same = store.save(replayOf(103, 9), nullptr);
+    EXPECT_EQ(same, dir + "/replay-19700101-000143-2.jjr");
+}
+
+// Deleting takes the replay and its report picture; a path that is no
+// replay is refused.
+TEST_F(Store, DeletingTakesTheReplayAndItsPicture) {
+    ReplayStore store(dir);
+    const std::string path = store.save(replayOf(7, 1), nullptr);
+    ASSERT_TRUE(testpaths::writeFile(ReplayStore::picturePath(path), "png"));
+    EXPECT_EQ(ReplayStore::picturePath(path), dir + "/replay-19700101-000007.png");
+    std::string why;
+    ASSERT_TRUE(ReplayStore::remove(path, &why)) << why;
+    EXPECT_TRUE(names().empty());
+    EXPECT_FALSE(ReplayStore::remove(path, &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_FALSE(ReplayStore::remove(dir + "/notes.txt", &why));
+    EXPECT_EQ(why, "it is not a replay file");
+}
+} // namespace
