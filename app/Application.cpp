@@ -217,11 +217,14 @@ bool Application::playFromMoment(const Watched &w, int side, const session::Play
 }
 
 void Application::keepReplay(const court::Replay &r) {
+    lastMatch_ = r;
+    lastMatchFile_.clear();
     if (r.ticks.empty()) {
         return; // left before the first tick: nothing to replay
     }
     std::string why;
-    if (matchscreen::ReplayStore(replayFolder_).save(r, &why).empty()) {
+    lastMatchFile_ = matchscreen::ReplayStore(replayFolder_).save(r, &why);
+    if (lastMatchFile_.empty()) {
         std::fprintf(stderr, "Jelly-Jumper could not keep the replay of this match: %s\n",
                      why.c_str());
     }

@@ -92,6 +92,12 @@ public:
     // The figure of the last check (0 before any).
     int lastFrameRate() const { return lastFrameRate_; }
 
+    // The last match played (its replay, whether kept or not) and the file
+    // it was kept in ("" when it was not kept); null before any match, or
+    // when the last one was left before its first tick.
+    const court::Replay *lastMatch() const { return lastMatch_.ticks.empty() ? nullptr : &lastMatch_; }
+    const std::string &lastMatchFile() const { return lastMatchFile_; }
+
     // The court of the loaded game data (null before loadGameData).
     const court::CourtSetup *courtSetup() const { return courtSetup_.get(); }
     // Where every match is kept as a replay ("replays" unless set).
@@ -107,7 +113,8 @@ public:
     std::vector<std::string> takeNotices() { return std::move(notices_); }
 
 private:
-    // Keep a played match as a replay (a failure is reported, not fatal).
+    // Keep a played match as a replay (a failure is reported, not fatal):
+    // it becomes the last match.
     void keepReplay(const court::Replay &r);
 
     GameConfig &config_;
@@ -116,4 +123,6 @@ private:
     std::unique_ptr<court::CourtSetup> courtSetup_;
     std::string replayFolder_ = "replays";
     int lastFrameRate_ = 0;
+    court::Replay lastMatch_;
+    std::string lastMatchFile_;
 };

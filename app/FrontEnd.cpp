@@ -9,6 +9,7 @@
 #include "match/ai/PlayerType.h"
 #include "frontend/PlayerDatabase.h"
 #include "frontend/ReplayTheatre.h"
+#include "frontend/ReportWindow.h"
 #include "frontend/TakeOverWindow.h"
 #include "frontend/StarterPlayers.h"
 #include "gui/windows/MessageBox.h"
@@ -39,8 +40,22 @@ bool startMatch(Application &app, MainMenu &menu, PlayerDatabase &players) {
     const bool played = app.playMatch(menu.matchRequest(), players);
     if (played) {
         saveAfterMatch(menu, players);
+        reportLastMatch(app, menu);
     }
     return played;
+}
+
+void reportLastMatch(Application &app, MainMenu &menu) {
+    const court::CourtSetup *setup = app.courtSetup();
+    if (!setup || !app.lastMatch()) {
+        return;
+    }
+    // Over the menu once it is back on the screen (not over the last
+    // picture of the court).
+    MainMenu *over = &menu;
+    menu.showWhenBack([over, setup, replay = *app.lastMatch(), file = app.lastMatchFile()] {
+        showMatchReport(over, *setup, replay, file);
+    });
 }
 
 bool measureFrameRate(Application &app, MainMenu &menu, PlayerDatabase &players) {
@@ -66,7 +81,7 @@ session::PlayerChoice takeOverKeys(const session::MatchRequest &asked) {
 
 void runReplayTheatre(Application &app, MainMenu &menu) {
     const session::MatchRequest asked = menu.matchRequest();
-    ReplayTheatre theatre(app.replayFolder());
+    ReplayTheatre theatre(app.replayFolder(), app.courtSetup());
     std::string last;
     for (;;) {
         const ReplayTheatre::Choice choice = theatre.show(&menu, last);
@@ -74,9 +89,6 @@ void runReplayTheatre(Application &app, MainMenu &menu) {
             return;
         }
         last = choice.path;
-        if (choice.action == ReplayTheatre::Action::REPORT) {
-            continue; // the report window comes with the match report
-        }
         Application::Watched w = app.watchReplay(last, asked.soundVolume, asked.musicVolume);
         if (!w.played) {
             menu.tell("This replay cannot be played: it " + w.why + ".");
@@ -106,11 +118,13 @@ bool runMenu(Application &app, MainMenu &menu, PlayerDatabase &players) {
         case HOST_GAME:
             if (hostNetworkGame(app, menu, players)) {
                 saveAfterMatch(menu, players);
+                reportLastMatch(app, menu);
             }
             break;
         case JOIN_GAME:
             if (joinNetworkGame(app, menu, players)) {
                 saveAfterMatch(menu, players);
+                reportLastMatch(app, menu);
             }
             break;
         case PROFILE:

@@ -32,7 +32,11 @@ bool runFrontEnd(Application &app);
 // nothing changed, when the file existed (even with nobody in it).
 bool welcomeFirstStart(PlayerDatabase &players, GameConfig &config);
 
-// One match for the menu's "&Practise": false when none was played.
+// The report of the last match, over the menu as soon as it is back on the
+// screen (nothing when none was played).
+void reportLastMatch(Application &app, MainMenu &menu);
+// One match for the menu's "&Practise", then its report: false when none
+// was played.
 bool startMatch(Application &app, MainMenu &menu, PlayerDatabase &players);
 // The frame-rate check for the menu's "Profi&le": false when not shown.
 bool measureFrameRate(Application &app, MainMenu &menu, PlayerDatabase &players);

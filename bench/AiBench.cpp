@@ -23,6 +23,7 @@
 // catches time taken away from it, so the count tells a habit from a hiccup).
 //
 //   build/bench/bench_ai [run-dir] [matches] [series] [first seed, 1 unless given]
+#include "bench/BenchCourt.h"
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
 #include "match/ai/AiController.h"
@@ -219,23 +220,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "bench_ai: the number of matches must be at least 1\n");
         return 1;
     }
-    set_uformat(U_ASCII);
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0 || chdir(runDir.c_str()) != 0) {
-        std::fprintf(stderr, "bench_ai: no Allegro or no run directory %s\n", runDir.c_str());
-        return 1;
-    }
-    set_color_depth(32);
-    set_color_conversion(COLORCONV_TOTAL);
-    gui::currentSkin = new Skin();
-    std::string missing;
-    if (!gamedata::loadBlobFrames(gui::currentSkin, "jelly.dat", &missing) ||
-        !gamedata::loadBallFrames(gui::currentSkin, "ball.dat", &missing)) {
-        std::fprintf(stderr, "bench_ai: missing %s\n", missing.c_str());
-        return 1;
-    }
-    std::unique_ptr<court::CourtSetup> setup = matchscreen::courtSetupOf(gui::currentSkin, &missing);
+    std::unique_ptr<court::CourtSetup> setup = loadBenchCourt(runDir, "bench_ai");
     if (!setup) {
-        std::fprintf(stderr, "bench_ai: %s\n", missing.c_str());
         return 1;
     }
     MatchSimulator sim(*setup);

@@ -20,6 +20,7 @@
 #include "match/court/ReplayFile.h"
 #include "match/screen/CourtShapes.h"
 #include "match/screen/GameData.h"
+#include "bench/BenchCourt.h"
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
 
@@ -61,23 +62,8 @@ double seconds(Clock::time_point t) {
 int main(int argc, char **argv) {
     std::string runDir = argc > 1 ? argv[1] : JJ_DEFAULT_RUN_DIR;
     double budget = argc > 2 ? std::atof(argv[2]) : 3.0;
-    set_uformat(U_ASCII);
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0 || chdir(runDir.c_str()) != 0) {
-        std::fprintf(stderr, "bench_court: no Allegro or no run directory %s\n", runDir.c_str());
-        return 1;
-    }
-    set_color_depth(32);
-    set_color_conversion(COLORCONV_TOTAL);
-    gui::currentSkin = new Skin();
-    std::string missing;
-    if (!gamedata::loadBlobFrames(gui::currentSkin, "jelly.dat", &missing) ||
-        !gamedata::loadBallFrames(gui::currentSkin, "ball.dat", &missing)) {
-        std::fprintf(stderr, "bench_court: missing %s\n", missing.c_str());
-        return 1;
-    }
-    std::unique_ptr<court::CourtSetup> setup = matchscreen::courtSetupOf(gui::currentSkin, &missing);
+    std::unique_ptr<court::CourtSetup> setup = loadBenchCourt(runDir, "bench_court");
     if (!setup) {
-        std::fprintf(stderr, "bench_court: %s\n", missing.c_str());
         return 1;
     }
     std::vector<Recorded> matches;

@@ -26,6 +26,7 @@
 //
 //   build/bench/bench_net [matches (300)] [ticks a match (3000)] [first seed (1)]
 //                         [court matches (200)] [run-dir]
+#include "bench/BenchCourt.h"
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
 #include "match/ai/AiController.h"
@@ -204,25 +205,7 @@ double advanceCost(const Game &game, const typename Game::State &startState, int
 // The court of the game's frames in the run directory (null with a message
 // when they are missing).
 std::unique_ptr<court::CourtSetup> loadCourt(const std::string &runDir) {
-    set_uformat(U_ASCII);
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0 || chdir(runDir.c_str()) != 0) {
-        std::fprintf(stderr, "bench_net: no Allegro or no run directory %s\n", runDir.c_str());
-        return nullptr;
-    }
-    set_color_depth(32);
-    set_color_conversion(COLORCONV_TOTAL);
-    gui::currentSkin = new Skin();
-    std::string missing;
-    if (!gamedata::loadBlobFrames(gui::currentSkin, "jelly.dat", &missing) ||
-        !gamedata::loadBallFrames(gui::currentSkin, "ball.dat", &missing)) {
-        std::fprintf(stderr, "bench_net: missing %s\n", missing.c_str());
-        return nullptr;
-    }
-    std::unique_ptr<court::CourtSetup> setup = matchscreen::courtSetupOf(gui::currentSkin, &missing);
-    if (!setup) {
-        std::fprintf(stderr, "bench_net: %s\n", missing.c_str());
-    }
-    return setup;
+    return loadBenchCourt(runDir, "bench_net");
 }
 
 // Whole matches of the computer against itself on the court, to the end.

@@ -6,6 +6,8 @@
 //    copy of the court kept every second);
 //  - the time of a seek to a random tick (mean and longest over many): a
 //    copy restored and at most a second of ticks stepped;
+//  - the time to make its report (the whole match stepped again, every
+//    tick's events and court read), the mean of a few;
 //  - the time to list a folder of 1,000 replays of typical length, as the
 //    theatre lists it (each file's header read, damaged ones named).
 //
@@ -17,6 +19,7 @@
 #include "match/screen/GameData.h"
 #include "match/screen/ReplayStore.h"
 #include "match/session/LocalSession.h"
+#include "match/session/MatchReport.h"
 #include "match/session/ReplaySession.h"
 
 #include <allegro.h>
@@ -35,6 +38,8 @@ using Clock = std::chrono::steady_clock;
 // Fifteen minutes of play, in ticks.
 constexpr long MATCH_TICKS = 15L * 60L * 50L;
 constexpr int LISTED = 1000;
+// Reports made of the fifteen-minute match for the mean.
+constexpr int REPORTS = 20;
 
 double millisSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -110,6 +115,13 @@ int main(int argc, char **argv) {
     std::printf("a seek to a random tick: %.3f ms on average, %.3f ms at the longest "
                 "(%d seeks)\n",
                 total / seeks, longest, seeks);
+
+    t = Clock::now();
+    long rallies = 0;
+    for (int i = 0; i < REPORTS; ++i) {
+        rallies += session::reportOf(*setup, match).rallies;
+    }
+    std::printf("its report (%ld rallies): %.2f ms\n", rallies / REPORTS, millisSince(t) / REPORTS);
 
     // A folder of 1,000 replays of a few minutes each.
     char pattern[] = "/tmp/jj-bench-replays-XXXXXX";

@@ -1,6 +1,9 @@
-# Allegro 4, DUMB with its Allegro layer, and FreeType, as Debian installs them.
+# Allegro 4, DUMB with its Allegro layer, FreeType and libpng, as Debian
+# installs them.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+# Pictures saved as PNG (Allegro 4 writes none).
+find_package(PNG REQUIRED)
 
 find_program(ALLEGRO_CONFIG allegro-config REQUIRED)
 execute_process(COMMAND ${ALLEGRO_CONFIG} --libs OUTPUT_VARIABLE _alleg_libs

@@ -61,6 +61,30 @@ constexpr int versionRed = 120, versionGreen = 120, versionBlue = 180;
 // lasting trace in the skin.
 constexpr int previewBitmap = 52;
 
+// --- The match report ---
+// The chart's background, axes, grid and text (red, green, blue): a dark
+// slate, so that the players' colours (mostly bright) stand out, with a
+// light grey for the axes and their numbers and a faint line for the grid.
+constexpr int chartBackRed = 28, chartBackGreen = 32, chartBackBlue = 44;
+constexpr int chartAxisRed = 200, chartAxisGreen = 200, chartAxisBlue = 210;
+constexpr int chartGridRed = 58, chartGridGreen = 64, chartGridBlue = 80;
+// A player's colour darker than this (luma, 0..255, Rec. 601 weights) would
+// vanish on the chart's background (pure blue, dark greens and greys): it is
+// drawn halfway to white instead. Pure red (76) still shows as it is.
+constexpr int chartDarkestLuma = 64;
+// The score lines are this thick (pixels); the two sides' lines lie side by
+// side, never over each other, so a tied score shows both.
+constexpr int chartLineWidth = 2;
+// The grid has at most this many lines across (points): 1, 2, 5, 10, ...
+// points apart, whichever is the first to need no more.
+constexpr int chartMostGridLines = 8;
+// Room around the plot (pixels): beside the numbers of the axes, and
+// inside the top and right edges.
+constexpr int chartGap = 6;
+// The saved picture of a report (pixels): the chart over the figures.
+constexpr int pictureWidth = 640;
+constexpr int pictureChartHeight = 260;
+
 // --- Files ---
 constexpr const char *menuMusic = "music/Menu001.it";
 // The skins offered by the graphics panel, and how a chosen one is named.

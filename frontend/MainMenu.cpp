@@ -62,19 +62,28 @@ MainMenu::MainMenu(GameConfig *config, PlayerDatabase *players)
 MainMenu::~MainMenu() = default;
 
 void MainMenu::tell(const std::string &text) {
-    if (!text.empty()) {
-        toTell_.push_back(text);
+    if (text.empty()) {
+        return;
+    }
+    showWhenBack([this, text] {
+        MessageBox box("Jelly-Jumper");
+        box.setMode(MB_OK);
+        box.ask(text.c_str(), this);
+    });
+}
+
+void MainMenu::showWhenBack(std::function<void()> show) {
+    if (show) {
+        toShow_.push_back(std::move(show));
     }
 }
 
 bool MainMenu::updatePlayer(DialogState *s) {
     bool goOn = Dialog::updatePlayer(s);
-    if (goOn && !toTell_.empty()) {
-        std::string text = toTell_.front();
-        toTell_.pop_front();
-        MessageBox box("Jelly-Jumper");
-        box.setMode(MB_OK);
-        box.ask(text.c_str(), this);
+    if (goOn && !toShow_.empty()) {
+        std::function<void()> show = std::move(toShow_.front());
+        toShow_.pop_front();
+        show();
     }
     return goOn;
 }

@@ -33,6 +33,7 @@
 #include "music/ModulePlayer.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 
 class GameConfig;
@@ -79,6 +80,10 @@ public:
     // saved): shown in a message box over the menu as soon as the menu is
     // on the screen, one box per text, in order.
     void tell(const std::string &text);
+    // Something to show over the menu (a window: the last match's report)
+    // as soon as the menu is on the screen again, after the texts told
+    // before it, in order.
+    void showWhenBack(std::function<void()> show);
     // One pass of the loop, then the first text still to tell.
     bool updatePlayer(DialogState *s) override;
 
@@ -110,5 +115,7 @@ private:
     GameConfig *config_;
     PlayerDatabase *players_;
     MenuChoice choice_ = LEAVE;
-    std::deque<std::string> toTell_;
+    // What is to be shown over the menu once it is on the screen: the
+    // notices and windows, in order.
+    std::deque<std::function<void()>> toShow_;
 };

@@ -2,6 +2,7 @@
 #include "frontend/ReplayTheatre.h"
 
 #include "frontend/FrontEndTuning.h"
+#include "frontend/ReportWindow.h"
 #include "gui/controls/ControlsTuning.h"
 #include "gui/core/Font.h"
 #include "gui/core/Skin.h"
@@ -128,11 +129,11 @@ int ReplayList::drawRow(int index, BITMAP *rowBmp, BITMAP *target, int yy) {
     return height;
 }
 
-ReplayTheatre::ReplayTheatre(std::string folder)
+ReplayTheatre::ReplayTheatre(std::string folder, const court::CourtSetup *setup)
     : Window("Replays", WIDGETS), status("", alignLeft), watch("&Watch", ctrlKey('w'), false),
       report("&Report", ctrlKey('r'), false), keep("&Keep", ctrlKey('k'), false),
       remove("&Delete", ctrlKey('d'), false), sort("&Sort", ctrlKey('s'), false),
-      closeButton("&Close", ctrlKey('c'), true), store_(std::move(folder)) {
+      closeButton("&Close", ctrlKey('c'), true), store_(std::move(folder)), setup_(setup) {
     header.setText(ReplayList::headerText().c_str());
     addInClient(header, MARGIN, MARGIN, CLIENT_W - 2 * MARGIN, 16);
     const int listTop = MARGIN + 18;
@@ -221,6 +222,20 @@ void ReplayTheatre::finish(Action a) {
     close();
 }
 
+bool ReplayTheatre::reportSelected() {
+    const matchscreen::ReplayStore::Entry *e = selected();
+    if (!e || !setup_) {
+        return false;
+    }
+    court::Replay replay;
+    std::string why;
+    if (matchscreen::ReplayStore::load(e->path, replay, &why) != court::ReplayFault::NONE) {
+        showStatus("This file cannot be read: it " + why + ".");
+        return false;
+    }
+    return showMatchReport(this, *setup_, replay, e->path);
+}
+
 void ReplayTheatre::keepSelected() {
     const matchscreen::ReplayStore::Entry *e = selected();
     if (!e) {
@@ -275,7 +290,7 @@ void ReplayTheatre::notify(Widget *w, int msg, int arg) {
     if (w->equals(&watch) || w->equals(&list)) {
         finish(Action::WATCH);
     } else if (w->equals(&report)) {
-        finish(Action::REPORT);
+        reportSelected();
     } else if (w->equals(&keep)) {
         keepSelected();
     } else if (w->equals(&remove)) {

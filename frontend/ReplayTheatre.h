@@ -4,9 +4,9 @@
 // date and time, both players (name and colour), the final score or "left
 // at 9 : 7", the length, and whether the replay is kept; a file that is no
 // replay or is damaged is listed as such. The buttons act on the selected
-// row: "&Watch" and "&Report" close the window and answer what was asked
-// (the application plays the replay, or shows its report, and opens the
-// theatre again); "&Keep" keeps a replay from the newest-50 rule (pressed
+// row: "&Watch" closes the window and answers the replay (the application
+// plays it, then opens the theatre again); "&Report" shows the replay's
+// match report over the theatre; "&Keep" keeps a replay from the newest-50 rule (pressed
 // again it lets it go); "&Delete" asks, then deletes it; "&Sort" switches
 // between newest first and by player. "&Close", the close icon and Escape
 // close it.
@@ -16,6 +16,7 @@
 #include "gui/controls/ListBox.h"
 #include "gui/core/Label.h"
 #include "gui/windows/Window.h"
+#include "match/court/CourtSetup.h"
 #include "match/screen/ReplayStore.h"
 
 #include <string>
@@ -42,14 +43,15 @@ private:
 
 class ReplayTheatre : public Window {
 public:
-    enum class Action { CLOSE, WATCH, REPORT };
+    enum class Action { CLOSE, WATCH };
     struct Choice {
         Action action = Action::CLOSE;
         std::string path;
     };
 
-    // The theatre of the replays in `folder`.
-    explicit ReplayTheatre(std::string folder);
+    // The theatre of the replays in `folder`, played on `setup` (borrowed;
+    // null: no report can be made).
+    ReplayTheatre(std::string folder, const court::CourtSetup *setup);
     ~ReplayTheatre() override;
 
     // Read the folder and run modally over `parent` until a replay is to be
@@ -60,6 +62,9 @@ public:
     void refresh(const std::string &path);
     // The buttons' actions on the selected row (public for tests).
     void keepSelected();
+    // The selected replay's report over the theatre; false when it could
+    // not be read (the status line says why).
+    bool reportSelected();
     bool deleteSelected();
     void toggleOrder();
     // The selected entry, null when the list is empty.
@@ -87,6 +92,7 @@ private:
     void finish(Action a);
 
     matchscreen::ReplayStore store_;
+    const court::CourtSetup *setup_;
     matchscreen::ReplayStore::Order order_ = matchscreen::ReplayStore::Order::NEWEST_FIRST;
     Choice choice_;
 };

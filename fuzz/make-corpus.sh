@@ -1,23 +1,27 @@
 #!/bin/sh
 # Makes the seed corpus of every fuzz target from the generated content:
 #
-#   make-corpus.sh RUN_DIR OUT_DIR SEED_TOOL NET_TOOL
+#   make-corpus.sh RUN_DIR OUT_DIR SEED_TOOL NET_TOOL LOBBY_TOOL
 #
 # RUN_DIR is the game's run directory (skins, fonts, music play lists), the
 # tools write the seeds that are not content files (player files,
-# configurations, replays, raw fonts; network datagrams). OUT_DIR gets one
-# folder per target; it is made anew beside and moved into place.
+# configurations, replays, raw fonts; network datagrams; the lobby's
+# messages). OUT_DIR gets one folder per target; it is made anew beside and
+# moved into place.
 set -eu
 run=$1
 out=$2
 seeds=$3
 net=$4
+lobby=$5
 tmp="$out.tmp"
 rm -rf "$tmp"
 mkdir -p "$tmp"
 "$seeds" "$tmp"
 mkdir -p "$tmp/net_packet" "$tmp/skin_file" "$tmp/datafile" "$tmp/playlist" "$tmp/truetype"
 "$net" "$tmp/net_packet" >/dev/null
+mkdir -p "$tmp/lobby_message"
+"$lobby" "$tmp/lobby_message" >/dev/null
 for f in "$run"/skins/*.ini; do cp "$f" "$tmp/skin_file/"; done
 # The datafile target reads the bytes after the packfile magic.
 for f in "$run"/skins/*.dat "$run"/*.dat; do

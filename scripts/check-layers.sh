@@ -7,7 +7,8 @@
 #   scripts/check-layers.sh [ROOT]     (ROOT defaults to the repository)
 #
 # The layers, lowest first. A folder may use every folder listed in its line;
-# an include of a project header from anywhere else is a fault. Folders that
+# an include of a project header from anywhere else is a fault. The game
+# server sits beside app, on the court and the network pieces only. Folders that
 # are not layers (tools, examples, bench, fuzz, tests) are read by the rule
 # on the last lines: the examples use the toolkit only, like a program
 # outside this repository would.
@@ -26,11 +27,12 @@ rules=(
   "match/screen:gui/core gui/controls gui/windows music match/court match/ai match/net match/session match/screen"
   "frontend:gui/core gui/controls gui/windows music match/court match/ai match/net match/session match/screen frontend"
   "app:gui/core gui/controls gui/windows music match/court match/ai match/net match/session match/screen frontend app"
+  "server:match/court match/net server"
   "examples:gui/core gui/controls gui/windows music examples"
 )
 # Every folder whose headers the rules know; an include naming none of them
 # (a system or library header, a test's own kit) is not checked.
-layers=(gui/core gui/controls gui/windows music match/court match/ai match/net match/session match/screen frontend app examples)
+layers=(gui/core gui/controls gui/windows music match/court match/ai match/net match/session match/screen frontend app server examples)
 
 # The layer a path lies in: the longest folder of `layers` it starts with.
 layer_of() {

@@ -5,7 +5,8 @@
 # gdb prints where every thread of a frozen game waits (the restless soak);
 # Ninja and ccache make the builds of scripts/build.sh quicker;
 # clang and its runtime libraries build the sanitizer stage and the fuzz
-# targets (-fsanitize=fuzzer,address,undefined).
+# targets (-fsanitize=fuzzer,address,undefined); iproute2 and nftables make
+# the network namespaces and home routers of the online tests.
 set -euo pipefail
 
 JJ_PACKAGES=(
@@ -18,6 +19,7 @@ JJ_PACKAGES=(
   libpng-dev desktop-file-utils appstream lintian dpkg-dev file
   valgrind gdb
   clang libclang-rt-14-dev
+  iproute2 nftables
 )
 
 jj_missing_packages() {

@@ -31,7 +31,8 @@ done
 shift $((OPTIND - 1))
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(player_file config skin_file datafile playlist itf_font truetype replay net_packet)
+  targets=(player_file config skin_file datafile playlist itf_font truetype replay net_packet
+           lobby_message)
 fi
 # shellcheck source=scripts/deps.sh
 source "$root/scripts/deps.sh"

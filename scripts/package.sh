@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game's Debian package (jelly-jumper_<version>_<arch>.deb in the
-# build tree) and checks it with lintian. Not part of the tests.
+# Builds the Debian packages (jelly-jumper_<version>_<arch>.deb, the game, and
+# jelly-jumper-server_<version>_<arch>.deb, the game server, in the build
+# tree) and checks them with lintian. Not part of the tests.
 #
 #   scripts/package.sh            build, package, lintian
 #   JJ_BUILD_DIR=DIR scripts/package.sh   the same in another build tree
@@ -15,12 +16,13 @@ source "$root/scripts/deps.sh"
 jj_install_deps
 "$root/scripts/build.sh"
 cd "$build"
-rm -f jelly-jumper_*.deb
+rm -f jelly-jumper_*.deb jelly-jumper-server_*.deb
 cpack -G DEB
-deb=$(ls jelly-jumper_*.deb)
-echo "== $build/$deb"
-dpkg-deb --info "$deb"
-echo "== lintian"
-# --fail-on error: warnings are shown but do not fail the check.
-lintian --fail-on error --info --display-info "$deb"
-echo "== lintian found no errors"
+for deb in jelly-jumper_*.deb jelly-jumper-server_*.deb; do
+  echo "== $build/$deb"
+  dpkg-deb --info "$deb"
+  echo "== lintian"
+  # --fail-on error: warnings are shown but do not fail the check.
+  lintian --fail-on error --info --display-info "$deb"
+  echo "== lintian found no errors in $deb"
+done

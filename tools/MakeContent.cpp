@@ -21,7 +21,7 @@
 #include "tools/IconPainter.h"
 #include "tools/Paint.h"
 #include "tools/PaletteFillers.h"
-#include "tools/PngFile.h"
+#include "gui/core/PngFile.h"
 #include "tools/SkinLook.h"
 #include "tools/SkinPainter.h"
 #include "tools/SoundEffects.h"

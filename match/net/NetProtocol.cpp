@@ -1,101 +1,14 @@
-// NetProtocol: a bounds-checked reader and a writer over one datagram, and
-// one encode and one decode function per message.
+// NetProtocol: one encode and one decode function per message, over the
+// bounds-checked reader and the writer of WireFormat.h.
 #include "match/net/NetProtocol.h"
 
 #include "match/net/NetGame.h"
+#include "match/net/WireFormat.h"
 
 #include <algorithm>
 
 namespace net {
 namespace {
-// Reads fields from a datagram; the first read past the end fails and every
-// read after it fails too.
-class Reader {
-public:
-    Reader(const uint8_t *data, size_t size) : data_(data), size_(size) {}
-
-    bool u8(uint8_t &v) {
-        if (!has(1)) {
-            return false;
-        }
-        v = data_[pos_++];
-        return true;
-    }
-    bool u16(uint16_t &v) {
-        uint64_t w;
-        if (!little(2, w)) {
-            return false;
-        }
-        v = static_cast<uint16_t>(w);
-        return true;
-    }
-    bool u32(uint32_t &v) {
-        uint64_t w;
-        if (!little(4, w)) {
-            return false;
-        }
-        v = static_cast<uint32_t>(w);
-        return true;
-    }
-    bool u64(uint64_t &v) { return little(8, v); }
-    bool bytes(size_t n, const uint8_t *&at) {
-        if (!has(n)) {
-            return false;
-        }
-        at = data_ + pos_;
-        pos_ += n;
-        return true;
-    }
-    bool atEnd() const { return pos_ == size_; }
-
-private:
-    bool has(size_t n) const { return n <= size_ - pos_; }
-    bool little(size_t n, uint64_t &v) {
-        if (!has(n)) {
-            return false;
-        }
-        v = 0;
-        for (size_t i = 0; i < n; ++i) {
-            v |= static_cast<uint64_t>(data_[pos_ + i]) << (8 * i);
-        }
-        pos_ += n;
-        return true;
-    }
-
-    const uint8_t *data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
-
-// Writes fields into a packet. Every message fits (the largest has 89 of
-// 128 bytes), which the static_asserts below keep true.
-class Writer {
-public:
-    explicit Writer(Packet &p) : p_(p) { p_.size = 0; }
-
-    void u8(uint8_t v) { p_.bytes[p_.size++] = v; }
-    void u16(uint16_t v) { little(v, 2); }
-    void u32(uint32_t v) { little(v, 4); }
-    void u64(uint64_t v) { little(v, 8); }
-    // A name: cut to the longest allowed, control characters made visible.
-    void name(const std::string &s) {
-        size_t n = std::min(s.size(), static_cast<size_t>(NetTuning::maxNameLength));
-        u8(static_cast<uint8_t>(n));
-        for (size_t i = 0; i < n; ++i) {
-            uint8_t c = static_cast<uint8_t>(s[i]);
-            u8(c < 0x20 || c == 0x7f ? '?' : c);
-        }
-    }
-
-private:
-    void little(uint64_t v, int n) {
-        for (int i = 0; i < n; ++i) {
-            p_.bytes[p_.size++] = static_cast<uint8_t>(v >> (8 * i));
-        }
-    }
-    Packet &p_;
-};
-
 constexpr int playerBytes = 1 + NetTuning::maxNameLength + 4;
 constexpr int welcomeBytes = 1 + 2 + 8 + 8 + 1 + NetTuning::maxNameLength + playerBytes;
 constexpr int inputsBytes = 1 + 4 + 1 + (NetTuning::maxInputsPerPacket + 1) / 2 + 4 + 4 + 1;
@@ -105,28 +18,7 @@ static_assert(NetTuning::maxInputsPerPacket <= 255, "the count is one byte");
 
 // --- Reading the parts ---
 
-PacketError readName(Reader &r, std::string &out) {
-    uint8_t n;
-    const uint8_t *at;
-    if (!r.u8(n)) {
-        return PacketError::TRUNCATED;
-    }
-    if (n > NetTuning::maxNameLength) {
-        return PacketError::BAD_FIELD;
-    }
-    if (!r.bytes(n, at)) {
-        return PacketError::TRUNCATED;
-    }
-    for (int i = 0; i < n; ++i) {
-        if (at[i] < 0x20 || at[i] == 0x7f) {
-            return PacketError::BAD_FIELD;
-        }
-    }
-    out.assign(reinterpret_cast<const char *>(at), n);
-    return PacketError::NONE;
-}
-
-PacketError readPlayer(Reader &r, NetPlayer &p) {
+PacketError readPlayer(WireReader &r, NetPlayer &p) {
     PacketError e = readName(r, p.name);
     if (e != PacketError::NONE) {
         return e;
@@ -137,7 +29,7 @@ PacketError readPlayer(Reader &r, NetPlayer &p) {
     return p.type <= NetTuning::maxPlayerType ? PacketError::NONE : PacketError::BAD_FIELD;
 }
 
-void writePlayer(Writer &w, const NetPlayer &p) {
+void writePlayer(WireWriter &w, const NetPlayer &p) {
     w.name(p.name);
     w.u8(p.red);
     w.u8(p.green);
@@ -147,7 +39,7 @@ void writePlayer(Writer &w, const NetPlayer &p) {
 
 // The message after its type byte. A HELLO or WELCOME of another version is
 // read no further than its version.
-PacketError readHello(Reader &r, HelloMessage &m) {
+PacketError readHello(WireReader &r, HelloMessage &m) {
     if (!r.u16(m.version)) {
         return PacketError::TRUNCATED;
     }
@@ -160,7 +52,7 @@ PacketError readHello(Reader &r, HelloMessage &m) {
     return readPlayer(r, m.player);
 }
 
-PacketError readWelcome(Reader &r, WelcomeMessage &m) {
+PacketError readWelcome(WireReader &r, WelcomeMessage &m) {
     if (!r.u16(m.version)) {
         return PacketError::TRUNCATED;
     }
@@ -174,7 +66,7 @@ PacketError readWelcome(Reader &r, WelcomeMessage &m) {
     return e != PacketError::NONE ? e : readPlayer(r, m.player);
 }
 
-PacketError readRefused(Reader &r, RefusedMessage &m) {
+PacketError readRefused(WireReader &r, RefusedMessage &m) {
     uint8_t reason;
     if (!r.u8(reason) || !r.u16(m.version)) {
         return PacketError::TRUNCATED;
@@ -187,7 +79,7 @@ PacketError readRefused(Reader &r, RefusedMessage &m) {
     return PacketError::NONE;
 }
 
-PacketError readInputs(Reader &r, InputsMessage &m) {
+PacketError readInputs(WireReader &r, InputsMessage &m) {
     if (!r.u32(m.firstTick) || !r.u8(m.count)) {
         return PacketError::TRUNCATED;
     }
@@ -213,14 +105,14 @@ PacketError readInputs(Reader &r, InputsMessage &m) {
     return PacketError::NONE;
 }
 
-PacketError readHash(Reader &r, HashMessage &m) {
+PacketError readHash(WireReader &r, HashMessage &m) {
     return r.u32(m.tick) && r.u64(m.hash) ? PacketError::NONE : PacketError::TRUNCATED;
 }
 
 // --- Writing ---
 
 struct Encoder {
-    Writer &w;
+    WireWriter &w;
     void operator()(const HelloMessage &m) {
         w.u8(static_cast<uint8_t>(MessageType::HELLO));
         w.u16(m.version);
@@ -283,8 +175,9 @@ const char *packetErrorName(PacketError e) {
 
 Packet encodePacket(const Message &m) {
     Packet p;
-    Writer w(p);
+    WireWriter w(p.bytes, sizeof p.bytes);
     std::visit(Encoder{w}, m);
+    p.size = static_cast<uint16_t>(w.size());
     p.channel = channelOf(m);
     return p;
 }
@@ -293,7 +186,7 @@ PacketError decodePacket(const uint8_t *data, size_t size, Message &out) {
     if (size > static_cast<size_t>(NetTuning::maxPacketBytes)) {
         return PacketError::OVERSIZED;
     }
-    Reader r(data, size);
+    WireReader r(data, size);
     uint8_t type;
     if (!r.u8(type)) {
         return PacketError::TRUNCATED;
@@ -338,5 +231,34 @@ PacketError decodePacket(const uint8_t *data, size_t size, Message &out) {
 
 Channel channelOf(const Message &m) {
     return std::holds_alternative<InputsMessage>(m) ? Channel::INPUTS : Channel::CONTROL;
+}
+
+PacketError readBlob(WireReader &r, std::string &out, size_t longest) {
+    uint8_t n;
+    const uint8_t *at;
+    if (!r.u8(n)) {
+        return PacketError::TRUNCATED;
+    }
+    if (n > longest) {
+        return PacketError::BAD_FIELD;
+    }
+    if (!r.bytes(n, at)) {
+        return PacketError::TRUNCATED;
+    }
+    out.assign(reinterpret_cast<const char *>(at), n);
+    return PacketError::NONE;
+}
+
+PacketError readName(WireReader &r, std::string &out, size_t longest) {
+    PacketError e = readBlob(r, out, longest);
+    if (e != PacketError::NONE) {
+        return e;
+    }
+    for (char c : out) {
+        if (static_cast<uint8_t>(c) < 0x20 || c == 0x7f) {
+            return PacketError::BAD_FIELD;
+        }
+    }
+    return PacketError::NONE;
 }
 } // namespace net

@@ -2,28 +2,15 @@
 // one served peer.
 #include "match/net/NetTransport.h"
 
+#include "match/net/EnetService.h"
 #include "match/net/NetTuning.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <enet/enet.h>
-#include <mutex>
 
 namespace net {
 namespace {
-// ENet is started once for the process and stopped at its exit.
-bool enetStarted() {
-    static std::once_flag once;
-    static bool started = false;
-    std::call_once(once, [] {
-        started = enet_initialize() == 0;
-        if (started) {
-            std::atexit(enet_deinitialize);
-        }
-    });
-    return started;
-}
-
 bool hostNameCharacter(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
 }
@@ -140,6 +127,26 @@ std::unique_ptr<NetTransport> NetTransport::join(const NetSetup &setup,
     t->phaseStartMs_ = nowMs;
     why = NetStatus::OK;
     return t;
+}
+
+std::unique_ptr<NetTransport> NetTransport::adopt(const NetSetup &setup, ENetHost *host,
+                                                  ENetPeer *peer, bool hosting, int64_t nowMs) {
+    std::unique_ptr<NetTransport> t(new NetTransport(host, hosting, setup));
+    t->connection_ = peer;
+    t->phaseStartMs_ = nowMs;
+    if (hosting) {
+        t->phase_ = Phase::HELLO_WAIT;
+    } else {
+        enet_peer_timeout(peer, 0, 2 * NetTuning::answerTimeoutMs, 2 * NetTuning::answerTimeoutMs);
+        t->sendMessage(peer, helloFor(setup));
+        enet_host_flush(host);
+        t->phase_ = Phase::ANSWER_WAIT;
+    }
+    return t;
+}
+
+int NetTransport::roundTripMs() const {
+    return connection_ ? static_cast<int>(connection_->roundTripTime) : 0;
 }
 
 uint16_t NetTransport::port() const {

@@ -62,6 +62,14 @@ public:
     // set when the address is bad or not found. The 10 s count from nowMs.
     static std::unique_ptr<NetTransport> join(const NetSetup &setup, const std::string &address,
                                               int64_t nowMs, NetStatus &why);
+    // Takes over an ENet host and a peer already connected through it (the
+    // connector of online play found the path): as the host it waits for
+    // the peer's hello, as the joiner it says hello now; from then on the
+    // transport is as if it had hosted or joined itself. The host is
+    // destroyed with the transport; other peers of it are served as
+    // strangers (a server connection that is closing, for instance).
+    static std::unique_ptr<NetTransport> adopt(const NetSetup &setup, ENetHost *host,
+                                               ENetPeer *peer, bool hosting, int64_t nowMs);
     // Closes the connection at once (the peer sees it end) and the socket.
     ~NetTransport();
     NetTransport(const NetTransport &) = delete;
@@ -92,6 +100,8 @@ public:
     // this is not a host whose connection has closed.
     bool waitAgain();
 
+    // ENet's measure of the round trip to the peer (ms; 0 without a peer).
+    int roundTripMs() const;
     // The port the host listens on (or the joiner's local port).
     uint16_t port() const;
     // ENet's datagram figures (ENet's own headers included, UDP's and IP's

@@ -226,6 +226,7 @@ TEST_F(FirstMinute, AFirstStartPlaysAtOnceAndATenMillisecondServeTapServes) {
         Screen s;
         EXPECT_FALSE(showsCourt(s)) << "OK did not return to the menu";
     }
+    EXPECT_TRUE(closeReport()) << "no report after the match";
     // "Profile" (Ctrl+L): a few seconds of a match drawn flat out, then the
     // box with the figure over it.
     xtest::key("ctrl+l");
@@ -331,6 +332,7 @@ TEST_F(FirstMinute, KeysTypedThroughAComputerMatchNeitherAnswerTheGameOverNorSta
         Screen s;
         EXPECT_FALSE(showsCourt(s)) << "the menu started another match";
     }
+    EXPECT_TRUE(closeReport()) << "no report after the match";
     leaveGame();
     std::vector<court::Replay> kept = replays();
     ASSERT_EQ(kept.size(), 1u) << "one match, and no other was started";

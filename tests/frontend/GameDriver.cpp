@@ -5,6 +5,8 @@
 #include "tests/support/TestPaths.h"
 #include "tests/support/XSession.h"
 
+#include <allegro.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -21,6 +23,33 @@ void pause(int ms) {
 void click(Point p) {
     xtest::click(p.x, p.y);
     pause(250);
+}
+
+namespace {
+// The report's chart: dark where the menu shows its graphics panel and the
+// court its sky.
+bool reportShown(BITMAP *b) {
+    int r, g, bl;
+    xtest::pixelRGB(b, 400, 150, r, g, bl);
+    return r < 70 && g < 70 && bl < 90;
+}
+
+bool screenShows(bool (*shows)(BITMAP *), bool wanted) {
+    BITMAP *b = xtest::grabWhen([&](BITMAP *s) { return shows(s) == wanted; }, 8000);
+    const bool ok = b && shows(b) == wanted;
+    if (b) {
+        destroy_bitmap(b);
+    }
+    return ok;
+}
+} // namespace
+
+bool closeReport() {
+    if (!screenShows(reportShown, true)) {
+        return false;
+    }
+    xtest::key("Return");
+    return screenShows(reportShown, false);
 }
 
 void hold(const std::string &key, int ms) {

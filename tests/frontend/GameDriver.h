@@ -62,6 +62,9 @@ constexpr Point editorOk = inEditor(101, 319);
 constexpr Point editorCancel = inEditor(284, 319);
 
 void click(Point p);
+// After a match: waits for the match report over the menu (a few seconds at
+// most) and closes it with Return; whether a report was there and closed.
+bool closeReport();
 // Hold a key down for `ms` milliseconds (the game reads held keys).
 void hold(const std::string &key, int ms);
 void pause(int ms);

@@ -182,6 +182,9 @@ TEST_F(Game, FromStartToExitWithTwoNewPlayersAPractiseMatchAndNewVolumes) {
     click(questionOk);
     pause(1500);
     EXPECT_FALSE(showsCourt()) << "OK did not leave the match";
+    // The match's report comes over the menu; Return closes it.
+    shot("report-after-match.png");
+    EXPECT_TRUE(closeReport()) << "no report after the match";
     shot("menu-after-match.png");
 
     // Both volumes: the effects to nothing, the music to 75 (three pages of
@@ -338,6 +341,7 @@ TEST_F(Game, TheSoundAndMusicSwitchesSilenceAtOnceAndInTheMatch) {
     xtest::key("ctrl+o");
     pause(1500);
     ASSERT_FALSE(showsCourt());
+    EXPECT_TRUE(closeReport()) << "no report after the match";
 
     // Ticked again, the music comes back at once.
     click(musicSwitch);

@@ -307,7 +307,12 @@ TEST(NetworkGame, AHostedAndAJoinedGamePlayTheMatchToItsEndAndEachCountsItsOwnPl
     pause(2000);
     xtest::screenshot(testpaths::shots("net-host-menu-after.png"));
 
-    // Both leave through the menu.
+    // Each side's report of the match over its menu; then both leave
+    // through the menu.
+    EXPECT_TRUE(closeReport()) << "no report on the host";
+    bool joinerReported = false;
+    second.on([&] { joinerReported = closeReport(); });
+    EXPECT_TRUE(joinerReported) << "no report on the joiner";
     click(exitButton);
     pause(600);
     click(questionOk);

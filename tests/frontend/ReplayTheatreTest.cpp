@@ -78,7 +78,7 @@ TEST_F(Theatre, TheButtonsKeepDeleteAndSortTheSelectedReplay) {
     const std::string zed = save(100, "Zed", "Ann", 15, 3, true);
     const std::string amy = save(200, "Amy", "Bo", 2, 1, false);
     const std::string max = save(300, "Max", "Cy", 15, 13, true);
-    AnsweredTheatre t(dir);
+    AnsweredTheatre t(dir, nullptr);
     t.refresh("");
     ASSERT_EQ(t.list.count(), 3);
     ASSERT_NE(t.selected(), nullptr);

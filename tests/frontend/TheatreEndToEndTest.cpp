@@ -1,6 +1,7 @@
 // The replay theatre through the real game, with real X events on an
 // 800x600 screen: "Replays" (Ctrl+R) lists the replays of the run
-// directory; a replay is kept and another deleted; one is watched at 8x,
+// directory; a replay is kept and another deleted; a replay's report is
+// shown over the theatre; one is watched at 8x,
 // sought to its end and its start, paused, shown with the keys overlay,
 // and its paused moment taken over: a live match against the computer,
 // left through "Really exit?", back to the theatre and the menu.
@@ -172,6 +173,10 @@ TEST(Theatre, ListKeepDeleteWatchSeekPauseAndTakeOverThroughTheRealGame) {
     ASSERT_TRUE(filesShow([&] { return store.list().size() == 2; })) << "nothing deleted";
     std::vector<std::string> left = store.list();
     EXPECT_TRUE(ReplayStore::isKept(left.back())) << "the kept one stays";
+
+    // The report of the selected replay over the theatre; Return closes it.
+    xtest::key("ctrl+r");
+    EXPECT_TRUE(closeReport()) << "no report from the theatre";
 
     // Watch the first row (the kept newest) at 8x with the keys overlay.
     xtest::key("Home");

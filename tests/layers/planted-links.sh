@@ -16,6 +16,10 @@ cases=(
   "music/ModulePlayer.cpp|match/court/Court.h|yes"  # across to a sibling
   "frontend/Panel.cpp|app/Application.h|yes"        # the back-link app <-> frontend
   "examples/Demo.cpp|frontend/MainMenu.h|yes"       # an example using the program
+  "server/Lobby.h|match/ai/Seat.h|yes"              # the server using the seats
+  "server/Lobby.cpp|frontend/GameConfig.h|yes"      # the server using the front end
+  "app/NetworkGame.cpp|server/Lobby.h|yes"          # the game using the server
+  "server/Lobby.h|match/net/LobbyProtocol.h|no"     # the server on the network pieces
   "gui/windows/Window.h|gui/core/Dialog.h|no"       # down
   "match/screen/MatchDialog.h|gui/core/Dialog.h|no" # the program using the toolkit
   "app/main.cpp|frontend/FrontEnd.h|no"             # the top using what lies below

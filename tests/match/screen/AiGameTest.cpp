@@ -114,6 +114,7 @@ TEST(ComputerPlayersInTheGame, TwoComputerPlayersServeAndPlayARallyOnTheirOwn) {
     game::pause(600);
     game::click(game::questionOk);
     game::pause(1500);
+    EXPECT_TRUE(game::closeReport()) << "no report after the match";
     game::click(game::exitButton);
     game::pause(600);
     game::click(game::questionOk);
