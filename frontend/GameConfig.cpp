@@ -1,6 +1,7 @@
 #include "frontend/GameConfig.h"
 
 #include "frontend/SafeFile.h"
+#include "match/net/NetTransport.h"
 
 #include <allegro.h>
 #include <algorithm>
@@ -175,6 +176,40 @@ void GameConfig::load() {
     netPort = readInt("NETWORK", "net_port", ConfigDefaults::netPort, 1, 65535);
     netDelay = readClamped("NETWORK", "net_delay", ConfigDefaults::netDelay, 0,
                            ConfigDefaults::netDelayMax);
+    server = ConfigDefaults::server;
+    setServer(get_config_string("NETWORK", "server", ConfigDefaults::server));
+    netReadout = readInt("NETWORK", "net_readout", ConfigDefaults::netReadout, 0, 1);
+}
+
+namespace {
+std::string withoutSpacesAround(const std::string &text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return "";
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+} // namespace
+
+bool GameConfig::serverTextValid(const std::string &text) {
+    const std::string t = withoutSpacesAround(text);
+    if (t.empty()) {
+        return true;
+    }
+    if (t.size() > static_cast<size_t>(ConfigLimits::maxServerLength)) {
+        return false;
+    }
+    std::string host;
+    uint16_t port = 0;
+    return net::parseAddress(t, host, port) == net::NetStatus::OK;
+}
+
+bool GameConfig::setServer(const std::string &text) {
+    if (!serverTextValid(text)) {
+        return false;
+    }
+    server = withoutSpacesAround(text);
+    return true;
 }
 
 bool GameConfig::save() {
@@ -207,6 +242,8 @@ bool GameConfig::save() {
     setEntry(sections, "SOUND", "music_volume", std::to_string(musicVolume));
     setEntry(sections, "NETWORK", "net_port", std::to_string(netPort));
     setEntry(sections, "NETWORK", "net_delay", std::to_string(netDelay));
+    setEntry(sections, "NETWORK", "server", server);
+    setEntry(sections, "NETWORK", "net_readout", std::to_string(netReadout));
     std::string text;
     for (const auto &e : global) {
         text += utf8Of(e.first) + " = " + utf8Of(e.second) + "\n";

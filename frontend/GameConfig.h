@@ -43,6 +43,19 @@ public:
     // default and the nearest bound.
     int netPort;
     int netDelay;
+    // The game server for online play: "host" or "host:port" (key server;
+    // "" when none is set, the default). A value that is no such address
+    // (spaces inside, a bad port, longer than maxServerLength) reads as "".
+    std::string server;
+    // The small read-out of a network match (round trip, path, rollbacks per
+    // second) is shown (key net_readout, 0 or 1; 0 unless set).
+    int netReadout;
+
+    // Takes `text` (spaces around it dropped) as the server when it is an
+    // address or empty; false, and the server unchanged, when it is not.
+    bool setServer(const std::string &text);
+    // Whether `text` is a server as the key takes it ("" is).
+    static bool serverTextValid(const std::string &text);
 
 private:
     std::string saveError_;
@@ -51,6 +64,8 @@ private:
 namespace ConfigLimits {
 constexpr int maxRefresh = 999; // Hz; the menu's field holds three digits, 0 asks for none
 constexpr int maxPlayer = 254;  // database positions (255 players at most)
+// A host name has at most 253 characters; ":65535" adds six.
+constexpr int maxServerLength = 259;
 } // namespace ConfigLimits
 
 namespace ConfigDefaults {
@@ -66,4 +81,6 @@ constexpr int musicVolume = 200; // 0..255
 constexpr int netPort = 24650;   // UDP
 constexpr int netDelay = 2;      // ticks of input delay
 constexpr int netDelayMax = 8;
+constexpr const char *server = ""; // no game server: online play asks for one
+constexpr int netReadout = 0;      // the match screen shows no read-out
 } // namespace ConfigDefaults

@@ -125,6 +125,71 @@ TEST_F(GameConfigTest, NetworkKeysAreReadWithinTheirRanges) {
     }
 }
 
+// The game server and the read-out switch as a player may have edited
+// them: an address with or without a port is kept (spaces around dropped),
+// anything else means no server; the switch is 0 or 1, else off.
+TEST_F(GameConfigTest, TheServerAndTheReadOutAreReadWithinTheirBounds) {
+    struct Case {
+        std::string server;
+        const char *readout;
+        std::string wantServer;
+        int wantReadout;
+    };
+    const Case cases[] = {
+        {"play.example.org", "1", "play.example.org", 1},
+        {"10.0.0.7:24660", "0", "10.0.0.7:24660", 0},
+        {"  lobby.local:1  ", "2", "lobby.local:1", 0},
+        {"", "-1", "", 0},
+        {"host:0", "yes", "", 0},           // no port 0
+        {"host:65536", "1", "", 1},         // nor beyond 65535
+        {"host:", "1", "", 1},              // a colon without a port
+        {"two words", "1", "", 1},          // a space inside
+        {"bad_name!", "1", "", 1},          // not a host name
+        {":24660", "1", "", 1},             // a port without a host
+        {std::string(253, 'a') + ":24660", "1", std::string(253, 'a') + ":24660", 1},
+        {std::string(260, 'a'), "1", "", 1}, // longer than any host name
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.server);
+        ASSERT_TRUE(testpaths::writeFile(path, "[NETWORK]\nserver = " + k.server +
+                                                   "\nnet_readout = " + k.readout + "\n"));
+        {
+            GameConfig c(path.c_str());
+            EXPECT_EQ(c.server, k.wantServer);
+            EXPECT_EQ(c.netReadout, k.wantReadout);
+        }
+        // Saved as read, and read back the same.
+        GameConfig again(path.c_str());
+        EXPECT_EQ(again.server, k.wantServer);
+        EXPECT_EQ(again.netReadout, k.wantReadout);
+    }
+}
+
+TEST_F(GameConfigTest, SettingTheServerKeepsTheOldOneWhenTheTextIsNoAddress) {
+    {
+        GameConfig c(path.c_str());
+        EXPECT_EQ(c.server, "");
+        EXPECT_EQ(c.netReadout, 0);
+        EXPECT_TRUE(c.setServer(" games.example.net:24700 "));
+        EXPECT_EQ(c.server, "games.example.net:24700");
+        EXPECT_FALSE(c.setServer("games example"));
+        EXPECT_FALSE(c.setServer("games.example.net:99999"));
+        EXPECT_EQ(c.server, "games.example.net:24700");
+        c.netReadout = 1;
+    }
+    {
+        GameConfig c(path.c_str());
+        EXPECT_EQ(c.server, "games.example.net:24700");
+        EXPECT_EQ(c.netReadout, 1);
+        // Emptied: no server again.
+        EXPECT_TRUE(c.setServer("   "));
+        EXPECT_EQ(c.server, "");
+    }
+    GameConfig c(path.c_str());
+    EXPECT_EQ(c.server, "");
+    EXPECT_NE(testpaths::readFile(path).find("[NETWORK]"), std::string::npos);
+}
+
 TEST_F(GameConfigTest, LongSkinPathIsCutTo255Characters) {
     std::string longPath(300, 'a');
     ASSERT_TRUE(testpaths::writeFile(path, "[GRAPHICS]\nskin = " + longPath + "\n"));
