@@ -127,6 +127,12 @@ bool runMenu(Application &app, MainMenu &menu, PlayerDatabase &players) {
                 reportLastMatch(app, menu);
             }
             break;
+        case ONLINE:
+            if (playOnline(app, menu, players)) {
+                saveAfterMatch(menu, players);
+                reportLastMatch(app, menu);
+            }
+            break;
         case PROFILE:
             measureFrameRate(app, menu, players);
             break;

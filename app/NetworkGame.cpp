@@ -7,6 +7,8 @@
 #include "frontend/ConnectWindow.h"
 #include "frontend/FrontEndTuning.h"
 #include "frontend/MainMenu.h"
+#include "frontend/OnlinePlay.h"
+#include "frontend/OnlineWindow.h"
 #include "frontend/PlayerDatabase.h"
 #include "gui/windows/MessageBox.h"
 #include "match/net/CourtGame.h"
@@ -152,9 +154,10 @@ bool hostNetworkGame(Application &app, MainMenu &menuRef, PlayerDatabase &player
     return playOver(app, request, players, *t, setup.seed, setup.gameName);
 }
 
-bool joinNetworkGame(Application &app, MainMenu &menuRef, PlayerDatabase &players) {
-    MainMenu *menu = &menuRef;
-    const session::MatchRequest request = menu->matchRequest();
+namespace {
+// Joins the game at request.address and plays it.
+bool joinAndPlay(Application &app, MainMenu *menu, PlayerDatabase &players,
+                 const session::MatchRequest &request) {
     const session::PlayerChoice &own = request.players[request.localSide()];
     if (!app.courtSetup() || !players.get(own.record)) {
         return false;
@@ -234,4 +237,41 @@ bool joinNetworkGame(Application &app, MainMenu &menuRef, PlayerDatabase &player
     }
     const net::NetPeer peer = t->peer();
     return playOver(app, request, players, *t, peer.seed, peer.gameName);
+}
+} // namespace
+
+bool joinNetworkGame(Application &app, MainMenu &menu, PlayerDatabase &players) {
+    return joinAndPlay(app, &menu, players, menu.matchRequest());
+}
+
+bool playOnline(Application &app, MainMenu &menuRef, PlayerDatabase &players) {
+    MainMenu *menu = &menuRef;
+    session::MatchRequest request = menu->matchRequest();
+    // The menu's Player 1 plays online, on whichever side the server gives.
+    const session::PlayerChoice own = request.players[0];
+    if (!app.courtSetup() || !players.get(own.record)) {
+        return false;
+    }
+    const net::CourtGame game(*app.courtSetup());
+    const net::NetSetup setup = net::netSetupFor(game, net::netPlayerOf(own.look));
+    OnlinePlay play(setup, request.gameName);
+    OnlineWindow window(play, &app.config());
+    switch (window.run(menu)) {
+    case OnlineWindow::Result::CLOSED:
+        return false;
+    case OnlineWindow::Result::LAN_GAME:
+        request.place = session::MatchPlace::JOIN;
+        request.players[1] = own;
+        request.address = play.lanAddress();
+        return joinAndPlay(app, menu, players, request);
+    case OnlineWindow::Result::MATCH:
+        break;
+    }
+    std::unique_ptr<net::NetTransport> t = play.takeTransport();
+    if (!t || !t->ready()) {
+        return false;
+    }
+    request.place = play.hosting() ? session::MatchPlace::HOST : session::MatchPlace::JOIN;
+    request.players[request.localSide()] = own;
+    return playOver(app, request, players, *t, play.seed(), play.matchName());
 }

@@ -22,3 +22,9 @@ class PlayerDatabase;
 // True when a match was played (between the menu's players of `players`).
 bool hostNetworkGame(Application &app, MainMenu &menu, PlayerDatabase &players);
 bool joinNetworkGame(Application &app, MainMenu &menu, PlayerDatabase &players);
+// The menu's "&Online games": the Online window (the game server's quick
+// match, public and private games, room codes, the games found on the
+// server and on this network), then the match it ends with, played by the
+// menu's Player 1 on the side the server gives (or joined by address for a
+// game on this network). True when a match was played.
+bool playOnline(Application &app, MainMenu &menu, PlayerDatabase &players);

@@ -23,6 +23,7 @@ GameOptionsPanel::GameOptionsPanel()
     heading2.setup(6, 138, 373, 18, 0, 0, "Select multiplayer options", alignCentre);
     labelName.setup(6, 172, 120, 22, 0, 0, "Hosted game name", alignRight);
     gameName.setup(132, 172, 160, 22, 0, 0, "", networkFieldLength);
+    online.setup(14, 198, 170, 22, ctrlKey('o'), D_EXIT, "&Online games");
     host.setup(200, 198, 170, 22, ctrlKey('h'), D_EXIT, "&Host network game");
     labelAddress.setup(6, 230, 120, 22, 0, 0, "Remote host IP", alignRight);
     address.setup(132, 230, 160, 22, 0, 0, "", networkFieldLength);
@@ -37,6 +38,7 @@ GameOptionsPanel::GameOptionsPanel()
     add(heading2);
     add(labelName);
     add(gameName);
+    add(online);
     add(host);
     add(labelAddress);
     add(address);

@@ -4,7 +4,8 @@
 // starts it with "&Practise"; its lower half holds the network controls:
 // the hosted game's name with "&Host network game", the remote host's
 // address with "&Join network game" (NetworkGame reads the two fields when
-// a button is pressed). The panel is a Dialog embedded in the main menu, so its
+// a button is pressed), and "&Online games" for the game server's and this
+// network's games. The panel is a Dialog embedded in the main menu, so its
 // controls report to the menu, which acts on "&Practise" and the network
 // buttons; the panel itself reacts to nothing.
 //
@@ -51,6 +52,9 @@ public:
     Label heading2;
     Label labelName;
     EditBox gameName;
+    // The "Online" window: games through the game server and on this
+    // network.
+    Button online;
     Button host;
     Label labelAddress;
     EditBox address;

@@ -149,6 +149,8 @@ void MainMenu::activated(Widget *w) {
         choice_ = HOST_GAME;
     } else if (w->equals(&optionsPanel.join)) {
         choice_ = JOIN_GAME;
+    } else if (w->equals(&optionsPanel.online)) {
+        choice_ = ONLINE;
     } else if (w->equals(&replaysButton)) {
         choice_ = REPLAYS;
     } else if (w->equals(&exitButton)) {

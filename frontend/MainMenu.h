@@ -47,7 +47,8 @@ enum MenuChoice {
     LEAVE = 3,         // leave the front-end; also the initial choice
     PROFILE = 4,        // the frame-rate check, then the menu again
     APPLY_GRAPHICS = 5, // leave the front-end to set the new graphics mode
-    REPLAYS = 6         // the replay theatre, then the menu again
+    REPLAYS = 6,        // the replay theatre, then the menu again
+    ONLINE = 7          // the "Online" window (and its match), then the menu again
 };
 
 class MainMenu : public Dialog {
