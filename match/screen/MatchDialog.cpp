@@ -35,6 +35,15 @@ constexpr int NAME_W = 200;
 constexpr int SCORE_LEFT_X = 220;
 constexpr int SCORE_RIGHT_X = -320;
 constexpr int SCORE_W = 100;
+// The network read-out: one line of the small font in the top-left corner,
+// under the left name, where the sky is empty but for the ball.
+constexpr int READOUT_X = 8;
+constexpr int READOUT_Y = LABEL_Y + LABEL_H + 4;
+constexpr int READOUT_W = 300;
+constexpr int READOUT_H = 16;
+// The read-out's figures are renewed this often (ms): a number that
+// changes every tick cannot be read.
+constexpr int READOUT_PERIOD_MS = 1000;
 
 // The area of (x1, y1)-(x2, y2) inside a w x h screen.
 long long clippedArea(int x1, int y1, int x2, int y2, int w, int h) {
@@ -63,6 +72,7 @@ MatchDialog::MatchDialog(session::MatchSession &session, const MatchSide &left,
     add(nameRight);
     add(scoreLeft);
     add(scoreRight);
+    add(readout);
     add(music);
     add(*this);
     loadSounds();
@@ -79,6 +89,7 @@ void MatchDialog::layOutLabels() {
     nameRight.setup(-NAME_W, LABEL_Y, NAME_W, LABEL_H, 0, 0, looks_[1].name.c_str(), ALIGN_LEFT);
     scoreLeft.setup(SCORE_LEFT_X, LABEL_Y, SCORE_W, LABEL_H, 0, 0, "0", ALIGN_LEFT);
     scoreRight.setup(SCORE_RIGHT_X, LABEL_Y, SCORE_W, LABEL_H, 0, 0, "0", ALIGN_RIGHT);
+    readout.setup(READOUT_X, READOUT_Y, READOUT_W, READOUT_H, 0, 0, "", ALIGN_LEFT);
 }
 
 void MatchDialog::loadSounds() {
@@ -93,6 +104,7 @@ void MatchDialog::setSkin(Skin *s) {
         l->setFontIndex(matchFont, STATE_NORMAL);
         l->setFontColor(-1, -1, STATE_NORMAL);
     }
+    readout.setFontColor(makecol(255, 255, 255), -1, STATE_NORMAL);
 }
 
 // Each name sits 16 pixels outside its score; a score is as wide as "29".
@@ -201,10 +213,66 @@ int64_t MatchDialog::nowMs() const {
         .count();
 }
 
+void MatchDialog::setReadout(bool shown, int key, const std::string &path) {
+    readoutShown_ = shown;
+    readoutKey_ = key;
+    readoutPath_ = path;
+    readoutPresses_ = key ? keylatch::presses(key) : 0;
+    readoutAtMs_ = -1;
+}
+
+std::string MatchDialog::readoutText(int roundTripMs, const std::string &path,
+                                     double rollbacksPerSecond) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%d ms, %s, %.1f rollbacks/s", roundTripMs, path.c_str(),
+                  rollbacksPerSecond);
+    return text;
+}
+
+void MatchDialog::showReadout(const std::string &text) {
+    if (text == readoutShownText_) {
+        return;
+    }
+    restoreUnder(readout);
+    readout.setText(text.c_str());
+    readoutShownText_ = text;
+}
+
+void MatchDialog::serveReadout(int64_t now) {
+    session::LinkFigures f;
+    if (!session_.linkFigures(f)) {
+        return;
+    }
+    if (readoutKey_) {
+        const unsigned presses = keylatch::presses(readoutKey_);
+        if (presses != readoutPresses_) {
+            // However often it was pressed since the last tick, each press
+            // switches it.
+            if ((presses - readoutPresses_) % 2 != 0) {
+                readoutShown_ = !readoutShown_;
+                readoutAtMs_ = -1;
+            }
+            readoutPresses_ = presses;
+        }
+    }
+    if (readoutAtMs_ >= 0 && now - readoutAtMs_ < READOUT_PERIOD_MS) {
+        return;
+    }
+    if (readoutAtMs_ >= 0) {
+        rollbacksPerSecond_ = static_cast<double>(f.rollbacks - readoutRollbacks_) * 1000.0 /
+                              static_cast<double>(now - readoutAtMs_);
+    }
+    readoutAtMs_ = now;
+    readoutRollbacks_ = f.rollbacks;
+    showReadout(readoutShown_ ? readoutText(f.roundTripMs, readoutPath_, rollbacksPerSecond_)
+                              : "");
+}
+
 void MatchDialog::onTick() {
     // Looked at on every tick, paused or not, so that a press that
     // answered a question does not ask again afterwards.
     const bool escape = escapeAsks();
+    serveReadout(nowMs());
     if (paused_) {
         session_.idle(nowMs());
         return;
@@ -383,6 +451,16 @@ void MatchDialog::repaint() {
              makecol_depth(bitmap_color_depth(canvas), 255, 255, 255));
     refreshLabelsUnderBall(nameLeft, scoreLeft);
     refreshLabelsUnderBall(scoreRight, nameRight);
+    if (!readoutShownText_.empty()) {
+        const int b = ballSprite_.width() >> 1;
+        const int px = ballSprite_.lastX();
+        const int py = ballSprite_.lastY();
+        if (px >= readout.x() - b && px <= readout.right() + b && py >= readout.y() - b &&
+            py <= readout.bottom() + b) {
+            restoreUnder(readout);
+            readout.draw();
+        }
+    }
     for (const Shown &f : shown) {
         f.sprite->paint(canvas, s, f.x, f.y, f.frame);
     }

@@ -22,6 +22,11 @@
 // typed during play reaches what comes after it: the key buffer is emptied
 // before each question and when the match ends, and a key still held when
 // a question opens acts in it only once let go.
+//
+// A network match may show a read-out in small text under the left name:
+// the round trip, how the match is connected and the rollbacks per second,
+// renewed once a second from the session's link figures; its key (F2 as
+// the game sets it) shows and hides it.
 #pragma once
 
 #include "gui/core/Dialog.h"
@@ -111,6 +116,16 @@ public:
     // The four sound effects into the skin (silent when "sfx.dat" is missing).
     void loadSounds();
 
+    // The read-out of a network match: shown or not, the key that switches
+    // it (0: none) and how the match is connected ("direct", "on this
+    // network", "through the server"). Nothing is shown for a session
+    // without link figures.
+    void setReadout(bool shown, int key, const std::string &path);
+    bool readoutShown() const { return readoutShown_; }
+    // The read-out's text.
+    static std::string readoutText(int roundTripMs, const std::string &path,
+                                   double rollbacksPerSecond);
+
     // The court shown, and the session.
     const court::Court &court() const { return session_.shown(); }
     session::MatchSession &session() { return session_; }
@@ -120,6 +135,7 @@ public:
     Label scoreLeft;
     Label nameRight;
     Label scoreRight;
+    Label readout;
     // Declared after the other widgets: destroyed first, which releases the
     // module (run has stopped it already).
     ModulePlayer music;
@@ -152,6 +168,9 @@ private:
     void request(const ScreenArea &a);
     void requestEither(const ScreenArea &before, const ScreenArea &after);
     void showScore(Label &label, int score);
+    // The read-out's key looked at, its figures renewed once a second.
+    void serveReadout(int64_t now);
+    void showReadout(const std::string &text);
     // Escape was pressed since the last look, or is held and not latched.
     bool escapeAsks();
     // The three figures in the order they are painted each tick (ball, left
@@ -185,5 +204,13 @@ private:
     static constexpr int NO_MARKER = -0x7FFF;
     int markerX_ = NO_MARKER;
     CopyCounter *counter_ = nullptr;
+    bool readoutShown_ = false;
+    int readoutKey_ = 0;
+    unsigned readoutPresses_ = 0;
+    std::string readoutPath_;
+    std::string readoutShownText_;
+    int64_t readoutAtMs_ = -1;
+    int64_t readoutRollbacks_ = 0;
+    double rollbacksPerSecond_ = 0;
 };
 } // namespace matchscreen

@@ -54,6 +54,12 @@ enum class Outcome {
     ENDED    // over without a winner; endText() may say why
 };
 
+// How a network match's connection fares (for the screen's read-out).
+struct LinkFigures {
+    int roundTripMs = 0;   // the transport's measure of the round trip
+    int64_t rollbacks = 0; // corrections so far (guesses proved wrong)
+};
+
 // How Escape acts on the screen of a session.
 enum class EscapeRule {
     ASK,    // "Really exit?" (a match)
@@ -84,6 +90,8 @@ public:
     virtual EscapeRule escapeRule() const { return EscapeRule::ASK; }
     // Whether side 0 (left) or 1 is played by the keys at this keyboard.
     virtual bool playedByKeys(int side) const = 0;
+    // A network match's figures now; false for every other match.
+    virtual bool linkFigures(LinkFigures &out) const { return false; }
 
     // --- What the match leaves behind ---
     // The court that decides the match (for a network match the court

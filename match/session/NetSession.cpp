@@ -164,4 +164,9 @@ EscapeRule NetSession::escapeRule() const {
     // longer asks (the match is over and counts).
     return finishing_ ? EscapeRule::IGNORE : EscapeRule::ASK;
 }
+bool NetSession::linkFigures(LinkFigures &out) const {
+    out.roundTripMs = transport_.roundTripMs();
+    out.rollbacks = session_ ? session_->stats().rollbacks : 0;
+    return true;
+}
 } // namespace session

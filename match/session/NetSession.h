@@ -69,6 +69,8 @@ public:
     const char *endText() const override;
     EscapeRule escapeRule() const override;
     bool playedByKeys(int side) const override;
+    // The transport's round trip and the rollback session's corrections.
+    bool linkFigures(LinkFigures &out) const override;
     const court::Court &result() const override { return confirmedCourt_; }
     const std::vector<court::TickInput> &record() const override { return confirmedInputs_; }
     uint32_t seed() const override { return seed_; }

@@ -9,6 +9,8 @@
 #include "match/screen/MatchDialog.h"
 #include "match/session/NetSession.h"
 
+#include "gui/core/KeyLatch.h"
+
 #include "match/ai/AiController.h"
 #include "match/ai/RandomSeat.h"
 #include "match/court/Observations.h"
@@ -311,5 +313,58 @@ TEST_F(NetMatchFlow, OnceTheConfirmedCourtIsDecidedEscapeNoLongerAsks) {
     EXPECT_TRUE(m->isFinished());
     EXPECT_EQ(m->questions, 0);
     EXPECT_EQ(m->winnerText, "Cyan wins!");
+}
+
+// The read-out in the corner: hidden until its key is pressed (a tap
+// between two ticks is enough, two taps switch it back), then the round
+// trip, the path and the rollbacks per second, renewed once a second.
+TEST_F(NetMatchFlow, TheReadOutShowsTheLinkAndItsKeySwitchesIt) {
+    EXPECT_EQ(MatchDialog::readoutText(42, "through the server", 1.5),
+              "42 ms, through the server, 1.5 rollbacks/s");
+    auto m = screen();
+    Peer peer(*game, game->start(), *joiner, random);
+    m->setReadout(false, KEY_F2, "on this network");
+    play(*m, peer, 20);
+    EXPECT_STREQ(m->readout.text(), "");
+    auto tap = [] {
+        keylatch::onKey(KEY_F2);
+        keylatch::onKey(KEY_F2 | 0x80);
+    };
+    tap();
+    play(*m, peer, 1);
+    EXPECT_TRUE(m->readoutShown());
+    const std::string shown = m->readout.text();
+    EXPECT_NE(shown.find(" ms, on this network, "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" rollbacks/s"), std::string::npos) << shown;
+    // Two taps before the next tick: shown still.
+    tap();
+    tap();
+    play(*m, peer, 1);
+    EXPECT_TRUE(m->readoutShown());
+    EXPECT_STRNE(m->readout.text(), "");
+    // Renewed a second later, from the session's figures.
+    m->clockOffsetMs += 1000;
+    play(*m, peer, 1);
+    session::LinkFigures f;
+    ASSERT_TRUE(m->session().linkFigures(f));
+    EXPECT_EQ(std::string(m->readout.text()).rfind(std::to_string(f.roundTripMs) + " ms", 0), 0u)
+        << m->readout.text();
+    tap();
+    play(*m, peer, 1);
+    EXPECT_FALSE(m->readoutShown());
+    EXPECT_STREQ(m->readout.text(), "");
+    ASSERT_FALSE(m->isClosing());
+}
+
+TEST_F(NetMatchFlow, WithoutAKeyTheReadOutStaysAsItWasSet) {
+    auto m = screen();
+    Peer peer(*game, game->start(), *joiner, random);
+    m->setReadout(true, 0, "direct");
+    play(*m, peer, 2);
+    EXPECT_NE(std::string(m->readout.text()).find(", direct, "), std::string::npos);
+    keylatch::onKey(KEY_F2);
+    keylatch::onKey(KEY_F2 | 0x80);
+    play(*m, peer, 2);
+    EXPECT_TRUE(m->readoutShown());
 }
 } // namespace
