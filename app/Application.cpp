@@ -12,6 +12,7 @@
 #include "match/screen/FrameRateBox.h"
 #include "match/screen/FrameRateCheck.h"
 #include "match/screen/GameData.h"
+#include "match/screen/KeyboardSeat.h"
 #include "match/screen/MatchDialog.h"
 #include "match/screen/MatchSetup.h"
 #include "match/screen/ReplayScreen.h"
@@ -95,7 +96,7 @@ bool Application::playMatch(const session::MatchRequest &r, PlayerDatabase &play
 
 bool Application::playNetMatch(const session::MatchRequest &r, PlayerDatabase &players,
                                net::NetTransport &transport, uint64_t seed,
-                               const std::string &gameName) {
+                               const std::string &gameName, const std::string &path) {
     const int side = r.localSide();
     PlayerRecord *own = recordOf(players, r.players[side]);
     if (!courtSetup_ || !own) {
@@ -105,7 +106,21 @@ bool Application::playNetMatch(const session::MatchRequest &r, PlayerDatabase &p
     set_window_title(title.c_str());
     matchscreen::PreparedMatch m = matchscreen::prepareNetMatch(
         r, *courtSetup_, transport, config_.netDelay, static_cast<uint32_t>(seed));
-    const bool decided = playOnScreen(m, r.soundVolume, r.musicVolume);
+    bool decided = false;
+    {
+        matchscreen::MatchDialog screen(*m.session, m.sides[0], m.sides[1]);
+        // F2 shows and hides the read-out, unless the local player plays
+        // with it.
+        int readoutKey = KEY_F2;
+        for (int code : r.players[side].keys) {
+            if (code != 0 && matchscreen::allegroKey(code) == KEY_F2) {
+                readoutKey = 0;
+            }
+        }
+        screen.setReadout(config_.netReadout != 0, readoutKey, path);
+        decided = screen.run(r.soundVolume, r.musicVolume);
+        config_.netReadout = screen.readoutShown() ? 1 : 0;
+    }
     set_window_title("Jelly-Jumper");
     if (decided) {
         // The other side's record lives only for this match: only the

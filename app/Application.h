@@ -59,9 +59,12 @@ public:
     // while the match lasts. Only the local player's statistics count, and
     // only for a match played to its end; the other player is not added to
     // the database. The match is kept as a replay. False, without a match,
-    // when the local player is not an entry.
+    // when the local player is not an entry. `path` is how the match is
+    // connected, for the read-out (shown as the settings' net_readout says;
+    // F2 switches it, and the choice goes back into the settings).
     bool playNetMatch(const session::MatchRequest &r, PlayerDatabase &players,
-                      net::NetTransport &transport, uint64_t seed, const std::string &gameName);
+                      net::NetTransport &transport, uint64_t seed, const std::string &gameName,
+                      const std::string &path = "direct");
     // Play a replay on the match screen at the given volumes. False, without
     // playing, when it was recorded on another court (*why says so).
     bool playReplay(const court::Replay &r, int soundVolume, int musicVolume, std::string *why);

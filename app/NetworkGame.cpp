@@ -12,6 +12,7 @@
 #include "frontend/PlayerDatabase.h"
 #include "gui/windows/MessageBox.h"
 #include "match/net/CourtGame.h"
+#include "match/net/LanDiscovery.h"
 #include "match/net/NetPlayerLook.h"
 #include "match/net/NetTransport.h"
 
@@ -85,8 +86,9 @@ void closeCleanly(net::NetTransport &t) {
 // The match once the handshake is done; the transport is closed cleanly
 // afterwards.
 bool playOver(Application &app, const session::MatchRequest &r, PlayerDatabase &players,
-              net::NetTransport &t, uint64_t seed, const std::string &gameName) {
-    bool played = app.playNetMatch(r, players, t, seed, gameName);
+              net::NetTransport &t, uint64_t seed, const std::string &gameName,
+              const std::string &path = "direct") {
+    bool played = app.playNetMatch(r, players, t, seed, gameName, path);
     closeCleanly(t);
     return played;
 }
@@ -120,9 +122,21 @@ bool hostNetworkGame(Application &app, MainMenu &menuRef, PlayerDatabase &player
     char second[96];
     std::snprintf(second, sizeof second, "Game \"%s\" on UDP port %d", setup.gameName.c_str(),
                   static_cast<int>(t->port()));
+    // Games on this network find this one while it waits (without it, when
+    // the discovery port is taken: another game on this machine answers).
+    net::LanGameInfo info;
+    info.courtFingerprint = setup.courtFingerprint;
+    info.gamePort = t->port();
+    info.gameName = setup.gameName;
+    info.host = net::LobbyPlayer{setup.player.name, setup.player.red, setup.player.green,
+                                 setup.player.blue};
+    std::unique_ptr<net::LanBeacon> beacon = net::LanBeacon::open(info);
     ConnectWindow window("Host network game");
     int64_t readyAt = -1;
     const bool ready = window.wait(menu, "Waiting for a player...", second, [&] {
+        if (beacon) {
+            beacon->poll(nowMs());
+        }
         for (;;) {
             switch (t->poll(nowMs())) {
             case net::NetTransport::Event::NONE:
@@ -148,6 +162,7 @@ bool hostNetworkGame(Application &app, MainMenu &menuRef, PlayerDatabase &player
             }
         }
     });
+    beacon.reset();
     if (!ready) {
         return false;
     }
@@ -157,7 +172,7 @@ bool hostNetworkGame(Application &app, MainMenu &menuRef, PlayerDatabase &player
 namespace {
 // Joins the game at request.address and plays it.
 bool joinAndPlay(Application &app, MainMenu *menu, PlayerDatabase &players,
-                 const session::MatchRequest &request) {
+                 const session::MatchRequest &request, const std::string &path = "direct") {
     const session::PlayerChoice &own = request.players[request.localSide()];
     if (!app.courtSetup() || !players.get(own.record)) {
         return false;
@@ -236,7 +251,7 @@ bool joinAndPlay(Application &app, MainMenu *menu, PlayerDatabase &players,
         return false;
     }
     const net::NetPeer peer = t->peer();
-    return playOver(app, request, players, *t, peer.seed, peer.gameName);
+    return playOver(app, request, players, *t, peer.seed, peer.gameName, path);
 }
 } // namespace
 
@@ -263,7 +278,7 @@ bool playOnline(Application &app, MainMenu &menuRef, PlayerDatabase &players) {
         request.place = session::MatchPlace::JOIN;
         request.players[1] = own;
         request.address = play.lanAddress();
-        return joinAndPlay(app, menu, players, request);
+        return joinAndPlay(app, menu, players, request, net::onlinePathText(net::OnlinePath::LAN));
     case OnlineWindow::Result::MATCH:
         break;
     }
@@ -273,5 +288,6 @@ bool playOnline(Application &app, MainMenu &menuRef, PlayerDatabase &players) {
     }
     request.place = play.hosting() ? session::MatchPlace::HOST : session::MatchPlace::JOIN;
     request.players[request.localSide()] = own;
-    return playOver(app, request, players, *t, play.seed(), play.matchName());
+    return playOver(app, request, players, *t, play.seed(), play.matchName(),
+                    net::onlinePathText(play.path()));
 }

@@ -1,5 +1,8 @@
 // NetworkGame: the menu's "&Host network game" and "&Join network game".
 //
+// While a host waits it answers the queries of games looking on this
+// network (UDP port 24651), so the Online window of a game on the same
+// network lists it with its ping, and one click joins it.
 // Hosting opens the configured UDP port (net_port, 24650 unless set) and
 // shows "Waiting for a player..." with the hosted game's name and the port
 // until a joiner of the same build has said hello; the host then plays on

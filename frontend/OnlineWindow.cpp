@@ -144,6 +144,13 @@ OnlineWindow::Result OnlineWindow::run(Dialog *parent) {
     shownStatus_.clear();
     ownStatus_.clear();
     play_.poll(nowMs());
+    // The server's open games are asked for at once; without a server the
+    // status line says how to set one.
+    if (config_ && !config_->server.empty()) {
+        play_.refresh(config_->server, nowMs());
+    } else if (play_.status().empty()) {
+        ownStatus_ = OnlinePlay::noServerText();
+    }
     show();
     setParent(parent);
     place((SCREEN_W - Widget::w()) / 2, (SCREEN_H - Widget::h()) / 2);
