@@ -8,6 +8,11 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -132,5 +137,106 @@ double recentSpread(const std::string &audioFile, long bytes) {
 
 double spreadSince(const std::string &audioFile, long offset) {
     return spreadOfRange(audioFile, offset, fileSize(audioFile));
+}
+
+// One 49-byte player record: the name in 32 bytes, the keys, the type, the
+// colour, the strength byte of a computer player and four 16-bit statistics.
+std::string record(const std::string &name, int type, int r, int g, int b, int strength) {
+    std::string rec = name;
+    rec.append(32 - name.size(), '\0');
+    for (int v : {82, 83, 84, 75, type, r, g, b, strength}) {
+        rec.push_back(static_cast<char>(v));
+    }
+    rec.append(8, '\0');
+    return rec;
+}
+
+std::vector<std::pair<std::string, Stats>> readPlayers(const std::string &file) {
+    std::vector<std::pair<std::string, Stats>> out;
+    const std::string bytes = testpaths::readFile(file);
+    if (bytes.size() < 5 || bytes.compare(0, 4, "JJPL") != 0) {
+        return out;
+    }
+    const size_t count = static_cast<unsigned char>(bytes[4]);
+    for (size_t i = 0; i < count && 5 + (i + 1) * 49 <= bytes.size(); ++i) {
+        const std::string rec = bytes.substr(5 + i * 49, 49);
+        auto word = [&rec](int at) {
+            return static_cast<unsigned char>(rec[at]) | static_cast<unsigned char>(rec[at + 1]) << 8;
+        };
+        Stats s{word(41), word(43), word(45), word(47)};
+        out.emplace_back(rec.substr(0, rec.find('\0')), s);
+    }
+    return out;
+}
+
+int filesIn(const std::string &dir) {
+    int n = 0;
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d)) {
+            n += e->d_name[0] != '.';
+        }
+        closedir(d);
+    }
+    return n;
+}
+
+bool windowTitled(const std::string &regex) {
+    return xtest::xdo("search --name '" + regex + "'");
+}
+
+BITMAP *grabBand() {
+    return xtest::grabScreen();
+}
+
+bool sameBand(BITMAP *a, BITMAP *b) {
+    if (!a || !b) {
+        return false;
+    }
+    for (int y = 60; y < 560; y += 3) {
+        for (int x = 0; x < 800; x += 3) {
+            if (getpixel(a, x, y) != getpixel(b, x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+SecondScreen::SecondScreen() {
+    for (int n = 200 + static_cast<int>(getpid() % 500), tries = 0; tries < 20; ++n, ++tries) {
+        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0) {
+            continue;
+        }
+        const std::string name = ":" + std::to_string(n);
+        pid_ = fork();
+        if (pid_ == 0) {
+            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "800x600x24", "-nolisten",
+                   "tcp", "-noreset", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        for (int wait = 0; wait < 100; ++wait) {
+            if (access(socket.c_str(), F_OK) == 0) {
+                display_ = name;
+                pause(200);
+                return;
+            }
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                break; // the number was taken after all
+            }
+            pause(50);
+        }
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
+SecondScreen::~SecondScreen() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
 }
 } // namespace game

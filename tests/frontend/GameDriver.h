@@ -14,7 +14,14 @@
 // device), so a test can tell silence from music by the samples written.
 #pragma once
 
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+struct BITMAP;
 
 namespace game {
 struct Point {
@@ -84,4 +91,50 @@ double recentSpread(const std::string &audioFile, long bytes);
 double spreadSince(const std::string &audioFile, long offset);
 // The file's size now (-1 when missing).
 long fileSize(const std::string &path);
+
+// One 49-byte player record: the name in 32 bytes, the keys, the type, the
+// colour, the strength byte of a computer player and four 16-bit statistics.
+std::string record(const std::string &name, int type, int r, int g, int b, int strength = 0);
+struct Stats {
+    int played = -1, won = -1, pointsWon = -1, pointsLost = -1;
+};
+// The names and statistics of a player file's records.
+std::vector<std::pair<std::string, Stats>> readPlayers(const std::string &file);
+// The entries of a directory (not those starting with a dot).
+int filesIn(const std::string &dir);
+// Whether a window's title matches the regular expression.
+bool windowTitled(const std::string &regex);
+// The screen grabbed (null on failure).
+BITMAP *grabBand();
+// Whether the band the blobs and the ball move in is the same in two grabs:
+// taken seconds apart during play it never is; a decided court stands
+// still until the game-over box is answered, and so does the box.
+bool sameBand(BITMAP *a, BITMAP *b);
+
+// A second X server of 800x600 on the first free display number from one
+// chosen by the process id (several test runs may start servers at once:
+// a number taken meanwhile makes the server end, and the next is tried).
+class SecondScreen {
+public:
+    SecondScreen();
+    ~SecondScreen();
+    SecondScreen(const SecondScreen &) = delete;
+    SecondScreen &operator=(const SecondScreen &) = delete;
+    const std::string &display() const { return display_; }
+    bool ok() const { return display_.size() > 1; }
+
+    // Runs f with DISPLAY naming this screen (xdotool, import and the
+    // screen grabs follow it).
+    void on(const std::function<void()> &f) const {
+        const std::string own = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        setenv("DISPLAY", display_.c_str(), 1);
+        f();
+        setenv("DISPLAY", own.c_str(), 1);
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
 } // namespace game

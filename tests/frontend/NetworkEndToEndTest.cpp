@@ -17,15 +17,9 @@
 #include "tests/support/XSession.h"
 
 #include <allegro.h>
-#include <csignal>
-#include <cstdlib>
-#include <dirent.h>
-#include <functional>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 using namespace game;
@@ -35,137 +29,6 @@ constexpr Point gameNameField{224, 195};
 constexpr Point hostButton{297, 221};
 constexpr Point addressField{224, 253};
 constexpr Point joinButton{297, 279};
-
-// One 49-byte player record: the name in 32 bytes, the keys, the type, the
-// colour, the strength byte of a computer player and four 16-bit statistics.
-std::string record(const std::string &name, int type, int r, int g, int b, int strength = 0) {
-    std::string rec = name;
-    rec.append(32 - name.size(), '\0');
-    for (int v : {82, 83, 84, 75, type, r, g, b, strength}) {
-        rec.push_back(static_cast<char>(v));
-    }
-    rec.append(8, '\0');
-    return rec;
-}
-
-struct Stats {
-    int played = -1, won = -1, pointsWon = -1, pointsLost = -1;
-};
-
-// The names and statistics of a player file's records.
-std::vector<std::pair<std::string, Stats>> readPlayers(const std::string &file) {
-    std::vector<std::pair<std::string, Stats>> out;
-    const std::string bytes = testpaths::readFile(file);
-    if (bytes.size() < 5 || bytes.compare(0, 4, "JJPL") != 0) {
-        return out;
-    }
-    const size_t count = static_cast<unsigned char>(bytes[4]);
-    for (size_t i = 0; i < count && 5 + (i + 1) * 49 <= bytes.size(); ++i) {
-        const std::string rec = bytes.substr(5 + i * 49, 49);
-        auto word = [&rec](int at) {
-            return static_cast<unsigned char>(rec[at]) | static_cast<unsigned char>(rec[at + 1]) << 8;
-        };
-        Stats s{word(41), word(43), word(45), word(47)};
-        out.emplace_back(rec.substr(0, rec.find('\0')), s);
-    }
-    return out;
-}
-
-int filesIn(const std::string &dir) {
-    int n = 0;
-    if (DIR *d = opendir(dir.c_str())) {
-        while (dirent *e = readdir(d)) {
-            n += e->d_name[0] != '.';
-        }
-        closedir(d);
-    }
-    return n;
-}
-
-// A second X server of 800x600 on the first free display number from one
-// chosen by the process id (several test runs may start servers at once:
-// a number taken meanwhile makes the server end, and the next is tried).
-class SecondScreen {
-public:
-    SecondScreen() {
-        for (int n = 200 + static_cast<int>(getpid() % 500), tries = 0; tries < 20; ++n, ++tries) {
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0) {
-                continue;
-            }
-            const std::string name = ":" + std::to_string(n);
-            pid_ = fork();
-            if (pid_ == 0) {
-                execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "800x600x24", "-nolisten",
-                       "tcp", "-noreset", static_cast<char *>(nullptr));
-                _exit(127);
-            }
-            for (int wait = 0; wait < 100; ++wait) {
-                if (access(socket.c_str(), F_OK) == 0) {
-                    display_ = name;
-                    pause(200);
-                    return;
-                }
-                if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-                    break; // the number was taken after all
-                }
-                pause(50);
-            }
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-    ~SecondScreen() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string &display() const { return display_; }
-    bool ok() const { return display_.size() > 1; }
-
-    // Runs f with DISPLAY naming this screen (xdotool, import and the
-    // screen grabs follow it).
-    void on(const std::function<void()> &f) const {
-        const std::string own = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-        setenv("DISPLAY", display_.c_str(), 1);
-        f();
-        setenv("DISPLAY", own.c_str(), 1);
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
-bool windowTitled(const std::string &regex) {
-    return xtest::xdo("search --name '" + regex + "'");
-}
-
-// The band the blobs and the ball move in, grabbed from the current
-// screen (null on failure).
-BITMAP *grabBand() {
-    return xtest::grabScreen();
-}
-
-// Whether the band is the same in two grabs: taken seconds apart during
-// play it never is; a decided court stands still until the game-over box
-// is answered, and so does the box.
-bool sameBand(BITMAP *a, BITMAP *b) {
-    if (!a || !b) {
-        return false;
-    }
-    for (int y = 60; y < 560; y += 3) {
-        for (int x = 0; x < 800; x += 3) {
-            if (getpixel(a, x, y) != getpixel(b, x, y)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 TEST(NetworkGame, AHostedAndAJoinedGamePlayTheMatchToItsEndAndEachCountsItsOwnPlayer) {
     SecondScreen second;
