@@ -1,0 +1,291 @@
+// The Online window through the real loop, headless, on scripted clicks and
+// keys with the pointer never still, over real sockets: without a server
+// every server button says how to set one; a server field that is no
+// address is told and not kept; Cancel and Escape close the window at once
+// while a silent server is being connected to; a game on this network is
+// listed with its ping and joined with a click; and a private game hosted
+// from the window shows its room code and ends with a match ready once a
+// second player (a game polled by the test) joins by that code through the
+// real server program.
+#include "frontend/GameConfig.h"
+#include "frontend/OnlinePlay.h"
+#include "frontend/OnlineWindow.h"
+#include "gui/core/Gui.h"
+#include "gui/core/Skin.h"
+#include "gui/core/TrueType.h"
+#include "match/net/LanDiscovery.h"
+#include "match/screen/GameData.h"
+#include "tests/gui/LoopKit.h"
+#include "tests/server/OnlineKit.h"
+#include "tests/support/HeadlessScreen.h"
+#include "tests/support/TestPaths.h"
+
+#include <allegro.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+using kit::Script;
+using namespace net;
+
+namespace {
+constexpr uint64_t BUILD = 0x77696e646f770001ull;
+// The script's waits for the network count on the input's clock, which runs
+// far ahead of the real one: this is long enough for any real wait.
+constexpr int NETWORK_WAIT = 50000000;
+
+NetSetup setupOf(const std::string &name) {
+    NetSetup s;
+    s.courtFingerprint = BUILD;
+    s.player.name = name;
+    s.player.type = 1;
+    return s;
+}
+
+OnlinePlayOptions on(const char *address) {
+    OnlinePlayOptions o;
+    o.lobby.bindAddress = address;
+    o.lobby.reportLan = false;
+    o.lookOnLan = false;
+    return o;
+}
+
+class OnlineWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string dir = testpaths::freshRunDir("online-window");
+        ASSERT_FALSE(dir.empty());
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ASSERT_TRUE(headless::ensureScreen());
+        ASSERT_TRUE(ttRunning() || ttInit() == 0);
+        gui::currentSkin = new Skin();
+        ASSERT_EQ(gui::currentSkin->loadSkin("skins/QNXAmiga.ini"), GUI_OK);
+        gamedata::loadFonts(gui::currentSkin, "font1.pcx", "font2.pcx");
+    }
+
+    void SetUp() override {
+        gui::mouseShown = false;
+        mouse.at(790, 590);
+        kit::Watchdog::arm(120);
+        config = std::make_unique<GameConfig>((testpaths::scratchDir("online-cfg") + "/Jelly.cfg").c_str());
+    }
+    void TearDown() override { kit::Watchdog::disarm(); }
+
+    // Runs the window over an idle owner while the script acts on it
+    // (`steps` fills it); a window the steps left open is closed with
+    // Ctrl+C a few seconds later, so a failing test cannot hang.
+    OnlineWindow::Result runWhile(OnlineWindow &w, const std::function<void(Script &)> &steps) {
+        Script s;
+        s.followFrames();
+        s.when([&] { return w.isOpen(); }).then(300, [] {});
+        steps(s);
+        s.then(5000, [&] {
+            if (w.isOpen()) {
+                kit::scripted().tap(KEY_C, 3);
+            }
+        });
+        return w.run(&owner);
+    }
+
+    // A click on the middle of a widget of the window, found when the
+    // click begins, the pointer wandering over the window first.
+    void clickOn(Script &s, OnlineWindow &w, Widget &target) {
+        for (int i = 0; i < 3; ++i) {
+            s.then(30, [this, &w, i] {
+                mouse.at(w.Widget::x() + 40 + 150 * i, w.Widget::y() + 120 + 40 * i);
+            });
+        }
+        s.click(
+             [&w, &target] {
+                 return std::make_pair(w.Widget::x() + target.x() + target.w() / 2,
+                                       w.Widget::y() + target.y() + target.h() / 2);
+             },
+             20)
+            .then(200, [] {});
+    }
+
+    static std::string statusOf(OnlineWindow &w) {
+        std::string text = w.status1.text() ? w.status1.text() : "";
+        const std::string second = w.status2.text() ? w.status2.text() : "";
+        return second.empty() ? text : text + " " + second;
+    }
+
+    kit::FakeMouse mouse;
+    Dialog owner{2};
+    std::unique_ptr<GameConfig> config;
+};
+
+TEST(OnlineWindowText, TheStatusWrapsAtAWordAndRowsKeepTheirColumns) {
+    std::string a, b;
+    OnlineWindow::wrapStatus("Short.", a, b);
+    EXPECT_EQ(a, "Short.");
+    EXPECT_EQ(b, "");
+    OnlineWindow::wrapStatus(OnlinePlay::noServerText(), a, b);
+    EXPECT_LE(a.size(), 62u);
+    EXPECT_EQ(a + " " + b, OnlinePlay::noServerText());
+    OnlineWindow::wrapStatus(std::string(200, 'x'), a, b);
+    EXPECT_EQ(a.size(), 62u);
+    EXPECT_EQ(b.substr(b.size() - 3), "...");
+    OnlinePlay::Row server{"Friday court", "Ann", 42, false, 7, {}};
+    OnlinePlay::Row lan{"Cellar", "Bo", 1, true, 0, {0x7F000001, 24650}};
+    OnlinePlay::Row unknown{"A very long game name indeed, longer", "Somebody with a long name",
+                            -1, false, 8, {}};
+    EXPECT_EQ(OnlineWindow::rowText(server),
+              "Friday court                  Ann               42 ms");
+    EXPECT_EQ(OnlineWindow::rowText(lan), "Cellar (this network)         Bo                1 ms");
+    EXPECT_EQ(OnlineWindow::rowText(unknown).size(), 49u);
+    EXPECT_EQ(OnlineWindow::rowText(unknown).back(), '?');
+}
+
+TEST_F(OnlineWindowTest, WithoutAServerEveryServerButtonSaysHowToSetOne) {
+    OnlinePlay play(setupOf("Ann"), "", on("127.0.0.2"));
+    OnlineWindow w(play, config.get());
+    std::vector<std::string> seen;
+    const auto result = runWhile(w, [&](Script &s) {
+        s.then(0, [&] { seen.push_back(statusOf(w)); });
+        for (Button *b : {&w.quick, &w.hostPublic, &w.hostPrivate, &w.joinCode, &w.refresh}) {
+            clickOn(s, w, *b);
+            s.then(0, [&] { seen.push_back(statusOf(w)); });
+        }
+        // Keys mashed: each answers the same, twice over.
+        s.keys("ctrl+q ctrl+q ctrl+u ctrl+v ctrl+d").then(200, [&] {
+            seen.push_back(statusOf(w));
+        });
+        clickOn(s, w, w.cancel);
+    });
+    EXPECT_EQ(result, OnlineWindow::Result::CLOSED);
+    ASSERT_EQ(seen.size(), 7u);
+    for (const std::string &text : seen) {
+        EXPECT_EQ(text, OnlinePlay::noServerText());
+    }
+    EXPECT_EQ(play.phase(), OnlinePlay::Phase::IDLE);
+    EXPECT_EQ(config->server, "");
+}
+
+TEST_F(OnlineWindowTest, AServerThatIsNoAddressIsToldAndNotKept) {
+    config->setServer("old.example.org");
+    OnlinePlay play(setupOf("Ann"), "", on("127.0.0.2"));
+    OnlineWindow w(play, config.get());
+    std::string told;
+    std::string fieldAtStart;
+    const auto result = runWhile(w, [&](Script &s) {
+        s.then(0, [&] { fieldAtStart = w.server.text(); });
+        clickOn(s, w, w.server);
+        s.keys("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
+               "BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
+        s.typeText("bad name:99999");
+        clickOn(s, w, w.quick);
+        s.then(0, [&] { told = statusOf(w); });
+        s.keys("Escape");
+    });
+    EXPECT_EQ(result, OnlineWindow::Result::CLOSED);
+    EXPECT_EQ(fieldAtStart, "old.example.org");
+    EXPECT_EQ(told, "The server's address is not a name or name:port: bad name:99999");
+    EXPECT_EQ(config->server, "old.example.org");
+    EXPECT_EQ(play.phase(), OnlinePlay::Phase::IDLE);
+}
+
+TEST_F(OnlineWindowTest, CancelAndEscapeCloseTheWindowAtOnceWhileASilentServerIsAsked) {
+    for (const char *how : {"Cancel", "Escape"}) {
+        SCOPED_TRACE(how);
+        config->setServer("");
+        OnlinePlay play(setupOf("Ann"), "", on("127.0.0.2"));
+        OnlineWindow w(play, config.get());
+        std::string asked;
+        const int64_t start = onlinekit::nowMs();
+        const auto result = runWhile(w, [&](Script &s) {
+            clickOn(s, w, w.server);
+            s.typeText("127.0.0.9:9"); // nothing answers there
+            clickOn(s, w, w.quick);
+            s.then(0, [&] { asked = statusOf(w); });
+            if (std::string(how) == "Cancel") {
+                clickOn(s, w, w.cancel);
+            } else {
+                s.keys("Escape");
+            }
+        });
+        EXPECT_EQ(result, OnlineWindow::Result::CLOSED);
+        EXPECT_EQ(asked, "Connecting to 127.0.0.9:9...");
+        // Well before the server's answer time ran out.
+        EXPECT_LT(onlinekit::nowMs() - start, OnlineTuning::serverAnswerTimeoutMs);
+        EXPECT_EQ(play.phase(), OnlinePlay::Phase::IDLE);
+        // The address typed is kept.
+        EXPECT_EQ(config->server, "127.0.0.9:9");
+    }
+}
+
+TEST_F(OnlineWindowTest, AGameOnThisNetworkIsListedAndJoinedWithAClick) {
+    const uint16_t port = static_cast<uint16_t>(33000 + getpid() % 2000);
+    LanGameInfo info;
+    info.courtFingerprint = BUILD;
+    info.gamePort = 24777;
+    info.gameName = "Cellar";
+    info.host.name = "Dot";
+    std::unique_ptr<LanBeacon> beacon = LanBeacon::open(info, port);
+    ASSERT_TRUE(beacon);
+    OnlinePlayOptions o = on("127.0.0.2");
+    o.lookOnLan = true;
+    o.lanTargets = {0x7F000001};
+    o.discoveryPort = port;
+    OnlinePlay play(setupOf("Bob"), "", o);
+    OnlineWindow w(play, config.get());
+    std::string row;
+    const auto result = runWhile(w, [&](Script &s) {
+        s.when(
+            [&] {
+                beacon->poll(onlinekit::nowMs());
+                return w.list.count() > 0;
+            },
+            [&] { row = w.list.itemText(0); }, NETWORK_WAIT);
+        clickOn(s, w, w.list);
+        clickOn(s, w, w.join);
+    });
+    EXPECT_EQ(result, OnlineWindow::Result::LAN_GAME);
+    EXPECT_EQ(row.rfind("Cellar (this network)", 0), 0u) << row;
+    EXPECT_NE(row.find("Dot"), std::string::npos) << row;
+    EXPECT_NE(row.find(" ms"), std::string::npos) << row;
+    EXPECT_EQ(play.lanAddress(), "127.0.0.1:24777");
+}
+
+TEST_F(OnlineWindowTest, APrivateGameShowsItsRoomCodeAndEndsWithAMatchOnceJoinedByIt) {
+    onlinekit::ServerProcess server;
+    ASSERT_TRUE(server.started()) << server.output();
+    config->setServer(server.address());
+    OnlinePlay play(setupOf("Ann"), "Attic", on("127.0.0.2"));
+    OnlinePlay other(setupOf("Bob"), "", on("127.0.0.3"));
+    OnlineWindow w(play, config.get());
+    std::string waiting;
+    std::string greeting;
+    const auto result = runWhile(w, [&](Script &s) {
+        clickOn(s, w, w.hostPrivate);
+        s.when([&] { return !play.roomCode().empty(); },
+               [&] {
+                   waiting = statusOf(w);
+                   other.joinCode(server.address(), play.roomCode(), onlinekit::nowMs());
+               },
+               NETWORK_WAIT);
+        // The other game is polled on every frame until the window closes;
+        // the greeting is read while it shows.
+        s.when(
+            [&] {
+                other.poll(onlinekit::nowMs());
+                if (play.phase() == OnlinePlay::Phase::READY && greeting.empty()) {
+                    greeting = statusOf(w);
+                }
+                return !w.isOpen();
+            },
+            {}, NETWORK_WAIT);
+    });
+    EXPECT_EQ(result, OnlineWindow::Result::MATCH) << statusOf(w);
+    EXPECT_NE(waiting.find("Tell them the room code " + play.roomCode()), std::string::npos)
+        << waiting;
+    EXPECT_EQ(greeting.rfind("Bob is here: playing ", 0), 0u) << greeting;
+    EXPECT_TRUE(play.hosting());
+    EXPECT_EQ(play.matchName(), "Attic");
+    std::unique_ptr<NetTransport> t = play.takeTransport();
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(t->ready());
+    EXPECT_EQ(other.phase(), OnlinePlay::Phase::READY);
+}
+} // namespace
