@@ -288,6 +288,12 @@ bool playOnline(Application &app, MainMenu &menuRef, PlayerDatabase &players) {
     }
     request.place = play.hosting() ? session::MatchPlace::HOST : session::MatchPlace::JOIN;
     request.players[request.localSide()] = own;
-    return playOver(app, request, players, *t, play.seed(), play.matchName(),
+    // A match through the server's relay says so in the window's title for
+    // as long as it lasts (the greeting said it for a second).
+    std::string title = play.matchName();
+    if (play.path() == net::OnlinePath::RELAY) {
+        title += std::string(" (") + net::onlinePathText(play.path()) + ")";
+    }
+    return playOver(app, request, players, *t, play.seed(), title,
                     net::onlinePathText(play.path()));
 }

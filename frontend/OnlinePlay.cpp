@@ -19,6 +19,10 @@ uint64_t newMatchSeed() {
     return (high | device()) ^ now;
 }
 
+// The most of the server's games listed at once: eight pages, more than a
+// window shows; a player looking for more refreshes or makes a quick match.
+constexpr size_t MOST_LISTED = 64;
+
 std::string ipText(uint32_t ip) {
     return std::to_string(ip >> 24) + "." + std::to_string((ip >> 16) & 255) + "." +
            std::to_string((ip >> 8) & 255) + "." + std::to_string(ip & 255);
@@ -174,16 +178,16 @@ bool OnlinePlay::joinCode(const std::string &server, const std::string &typed, i
 }
 
 bool OnlinePlay::joinRow(const std::string &server, int row, int64_t nowMs) {
+    if (phase_ != Phase::IDLE) {
+        status_ = "Cancel the game asked for first.";
+        return false;
+    }
     if (row < 0 || row >= static_cast<int>(rows_.size())) {
         status_ = "Choose a game in the list first.";
         return false;
     }
     const Row &r = rows_[static_cast<size_t>(row)];
     if (r.onLan) {
-        if (phase_ != Phase::IDLE) {
-            status_ = "Cancel the game asked for first.";
-            return false;
-        }
         lanChosen_ = true;
         lanWhere_ = r.where;
         lanName_ = r.gameName;
@@ -296,19 +300,31 @@ bool OnlinePlay::serveLobby(int64_t nowMs) {
                 status_ = "Waiting for a player (quick match)...";
             }
             break;
-        case LobbyClient::Event::LISTING:
-            changed = true;
-            listed_.clear();
-            for (const net::ListedGame &g : lobby_->listing().games) {
+        case LobbyClient::Event::LISTING: {
+            // The pages are gathered one after another (eight games a
+            // page) and shown together.
+            const net::LobbyListing &page = lobby_->listing();
+            if (page.start == 0) {
+                gathering_.clear();
+            }
+            for (const net::ListedGame &g : page.games) {
                 if (g.courtFingerprint == setup_.courtFingerprint) {
-                    listed_.push_back(g);
+                    gathering_.push_back(g);
                 }
             }
+            const size_t next = page.start + page.games.size();
+            if (!page.games.empty() && next < page.total && next < MOST_LISTED) {
+                lobby_->list(static_cast<uint16_t>(next));
+                break;
+            }
+            changed = true;
+            listed_ = gathering_;
             if (phase_ == Phase::IDLE && status_.rfind("Asking", 0) == 0) {
                 status_ = listed_.empty() ? "No open games on the server now." : "";
             }
             rebuildRows();
             break;
+        }
         case LobbyClient::Event::MATCHED: {
             changed = true;
             if (asked_ == Ask::NONE) {

@@ -150,6 +150,7 @@ private:
     std::string status_;
     std::string code_;
     std::vector<net::ListedGame> listed_;
+    std::vector<net::ListedGame> gathering_; // the pages of a listing so far
     std::vector<Row> rows_;
     bool hosting_ = false;
     net::OnlinePath path_ = net::OnlinePath::DIRECT;

@@ -11,6 +11,7 @@
 #include "match/net/LanDiscovery.h"
 #include "tests/server/OnlineKit.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace net;
@@ -275,4 +276,48 @@ TEST(OnlinePlay, AGameOnThisNetworkIsListedWithItsPingAndChosenByItsAddress) {
     EXPECT_EQ(bob.lanAddress(), "127.0.0.1:24999");
     EXPECT_EQ(bob.lanGameName(), "Cellar");
     EXPECT_EQ(bob.phase(), OnlinePlay::Phase::IDLE);
+}
+
+TEST(OnlinePlay, EveryPageOfTheServersListIsGatheredIntoTheRows) {
+    onlinekit::ServerProcess server;
+    ASSERT_TRUE(server.started()) << server.output();
+    // Eleven open games: two pages of the server's listing.
+    std::vector<std::unique_ptr<OnlinePlay>> hosts;
+    for (int i = 0; i < 11; ++i) {
+        const std::string address = "127.0.1." + std::to_string(i + 1);
+        hosts.push_back(std::make_unique<OnlinePlay>(setupOf("Host" + std::to_string(i)),
+                                                     "Game " + std::to_string(i),
+                                                     on(address.c_str())));
+        ASSERT_TRUE(hosts.back()->hostGame(server.address(), false, nowMs()));
+    }
+    ASSERT_TRUE(waitFor(
+        [&] {
+            bool all = true;
+            for (auto &h : hosts) {
+                h->poll(nowMs());
+                all = all && h->status().rfind("Waiting for a player", 0) == 0;
+            }
+            return all;
+        },
+        8000));
+    OnlinePlay bob(setupOf("Bob"), "", on("127.0.0.3"));
+    bob.refresh(server.address(), nowMs());
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (auto &h : hosts) {
+                h->poll(nowMs());
+            }
+            bob.poll(nowMs());
+            return bob.rows().size() == 11;
+        },
+        5000))
+        << bob.rows().size() << " rows: " << bob.status();
+    std::vector<std::string> names;
+    for (const OnlinePlay::Row &r : bob.rows()) {
+        names.push_back(r.gameName);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names.front(), "Game 0");
+    EXPECT_EQ(names.back(), "Game 9");
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "listed twice";
 }
