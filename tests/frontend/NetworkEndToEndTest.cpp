@@ -2,7 +2,8 @@
 // the test's own 800x600 screen holds the host, a second X server started
 // here holds the joiner. Both are driven only through real X events: the
 // joiner first tries to join before anyone hosts and is told that nobody
-// answers; the host names its game and presses "Host network game", the
+// answers; the host names its game and presses "Host network game" (and
+// answers a game looking on its network while it waits), the
 // joiner presses "Join network game" again, and its hotkey and the host's
 // while its window is up, which disturbs nothing. The host's Player 1 is a
 // computer player at full strength, the joiner's Player 2 a computer player
@@ -12,12 +13,15 @@
 // and both games are left through the menu. Each "Jelly.plr" then counts
 // the game for its own player only, and each side kept the match as a
 // replay. Pictures go to the screenshot folder.
+#include "match/net/LanDiscovery.h"
 #include "tests/frontend/GameDriver.h"
+#include "tests/server/OnlineKit.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/XSession.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -94,6 +98,25 @@ TEST(NetworkGame, AHostedAndAJoinedGamePlayTheMatchToItsEndAndEachCountsItsOwnPl
     pause(1000);
     xtest::screenshot(testpaths::shots("net-host-waiting.png"));
     ASSERT_TRUE(host.running());
+
+    // While it waits, the host answers a game looking on this network
+    // (asked on loopback here, where no broadcast goes): its name, its
+    // player and its port.
+    {
+        std::unique_ptr<net::LanQuery> query = net::LanQuery::open(0, {0x7F000001});
+        ASSERT_TRUE(query);
+        const int64_t until = onlinekit::nowMs() + 5000;
+        while (query->found().empty() && onlinekit::nowMs() < until) {
+            query->poll(onlinekit::nowMs());
+            pause(5);
+        }
+        ASSERT_EQ(query->found().size(), 1u) << "the waiting host did not answer";
+        const net::LanQuery::Found &f = query->found()[0];
+        EXPECT_EQ(f.info.gameName, "Court Nine");
+        EXPECT_EQ(f.info.host.name, "Cyan");
+        EXPECT_EQ(f.game.port, port);
+        EXPECT_EQ(f.game.ip, 0x7F000001u);
+    }
 
     // The joiner joins, and presses the menu's join and host shortcuts
     // while its join window is up: they do nothing there (Ctrl+J once
