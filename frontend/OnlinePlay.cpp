@@ -82,6 +82,14 @@ void OnlinePlay::dropServer() {
 }
 
 bool OnlinePlay::start(const std::string &server, Ask ask, int64_t nowMs) {
+    if (phase_ == Phase::CONNECTING && ask_ == Ask::LIST && ask != Ask::LIST &&
+        server == pendingServer_) {
+        // The connection made only to list the games (the window opening)
+        // carries the request instead; the games are listed all the same.
+        lanChosen_ = false;
+        ask_ = ask;
+        return true;
+    }
     if (phase_ != Phase::IDLE) {
         status_ = "Cancel the game asked for first.";
         return false;
@@ -169,7 +177,7 @@ bool OnlinePlay::hostGame(const std::string &server, bool privateGame, int64_t n
 
 bool OnlinePlay::joinCode(const std::string &server, const std::string &typed, int64_t nowMs) {
     const std::string code = net::normalRoomCode(typed);
-    if (phase_ == Phase::IDLE && !server.empty() && !net::validRoomCode(code)) {
+    if (!server.empty() && !net::validRoomCode(code)) {
         status_ = "A room code has six letters (ask the host for it).";
         return false;
     }

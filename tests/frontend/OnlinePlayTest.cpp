@@ -97,6 +97,10 @@ TEST(OnlinePlay, AQuickMatchMeetsAndBothSidesKnowTheSameMatch) {
     ASSERT_TRUE(server.started()) << server.output();
     OnlinePlay ann(setupOf("Ann"), "", on("127.0.0.2"));
     OnlinePlay bob(setupOf("Bob"), "Bob's den", on("127.0.0.3"));
+    // The window asks for the list as it opens; a quick match pressed
+    // while that connection is being made goes with it.
+    ann.refresh(server.address(), nowMs());
+    EXPECT_EQ(ann.phase(), OnlinePlay::Phase::CONNECTING);
     ASSERT_TRUE(ann.quickMatch(server.address(), nowMs()));
     EXPECT_EQ(ann.phase(), OnlinePlay::Phase::CONNECTING);
     // A second request while one stands is refused with a reason.
