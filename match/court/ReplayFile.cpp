@@ -103,8 +103,10 @@ void encodeSide(Writer &w, const std::vector<TickInput> &ticks, size_t count, in
     }
 }
 
-ReplayFault decodeSide(Reader &r, std::vector<TickInput> &ticks, int side) {
-    for (size_t t = 0; t < ticks.size();) {
+// The runs of one side over `count` ticks; stored into `ticks` when it is
+// given (sized to the count), only walked and checked when it is not.
+ReplayFault decodeSide(Reader &r, size_t count, std::vector<TickInput> *ticks, int side) {
+    for (size_t t = 0; t < count;) {
         const uint8_t b = static_cast<uint8_t>(r.number(1));
         uint64_t run = b >> 4;
         bool fits = true;
@@ -118,11 +120,13 @@ ReplayFault decodeSide(Reader &r, std::vector<TickInput> &ticks, int side) {
         }
         SideInput in;
         SideInput::fromByte(b & 0x0F, in);
-        if (!fits || run > ticks.size() - t) {
+        if (!fits || run > count - t) {
             return ReplayFault::DAMAGED;
         }
-        for (uint64_t k = 0; k < run; ++k) {
-            ticks[t + k].side[side] = in;
+        if (ticks) {
+            for (uint64_t k = 0; k < run; ++k) {
+                (*ticks)[t + k].side[side] = in;
+            }
         }
         t += static_cast<size_t>(run);
     }
@@ -161,6 +165,17 @@ std::vector<uint8_t> ReplayFile::encode(const Replay &r) {
 }
 
 ReplayFault ReplayFile::decode(const uint8_t *bytes, size_t size, Replay &out) {
+    uint32_t count = 0;
+    return read(bytes, size, out, count, true);
+}
+
+ReplayFault ReplayFile::summarize(const uint8_t *bytes, size_t size, Replay &out,
+                                  uint32_t &tickCount) {
+    return read(bytes, size, out, tickCount, false);
+}
+
+ReplayFault ReplayFile::read(const uint8_t *bytes, size_t size, Replay &out, uint32_t &tickCount,
+                             bool keepInputs) {
     if (!bytes || size == 0) {
         return ReplayFault::EMPTY;
     }
@@ -210,9 +225,12 @@ ReplayFault ReplayFile::decode(const uint8_t *bytes, size_t size, Replay &out) {
     }
     rp.decided = decided == 1;
     // The count is bounded above, so this stays a few megabytes at most.
-    rp.ticks.resize(static_cast<size_t>(ticks));
+    if (keepInputs) {
+        rp.ticks.resize(static_cast<size_t>(ticks));
+    }
     for (int side = 0; side < 2; ++side) {
-        const ReplayFault f = decodeSide(r, rp.ticks, side);
+        const ReplayFault f =
+            decodeSide(r, static_cast<size_t>(ticks), keepInputs ? &rp.ticks : nullptr, side);
         if (f != ReplayFault::NONE) {
             return f;
         }
@@ -221,6 +239,7 @@ ReplayFault ReplayFile::decode(const uint8_t *bytes, size_t size, Replay &out) {
         return ReplayFault::DAMAGED;
     }
     out = std::move(rp);
+    tickCount = static_cast<uint32_t>(ticks);
     return ReplayFault::NONE;
 }
 
