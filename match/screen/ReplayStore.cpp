@@ -87,10 +87,17 @@ std::vector<std::string> ReplayStore::list() const {
         }
     }
     closedir(d);
-    std::sort(names.begin(), names.end(),
-              [](const std::string &a, const std::string &b) { return timeOf(a) < timeOf(b); });
+    // Each name's time read once, not at every comparison.
+    std::vector<std::pair<std::pair<std::string, long>, std::string>> timed;
+    timed.reserve(names.size());
     for (std::string &n : names) {
-        n = folder_ + "/" + n;
+        timed.emplace_back(timeOf(n), std::move(n));
+    }
+    std::sort(timed.begin(), timed.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    names.clear();
+    for (auto &t : timed) {
+        names.push_back(folder_ + "/" + t.second);
     }
     return names;
 }
