@@ -112,18 +112,20 @@ int main(int argc, char **argv) {
     watching.begin();
     std::mt19937 dice(7);
     std::uniform_int_distribution<long> anyTick(0, watching.length());
-    double longest = 0, total = 0;
+    double longest = 0, total = 0, longestCpu = 0;
     for (int i = 0; i < seeks; ++i) {
         const long to = anyTick(dice);
+        const double cpu = cpuMillis();
         t = Clock::now();
         watching.seek(to);
         const double ms = millisSince(t);
         total += ms;
         longest = std::max(longest, ms);
+        longestCpu = std::max(longestCpu, cpuMillis() - cpu);
     }
-    std::printf("a seek to a random tick: %.3f ms on average, %.3f ms at the longest "
-                "(%d seeks)\n",
-                total / seeks, longest, seeks);
+    std::printf("a seek to a random tick: %.3f ms on average, %.3f ms at the longest, "
+                "%.3f ms of processor time at the longest (%d seeks)\n",
+                total / seeks, longest, longestCpu, seeks);
 
     t = Clock::now();
     long rallies = 0;
