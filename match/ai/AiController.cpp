@@ -15,8 +15,8 @@ using namespace AiTuning;
 
 constexpr int NET_X = MatchTuning::courtWidth / 2;
 constexpr int SERVE_X = NET_X - serveDistance;
-constexpr int REACH_X = (blobFrameW >> 1) + (ballSize >> 1);
-constexpr int REACH_Y = (blobFrameH >> 1) + (ballSize >> 1);
+constexpr int REACH_X = AiCourtModel::reach.x;
+constexpr int REACH_Y = AiCourtModel::reach.y;
 // Slack around the other blob's reach: its position is seen a tick apart
 // from the ball's.
 constexpr int OTHER_SLACK = 2 * MatchTuning::walkStep;
@@ -120,7 +120,7 @@ void AiController::followBlob(const View &v) {
     int lastY = have_ ? blob_.y : v.ownY;
     blob_.x = v.ownX;
     blob_.y = v.ownY;
-    blob_.vy = v.ownY < MatchTuning::blobFloorY ? v.ownY - lastY + MatchTuning::blobGravity : 0;
+    blob_.velocityY = v.ownY < MatchTuning::blobFloorY ? v.ownY - lastY + MatchTuning::blobGravity : 0;
     blob_.moveX = 0;
     blob_.moveY = 0;
 }

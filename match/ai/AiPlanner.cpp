@@ -15,16 +15,16 @@ namespace {
 using namespace AiTuning;
 
 constexpr int NET_X = MatchTuning::courtWidth / 2;
-constexpr int BLOB_MAX_X = NET_X - (blobFrameW >> 1) - MatchTuning::blobNetGap;
-constexpr int NET_TOP = MatchTuning::courtHeight - MatchTuning::netTopFromBottom - (ballSize >> 1);
-constexpr int NET_BAND = MatchTuning::netHalfWidth + (ballSize >> 1);
+constexpr int BLOB_MAX_X = AiCourtModel::ownRange.maxX;
+constexpr int NET_TOP = AiCourtModel::limits.netTop;
+constexpr int NET_BAND = AiCourtModel::limits.netRight - NET_X;
 constexpr int WALK = MatchTuning::walkStep;
 // The box around a blob's centre inside which the ball's centre can touch it.
-constexpr int REACH_X = (blobFrameW >> 1) + (ballSize >> 1);
-constexpr int REACH_Y = (blobFrameH >> 1) + (ballSize >> 1);
+constexpr int REACH_X = AiCourtModel::reach.x;
+constexpr int REACH_Y = AiCourtModel::reach.y;
 
 bool near(const BallState &b, const BlobState &blob) {
-    return std::abs(b.x - blob.x) <= REACH_X && std::abs(b.y - blob.y) <= REACH_Y;
+    return court::withinReach(AiCourtModel::reach, b.x - blob.x, b.y - blob.y);
 }
 
 // The court's touch rule: a contact in consecutive ticks counts as one touch

@@ -118,12 +118,8 @@ TEST_F(CourtModel, ABlobMovesAsTheCourtMovesItWhateverItsInputs) {
     for (bool right : {false, true}) {
         const int side = right ? 1 : 0;
         court::BlobState &p = c.blobs[side];
-        BlobState b;
+        BlobState b = p;
         b.x = right ? courtWidth - p.x : p.x;
-        b.y = p.y;
-        b.vy = p.velocityY;
-        b.frame = static_cast<int>(p.frame);
-        b.frameStep = p.frameStep > 0.0f ? 1 : -1;
         for (int t = 0; t < 2000; ++t) {
             BlobInput in;
             in.left = between(0, 3) == 0;
@@ -137,8 +133,8 @@ TEST_F(CourtModel, ABlobMovesAsTheCourtMovesItWhateverItsInputs) {
             AiCourtModel::moveBlob(b, in);
             ASSERT_EQ(right ? courtWidth - p.x : p.x, b.x) << "tick " << t;
             ASSERT_EQ(p.y, b.y) << "tick " << t;
-            ASSERT_EQ(p.velocityY, b.vy) << "tick " << t;
-            ASSERT_EQ(static_cast<int>(p.frame), b.frame) << "tick " << t;
+            ASSERT_EQ(p.velocityY, b.velocityY) << "tick " << t;
+            ASSERT_EQ(p.frame, b.frame) << "tick " << t;
             ASSERT_EQ(right ? -p.moveX : p.moveX, b.moveX) << "tick " << t;
         }
     }
@@ -183,12 +179,8 @@ bool compareTouch(const court::CourtSetup &setup, bool right, std::mt19937 &rng,
     s.angle = p.angle;
     s.live = true;
     s.side = right ? (c.ball.side == 2 ? 2 : 1 - c.ball.side) : c.ball.side;
-    BlobState b;
+    BlobState b = me;
     b.x = ownX;
-    b.y = ownY;
-    b.vy = vy;
-    b.frame = frame;
-    b.frameStep = me.frameStep > 0.0f ? 1 : -1;
     court::step(setup, c, keys);
     AiCourtModel model(right ? Handedness::RIGHT : Handedness::LEFT);
     AiCourtModel::moveBlob(b, in);
