@@ -1,5 +1,6 @@
-// CourtMotion: the blobs' motion and the ball's flight, walls, floor, net
-// and blob rebound, as the court and the computer's predictions run them.
+// CourtMotion: the blobs' motion, the ball's flight, walls, floor, net and
+// blob rebound, and the touches in a row, as the court and the computer's
+// predictions run them.
 #include "match/court/CourtMotion.h"
 
 #include <algorithm>
@@ -152,5 +153,15 @@ void reboundOffBlob(int moveX, int moveY, int &x, int &y, float &vx, float &vy) 
     vy -= static_cast<float>(moveY) * ballBounce;
     x += moveX + static_cast<int>(vx);
     y += moveY - static_cast<int>(vy);
+}
+
+// --- The touches ---
+
+int touchesInARow(int touches, bool touchedLast, bool stillTouching) {
+    return (!touchedLast || stillTouching) ? 1 : touches + 1;
+}
+
+bool tooManyTouches(int touches) {
+    return touches > touchesAllowed;
 }
 } // namespace court

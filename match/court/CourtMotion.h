@@ -1,5 +1,5 @@
-// CourtMotion: the rules of motion on the court, one rule for the court and
-// for the computer's predictions of it.
+// CourtMotion: the rules of motion on the court and the count of touches,
+// one rule for the court and for the computer's predictions of it.
 //
 // The court's step moves the blobs and the ball by these functions, and the
 // computer opponent, which predicts the court by running its rules on its
@@ -81,4 +81,14 @@ int bounceOffNet(const BallLimits &l, int oldSide, int &x, int &y, float &vx, fl
 // contact) gains three quarters of the blob's last move, and it moves by
 // both the blob's move and its new velocity.
 void reboundOffBlob(int moveX, int moveY, int &x, int &y, float &vx, float &vy);
+
+// --- The touches ---
+
+// A side's touches in a row after its blob touched the ball, from `touches`
+// before: a contact that goes on from the last tick (stillTouching), or a
+// new one after the other side's (!touchedLast), counts as the first; a
+// new contact by the side that touched last adds one.
+int touchesInARow(int touches, bool touchedLast, bool stillTouching);
+// Whether that many touches in a row are a fault (a fourth one).
+bool tooManyTouches(int touches);
 } // namespace court

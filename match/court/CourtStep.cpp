@@ -117,19 +117,14 @@ void Tick::endRally(int startX) {
     ball_.inPlay = false;
 }
 
-// A touch by side i: a contact that goes on from the last tick, or a new one
-// after the other side's, counts as the first; a new contact by the side
-// that touched last adds one, and a fourth in a row is a fault.
+// A touch by side i, counted by CourtMotion's touchesInARow; a fourth in a
+// row is a fault.
 void Tick::countTouch(int i) {
-    if (ball_.lastToucher != i || ball_.touchingNow == i) {
-        ball_.touchCount = 1;
-        ball_.lastToucher = i;
-        ball_.touchingNow = i;
-        return;
-    }
+    ball_.touchCount =
+        touchesInARow(ball_.touchCount, ball_.lastToucher == i, ball_.touchingNow == i);
+    ball_.lastToucher = i;
     ball_.touchingNow = i;
-    ++ball_.touchCount;
-    if (ball_.touchCount <= touchesAllowed) {
+    if (!tooManyTouches(ball_.touchCount)) {
         return;
     }
     // A fault of side i ends the rally at once.

@@ -1,7 +1,11 @@
-// The computer opponent's model of the court against the court itself: the
-// silhouettes it believes in are the court's, a free flight comes out
-// exactly as the court flies the ball, a blob moves as the court moves it,
-// and a touch gives the court's rebound, on both sides of the net.
+// The computer opponent's model of the court against the court itself. The
+// model runs the court's own rules of motion, but on its own picture: the
+// silhouettes it believes in, the limits it derives from their sizes, the
+// right player's mirrored frame, only its own blob. So its predictions are
+// checked against the court's step over many random states: the believed
+// silhouettes are the court's, a free flight comes out exactly as the court
+// flies the ball, a blob moves as the court moves it, and a touch gives the
+// court's rebound, on both sides of the net.
 #include "match/ai/AiBlobShape.h"
 #include "match/ai/AiCourtModel.h"
 #include "match/court/Court.h"
