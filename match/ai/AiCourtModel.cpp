@@ -139,14 +139,14 @@ bool AiCourtModel::rebound(int x, int y, const BlobState &blob, float &angle) co
     if (!court::withinReach(reach, offX, offY)) {
         return false;
     }
-    Contact c;
-    if (!AiBlobShape::instance().contact(offX, offY, court::blobFrameIndex(blob), c)) {
+    court::Touch t;
+    if (!AiBlobShape::instance().contact(offX, offY, court::blobFrameIndex(blob), t)) {
         return false;
     }
     // The court's offset and angle are in its own (unmirrored) terms; the
     // mirror turns the touching run about the ball's middle.
-    int dx = court::contactOffset(AiTuning::ballSize, c.first, c.last);
-    angle = court::reboundAngle(mirrored() ? -dx : dx, c.cy - BALL_HALF);
+    int dx = court::contactOffset(AiTuning::ballSize, t.first, t.last);
+    angle = court::reboundAngle(mirrored() ? -dx : dx, t.row - BALL_HALF);
     return true;
 }
 

@@ -155,6 +155,32 @@ void reboundOffBlob(int moveX, int moveY, int &x, int &y, float &vx, float &vy) 
     y += moveY - static_cast<int>(vy);
 }
 
+// --- The contact ---
+
+bool lowestTouch(const Silhouette &ball, const Silhouette &blob, int offX, int offY, Touch &t) {
+    const int firstJ = std::max(0, -offY);
+    const int endJ = std::min(ball.height(), blob.height() - offY);
+    for (int j = endJ - 1; j >= firstJ; --j) {
+        const uint64_t *ballRow = ball.row(j);
+        int first = -1;
+        int last = -1;
+        for (int w = 0; w < ball.wordsPerRow(); ++w) {
+            const uint64_t both = ballRow[w] & blob.window(offY + j, offX + 64 * w);
+            if (both != 0) {
+                first = first < 0 ? 64 * w + __builtin_ctzll(both) : first;
+                last = 64 * w + 63 - __builtin_clzll(both);
+            }
+        }
+        if (first >= 0) {
+            t.row = j;
+            t.first = first;
+            t.last = last;
+            return true;
+        }
+    }
+    return false;
+}
+
 // --- The touches ---
 
 int touchesInARow(int touches, bool touchedLast, bool stillTouching) {

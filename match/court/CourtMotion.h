@@ -82,6 +82,22 @@ int bounceOffNet(const BallLimits &l, int oldSide, int &x, int &y, float &vx, fl
 // both the blob's move and its new velocity.
 void reboundOffBlob(int moveX, int moveY, int &x, int &y, float &vx, float &vy);
 
+// --- The contact ---
+
+// Where a ball frame laid over a blob frame touches it: the lowest row of
+// ball pixels lying over blob pixels (in the ball frame's own pixels) and
+// the first and last columns of the ball's pixels over the blob in it.
+struct Touch {
+    int row = 0;
+    int first = 0;
+    int last = 0;
+};
+
+// The contact search: ball pixel (i, j) lies over blob pixel (i + offX,
+// j + offY); rows are searched from the ball's bottom. True and the touch
+// when some ball pixel lies over a blob pixel.
+bool lowestTouch(const Silhouette &ball, const Silhouette &blob, int offX, int offY, Touch &t);
+
 // --- The touches ---
 
 // A side's touches in a row after its blob touched the ball, from `touches`

@@ -350,28 +350,14 @@ bool contact(const CourtSetup &s, const BallState &ball, const BlobState &b, flo
     // Ball pixel (i, j) lies over blob pixel (i + offX, j + offY).
     const int offX = (x - (own.width() >> 1)) - (b.x - (blob.width() >> 1));
     const int offY = (y - (own.height() >> 1)) - (b.y - (blob.height() >> 1));
-    const int firstJ = std::max(0, -offY);
-    const int endJ = std::min(own.height(), blob.height() - offY);
-    for (int j = endJ - 1; j >= firstJ; --j) {
-        const uint64_t *ballRow = own.row(j);
-        int first = -1;
-        int last = -1;
-        for (int w = 0; w < own.wordsPerRow(); ++w) {
-            const uint64_t both = ballRow[w] & blob.window(offY + j, offX + 64 * w);
-            if (both != 0) {
-                first = first < 0 ? 64 * w + __builtin_ctzll(both) : first;
-                last = 64 * w + 63 - __builtin_clzll(both);
-            }
-        }
-        if (first >= 0) {
-            const int dx = contactOffset(own.width(), first, last);
-            if (angle) {
-                *angle = reboundAngle(dx, j - halfH);
-            }
-            return true;
-        }
+    Touch t;
+    if (!lowestTouch(own, blob, offX, offY, t)) {
+        return false;
     }
-    return false;
+    if (angle) {
+        *angle = reboundAngle(contactOffset(own.width(), t.first, t.last), t.row - halfH);
+    }
+    return true;
 }
 
 int ballFrameIndex(const BallState &b) {
