@@ -5,9 +5,9 @@
 // floor, the net, the rebound off a blob; BallMotion: the polar velocity) on
 // its own copy of the ball and of its own blob, so a free flight comes out
 // pixel for pixel as the court flies it. Where it deliberately differs:
-// - a touch of the own blob is found on the modelled silhouettes of
-//   AiBlobShape (the opponent cannot read the court's pixels), which is
-//   where its picture can be wrong;
+// - a touch of the own blob is found by the court's own search, but on the
+//   modelled silhouettes of AiBlobShape (the opponent cannot read the
+//   court's pixels), which is where its picture can be wrong;
 // - the other blob is left out: it plans only for the ball on its own side;
 // - the rally's rules are reduced to "a live ball that lands ends it" (the
 //   touches are counted by the planner);

@@ -1,14 +1,16 @@
-// CourtMotion: the rules of motion on the court and the count of touches,
-// one rule for the court and for the computer's predictions of it.
+// CourtMotion: the rules of motion on the court, the contact search and the
+// count of touches: one rule for the court and for the computer's
+// predictions of it.
 //
 // The court's step moves the blobs and the ball by these functions, and the
 // computer opponent, which predicts the court by running its rules on its
 // own copy of the ball and of its blob, calls the same ones: a rule changed
 // here changes both, so a prediction cannot drift from the court. They work
-// on plain numbers (whole-pixel positions, float velocity components, a
-// blob's state) and know nothing of the rally, the events or the pixels of
-// the figures: the court counts touches and scores, and the opponent notes
-// where a ball lands, each in its own way around them.
+// on plain values (whole-pixel positions, float velocity components, a
+// blob's state, the silhouettes they are handed) and know nothing of the
+// events, the score or where the silhouettes come from: the court ends
+// rallies and reports what happened, and the opponent notes where a ball
+// lands, each in its own way around them.
 //
 // Every rule here is the same seen from either side of the net (x mirrored
 // about the centre line as 800 - x, horizontal speeds and moves negated)
