@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -40,6 +41,14 @@ constexpr long MATCH_TICKS = 15L * 60L * 50L;
 constexpr int LISTED = 1000;
 // Reports made of the fifteen-minute match for the mean.
 constexpr int REPORTS = 20;
+
+// The processor time this process has used, in ms: on a busy machine the
+// wall clock also counts the time others had the processor.
+double cpuMillis() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
 
 double millisSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -74,8 +83,7 @@ int main(int argc, char **argv) {
     const int seeks = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10000;
     set_uformat(U_ASCII);
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0 || chdir(runDir.c_str()) != 0) {
-        std::fprintf(stderr, "bench_replays: no Allegro or no run directory %s\n",
-                     runDir.c_str());
+        std::fprintf(stderr, "bench_replays: no Allegro or no run directory %s\n", runDir.c_str());
         return 1;
     }
     set_color_depth(32);
@@ -87,7 +95,8 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "bench_replays: missing %s\n", missing.c_str());
         return 1;
     }
-    std::unique_ptr<court::CourtSetup> setup = matchscreen::courtSetupOf(gui::currentSkin, &missing);
+    std::unique_ptr<court::CourtSetup> setup =
+        matchscreen::courtSetupOf(gui::currentSkin, &missing);
     if (!setup) {
         std::fprintf(stderr, "bench_replays: %s\n", missing.c_str());
         return 1;
@@ -103,18 +112,20 @@ int main(int argc, char **argv) {
     watching.begin();
     std::mt19937 dice(7);
     std::uniform_int_distribution<long> anyTick(0, watching.length());
-    double longest = 0, total = 0;
+    double longest = 0, total = 0, longestCpu = 0;
     for (int i = 0; i < seeks; ++i) {
         const long to = anyTick(dice);
+        const double cpu = cpuMillis();
         t = Clock::now();
         watching.seek(to);
         const double ms = millisSince(t);
         total += ms;
         longest = std::max(longest, ms);
+        longestCpu = std::max(longestCpu, cpuMillis() - cpu);
     }
-    std::printf("a seek to a random tick: %.3f ms on average, %.3f ms at the longest "
-                "(%d seeks)\n",
-                total / seeks, longest, seeks);
+    std::printf("a seek to a random tick: %.3f ms on average, %.3f ms at the longest, "
+                "%.3f ms of processor time at the longest (%d seeks)\n",
+                total / seeks, longest, longestCpu, seeks);
 
     t = Clock::now();
     long rallies = 0;
@@ -133,8 +144,8 @@ int main(int argc, char **argv) {
     const std::string dir = std::string(folder) + "/replays";
     court::Replay typical = record(*setup, 5L * 60L * 50L, 2);
     std::vector<uint8_t> bytes = court::ReplayFile::encode(typical);
-    std::printf("a typical replay (%.1f minutes) takes %zu bytes\n",
-                typical.ticks.size() / 3000.0, bytes.size());
+    std::printf("a typical replay (%.1f minutes) takes %zu bytes\n", typical.ticks.size() / 3000.0,
+                bytes.size());
     matchscreen::ReplayStore store(dir);
     for (int i = 0; i < LISTED; ++i) {
         typical.date = 1700000000 + i;
@@ -144,9 +155,10 @@ int main(int argc, char **argv) {
         matchscreen::ReplayStore::setKept(path, true, nullptr);
     }
     t = Clock::now();
+    const double cpu = cpuMillis();
     const std::vector<matchscreen::ReplayStore::Entry> entries = store.entries();
-    std::printf("listing %zu replays as the theatre does: %.1f ms\n", entries.size(),
-                millisSince(t));
+    std::printf("listing %zu replays as the theatre does: %.1f ms (%.1f ms of processor time)\n",
+                entries.size(), millisSince(t), cpuMillis() - cpu);
     const std::string clean = std::string("rm -rf '") + folder + "'";
     if (std::system(clean.c_str()) != 0) {
         std::fprintf(stderr, "bench_replays: %s stays behind\n", folder);

@@ -34,53 +34,56 @@ rules=(
 # (a system or library header, a test's own kit) is not checked.
 layers=(gui/core gui/controls gui/windows music match/court match/ai match/net match/session match/screen frontend app server examples)
 
-# The layer a path lies in: the longest folder of `layers` it starts with.
-layer_of() {
-  local path="$1" best="" l
-  for l in "${layers[@]}"; do
-    if [[ "$path" == "$l/"* && ${#l} -gt ${#best} ]]; then
-      best="$l"
-    fi
-  done
-  printf '%s' "$best"
-}
-
-allowed_for() {
-  local layer="$1" r
-  for r in "${rules[@]}"; do
-    if [[ "${r%%:*}" == "$layer" ]]; then
-      printf '%s' "${r#*:}"
-      return
-    fi
-  done
-}
-
 faults=0
 cd "$root"
-# Every include of a quoted header, as "file:line:text", build trees left out.
-includes=$(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
-             --exclude-dir=.git --exclude-dir='build*' . | sort || true)
-while IFS= read -r hit; do
-  [[ -z "$hit" ]] && continue
-  rel="${hit#./}"
-  file="${rel%%:*}"
-  rest="${rel#*:}"
-  lineno="${rest%%:*}"
-  from=$(layer_of "$file")
-  [[ -z "$from" ]] && continue
-  [[ "$rest" =~ \"([^\"]+)\" ]] || continue
-  target="${BASH_REMATCH[1]}"
-  to=$(layer_of "$target")
-  [[ -z "$to" ]] && continue
-  allowed=" $(allowed_for "$from") "
-  if [[ "$allowed" != *" $to "* ]]; then
-    echo "$file:$lineno: includes \"$target\": $from may not use $to"
-    faults=$((faults + 1))
-  fi
-done <<< "$includes"
-
-if [[ $faults -gt 0 ]]; then
-  echo "$faults include(s) point to a layer above or beside their own" >&2
-  exit 1
-fi
-echo "layers: every include points down"
+# Every include of a quoted header, as "file:line:text", build trees left out,
+# read by one awk program (a shell loop over thousands of includes took
+# minutes on a busy machine). The layer a path lies in is the longest folder
+# of `layers` it starts with.
+grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
+  --exclude-dir=.git --exclude-dir='build*' . | sort |
+  awk -v layers="${layers[*]}" -v rules="$(IFS=';'; echo "${rules[*]}")" '
+    function layer_of(path,    i, best) {
+      best = ""
+      for (i = 1; i <= n; i++) {
+        if (index(path, L[i] "/") == 1 && length(L[i]) > length(best)) {
+          best = L[i]
+        }
+      }
+      return best
+    }
+    BEGIN {
+      n = split(layers, L, " ")
+      m = split(rules, R, ";")
+      for (i = 1; i <= m; i++) {
+        colon = index(R[i], ":")
+        allowed[substr(R[i], 1, colon - 1)] = " " substr(R[i], colon + 1) " "
+      }
+      faults = 0
+    }
+    {
+      hit = $0
+      sub(/^\.\//, "", hit)
+      file = hit
+      sub(/:.*/, "", file)
+      rest = substr(hit, length(file) + 2)
+      lineno = rest
+      sub(/:.*/, "", lineno)
+      from = layer_of(file)
+      if (from == "") next
+      if (!match(rest, /"[^"]+"/)) next
+      target = substr(rest, RSTART + 1, RLENGTH - 2)
+      to = layer_of(target)
+      if (to == "") next
+      if (index(allowed[from], " " to " ") == 0) {
+        print file ":" lineno ": includes \"" target "\": " from " may not use " to
+        faults++
+      }
+    }
+    END {
+      if (faults > 0) {
+        print faults " include(s) point to a layer above or beside their own" > "/dev/stderr"
+        exit 1
+      }
+      print "layers: every include points down"
+    }'

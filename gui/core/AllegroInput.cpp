@@ -80,15 +80,15 @@ int readPad() {
     const JOYSTICK_INFO &j = joy[0];
     int bits = 0;
     if (j.num_sticks > 0) {
-        bits |= j.stick[0].axis[0].d1 ? PAD_LEFT : 0;
-        bits |= j.stick[0].axis[0].d2 ? PAD_RIGHT : 0;
+        bits |= j.stick[0].axis[0].d1 ? INPUT_PAD_LEFT : 0;
+        bits |= j.stick[0].axis[0].d2 ? INPUT_PAD_RIGHT : 0;
         if (j.stick[0].num_axis > 1) {
-            bits |= j.stick[0].axis[1].d1 ? PAD_UP : 0;
-            bits |= j.stick[0].axis[1].d2 ? PAD_DOWN : 0;
+            bits |= j.stick[0].axis[1].d1 ? INPUT_PAD_UP : 0;
+            bits |= j.stick[0].axis[1].d2 ? INPUT_PAD_DOWN : 0;
         }
     }
     if ((j.num_buttons > 0 && j.button[0].b) || (j.num_buttons > 1 && j.button[1].b)) {
-        bits |= PAD_FIRE;
+        bits |= INPUT_PAD_FIRE;
     }
     return bits;
 }

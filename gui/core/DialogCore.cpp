@@ -720,15 +720,15 @@ bool DialogCore::joystickKey(DialogState *s, int *ascii, int *scan) {
         return false;
     }
     *ascii = 0;
-    if (pad & PAD_LEFT) {
+    if (pad & INPUT_PAD_LEFT) {
         *scan = KEY_LEFT;
-    } else if (pad & PAD_RIGHT) {
+    } else if (pad & INPUT_PAD_RIGHT) {
         *scan = KEY_RIGHT;
-    } else if (pad & PAD_UP) {
+    } else if (pad & INPUT_PAD_UP) {
         *scan = KEY_UP;
-    } else if (pad & PAD_DOWN) {
+    } else if (pad & INPUT_PAD_DOWN) {
         *scan = KEY_DOWN;
-    } else if (pad & PAD_FIRE) {
+    } else if (pad & INPUT_PAD_FIRE) {
         *scan = KEY_SPACE;
         *ascii = ' ';
     } else {

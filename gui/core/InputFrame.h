@@ -30,7 +30,13 @@ struct TypedKey {
 };
 
 // Bits of InputFrame::pad: the first game pad's stick and its first buttons.
-enum PadBits { PAD_LEFT = 1, PAD_RIGHT = 2, PAD_UP = 4, PAD_DOWN = 8, PAD_FIRE = 16 };
+enum PadBits {
+    INPUT_PAD_LEFT = 1,
+    INPUT_PAD_RIGHT = 2,
+    INPUT_PAD_UP = 4,
+    INPUT_PAD_DOWN = 8,
+    INPUT_PAD_FIRE = 16
+};
 
 // Pointer buttons in InputFrame::buttons (Allegro's mouse_b bits).
 enum PointerButtons { BUTTON_LEFT = 1, BUTTON_RIGHT = 2, BUTTON_MIDDLE = 4 };

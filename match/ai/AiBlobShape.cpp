@@ -64,13 +64,19 @@ template <class Depth> bool covered(int k, int l, const Depth &depth) {
     return hits * 2 >= GRID * GRID;
 }
 
-// Rows of a convex figure are single runs of pixels.
-template <class Depth> void fillSpan(int l, int width, const Depth &depth, int &lo, int &hi) {
-    for (int k = 0; k < width; ++k) {
+// Rows of a convex figure are single runs of pixels: row l is filled from
+// its first covered pixel to its last.
+template <class Depth> void fillRow(court::Silhouette &s, int l, const Depth &depth) {
+    int lo = -1;
+    int hi = -1;
+    for (int k = 0; k < s.width(); ++k) {
         if (covered(k, l, depth)) {
-            lo = lo > hi ? k : lo;
+            lo = lo < 0 ? k : lo;
             hi = k;
         }
+    }
+    for (int k = lo; lo >= 0 && k <= hi; ++k) {
+        s.set(k, l);
     }
 }
 } // namespace
@@ -93,8 +99,9 @@ void AiBlobShape::buildBlobFrame(int frame) {
     // frame's half width it is near enough to pixels for telling the inside
     // from the outline.
     auto depth = [&s](double x, double y) { return (1.0 - s.distance(x, y)) * s.halfWidth; };
+    blob_[frame] = court::Silhouette(BLOB_W, BLOB_H);
     for (int l = 0; l < BLOB_H; ++l) {
-        fillSpan(l, BLOB_W, depth, blob_[frame][l].lo, blob_[frame][l].hi);
+        fillRow(blob_[frame], l, depth);
     }
 }
 
@@ -104,51 +111,27 @@ void AiBlobShape::buildBall() {
     auto depth = [c, r](double x, double y) {
         return r - std::sqrt((x - c) * (x - c) + (y - c) * (y - c));
     };
+    ball_ = court::Silhouette(BALL, BALL);
     for (int j = 0; j < BALL; ++j) {
-        fillSpan(j, BALL, depth, ball_[j].lo, ball_[j].hi);
+        fillRow(ball_, j, depth);
     }
 }
 
 bool AiBlobShape::blobCovers(int frame, int k, int l) const {
-    if (frame < 0 || frame >= FRAMES || l < 0 || l >= BLOB_H) {
-        return false;
-    }
-    return k >= blob_[frame][l].lo && k <= blob_[frame][l].hi;
+    return frame >= 0 && frame < FRAMES && blob_[frame].covers(k, l);
 }
 
 bool AiBlobShape::ballCovers(int i, int j) const {
-    return j >= 0 && j < BALL && i >= ball_[j].lo && i <= ball_[j].hi;
+    return ball_.covers(i, j);
 }
 
-// Rows are searched from the ball's bottom; ball pixel (i, j) lies over blob
-// pixel (offX + i + 10, offY + j + 30), 10 and 30 being the differences of
-// the frames' half sizes.
-bool AiBlobShape::contact(int offX, int offY, int frame, Contact &c) const {
+// The frames are laid over each other centred on the two positions: ball
+// pixel (i, j) lies over blob pixel (offX + i + 10, offY + j + 30), 10 and
+// 30 being the differences of the frames' half sizes.
+bool AiBlobShape::contact(int offX, int offY, int frame, court::Touch &t) const {
     frame = std::clamp(frame, 0, FRAMES - 1);
     constexpr int HALF_GAP_X = (BLOB_W >> 1) - (BALL >> 1);
     constexpr int HALF_GAP_Y = (BLOB_H >> 1) - (BALL >> 1);
-    offY += HALF_GAP_Y;
-    for (int j = BALL - 1; j >= 0; --j) {
-        int l = offY + j;
-        if (l < 0 || l >= BLOB_H || ball_[j].lo > ball_[j].hi) {
-            continue;
-        }
-        const Span &b = blob_[frame][l];
-        if (b.lo > b.hi) {
-            continue;
-        }
-        // Ball pixel i lies over blob column base + i.
-        int base = offX + HALF_GAP_X;
-        int first = std::max(ball_[j].lo, b.lo - base);
-        int last = std::min(ball_[j].hi, b.hi - base);
-        if (first > last) {
-            continue;
-        }
-        c.first = first;
-        c.last = last;
-        c.cy = j;
-        return true;
-    }
-    return false;
+    return court::lowestTouch(ball_, blob_[frame], offX + HALF_GAP_X, offY + HALF_GAP_Y, t);
 }
 } // namespace ai

@@ -6,7 +6,7 @@
 // ball pixels over blob pixels is the contact. The opponent cannot read those
 // pixels; it rebuilds the two silhouettes from the shapes the content draws
 // (a jelly dome over a flat foot in ten wobble frames, a round ball) and runs
-// the same search on them.
+// the court's own search (CourtMotion's lowestTouch) on them.
 //
 // Everything here is in the opponent's own frame, where its net lies to the
 // right. Both silhouettes are symmetric about a middle column and the court's
@@ -14,19 +14,13 @@
 #pragma once
 
 #include "match/ai/AiTuning.h"
+#include "match/court/CourtMotion.h"
+#include "match/court/Silhouette.h"
 
 namespace ai {
 // Which player the opponent is: the court is the same seen from either
 // side, save for which way its frame is mirrored.
 enum class Handedness { LEFT, RIGHT };
-
-// Where the ball touched, in the ball frame's own pixels (of the own frame):
-// the lowest touching row and the run of touching columns in it.
-struct Contact {
-    int first = 0;
-    int last = 0;
-    int cy = 0;
-};
 
 class AiBlobShape {
 public:
@@ -38,11 +32,12 @@ public:
     // The one shared model (built on first use).
     static const AiBlobShape &instance();
 
-    // The contact of a ball whose frame lies at (offX, offY) relative to the
-    // blob's centre (ball x - blob x, ball y - blob y, own frame) with blob
-    // frame `frame` (0..9): true and the contact point when some ball pixel
-    // lies over a blob pixel.
-    bool contact(int offX, int offY, int frame, Contact &c) const;
+    // The contact of a ball whose centre lies at (offX, offY) relative to
+    // the blob's centre (ball x - blob x, ball y - blob y, own frame) with
+    // blob frame `frame` (0..9): true and where it touched (in the ball
+    // frame's own pixels, of the own frame) when some ball pixel lies over a
+    // blob pixel.
+    bool contact(int offX, int offY, int frame, court::Touch &t) const;
 
     // Whether blob frame `frame` covers pixel (k, l) of its picture (tests).
     bool blobCovers(int frame, int k, int l) const;
@@ -50,10 +45,6 @@ public:
     bool ballCovers(int i, int j) const;
 
 private:
-    struct Span {
-        int lo = 1;
-        int hi = 0; // lo > hi: an empty row
-    };
     void buildBlobFrame(int frame);
     void buildBall();
 
@@ -61,7 +52,7 @@ private:
     static constexpr int BLOB_H = AiTuning::blobFrameH;
     static constexpr int BALL = AiTuning::ballSize;
     static constexpr int FRAMES = AiTuning::blobFrames;
-    Span blob_[FRAMES][BLOB_H];
-    Span ball_[BALL];
+    court::Silhouette blob_[FRAMES];
+    court::Silhouette ball_;
 };
 } // namespace ai

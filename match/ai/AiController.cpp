@@ -3,6 +3,7 @@
 
 #include "match/ai/AiBlobShape.h"
 #include "match/ai/AiTuning.h"
+#include "match/court/CourtMotion.h"
 #include "match/court/MatchTuning.h"
 
 #include <cmath>
@@ -15,8 +16,8 @@ using namespace AiTuning;
 
 constexpr int NET_X = MatchTuning::courtWidth / 2;
 constexpr int SERVE_X = NET_X - serveDistance;
-constexpr int REACH_X = (blobFrameW >> 1) + (ballSize >> 1);
-constexpr int REACH_Y = (blobFrameH >> 1) + (ballSize >> 1);
+constexpr int REACH_X = AiCourtModel::reach.x;
+constexpr int REACH_Y = AiCourtModel::reach.y;
 // Slack around the other blob's reach: its position is seen a tick apart
 // from the ball's.
 constexpr int OTHER_SLACK = 2 * MatchTuning::walkStep;
@@ -120,7 +121,7 @@ void AiController::followBlob(const View &v) {
     int lastY = have_ ? blob_.y : v.ownY;
     blob_.x = v.ownX;
     blob_.y = v.ownY;
-    blob_.vy = v.ownY < MatchTuning::blobFloorY ? v.ownY - lastY + MatchTuning::blobGravity : 0;
+    blob_.velocityY = v.ownY < MatchTuning::blobFloorY ? v.ownY - lastY + MatchTuning::blobGravity : 0;
     blob_.moveX = 0;
     blob_.moveY = 0;
 }
@@ -253,13 +254,13 @@ void AiController::dropPlan() {
     planner_.endSearch();
 }
 
-// The court's touch rule: a contact that goes on from the last tick counts
-// as one touch again; a new one by the side that touched last adds one.
+// The court's touch rule counts the own touches in a row; a fault ends the
+// rally.
 void AiController::ownTouch() {
-    touches_ = (touchingNow_ || !lastToucherMe_) ? 1 : touches_ + 1;
+    touches_ = court::touchesInARow(touches_, lastToucherMe_, touchingNow_);
     lastToucherMe_ = true;
     touchingNow_ = true;
-    if (touches_ > MatchTuning::touchesAllowed) {
+    if (court::tooManyTouches(touches_)) {
         live_ = false;
     }
 }
@@ -294,7 +295,7 @@ OwnInputs AiController::walkTo(int x, int ownX) const {
 // side serves; then wait in the middle, asking only while the ball lies still.
 OwnInputs AiController::serveOrWait(const View &v) {
     dropPlan();
-    bool still = ball_.speed <= MatchTuning::restSpeed && ball_.y == MatchTuning::ballFloorY;
+    bool still = court::lyingStill(false, ball_.speed, ball_.y);
     stillTicks_ = still ? stillTicks_ + 1 : 0;
     if (refused_ && stillTicks_ > serveRetryTicks) {
         // Nobody has served for a long while: perhaps the rally ended unseen

@@ -1,73 +1,32 @@
 // AiCourtModel: the court's rules replayed in the opponent's own frame.
 //
-// The arithmetic copies the court's on purpose: float components from a
-// double cosine and sine, float gravity and drag, moves truncated towards
-// zero, the polar form rebuilt after every change. A free flight therefore
-// comes out exactly as the court flies it; only a touch depends on the
-// modelled shapes.
+// The motion is the court's own (CourtMotion, BallMotion), called on the
+// own frame's numbers: every rule there is the same seen from either side
+// but one tie at the net top, which the right player's model names. Only the
+// polar velocity is turned round for the right player: the court's angle is
+// kept unmirrored, so its double cosine, sine and arctangent give exactly
+// the court's floats.
 #include "match/ai/AiCourtModel.h"
 
 #include "match/ai/AiTuning.h"
 #include "match/court/BallMotion.h"
+#include "match/court/CourtMotion.h"
 #include "match/court/MatchTuning.h"
 
 #include <cmath>
 
 namespace ai {
 namespace {
-using namespace MatchTuning;
-
 constexpr double TWO_PI = 2.0 * M_PI;
-constexpr int NET_X = courtWidth / 2;
 constexpr int BALL_HALF = AiTuning::ballSize >> 1;
-// The ball's limits: the walls, the floor and the net band.
-constexpr int BALL_MIN_X = -wallMargin;
-constexpr int BALL_MAX_X = courtWidth + wallMargin;
-constexpr int NET_LEFT = NET_X - netHalfWidth - BALL_HALF;
-constexpr int NET_RIGHT = NET_X + BALL_HALF + netHalfWidth;
-constexpr int NET_TOP = courtHeight - netTopFromBottom - (AiTuning::ballSize >> 1);
-// The own blob's limits.
-constexpr int BLOB_HALF_W = AiTuning::blobFrameW >> 1;
-constexpr int BLOB_HALF_H = AiTuning::blobFrameH >> 1;
-constexpr int BLOB_MAX_X = NET_X - BLOB_HALF_W - blobNetGap;
-// The box around a blob inside which a ball centre may touch it.
-constexpr int REACH_X = BLOB_HALF_W + BALL_HALF;
-constexpr int REACH_Y = BLOB_HALF_H + BALL_HALF;
-constexpr int FRAME_COUNT = AiTuning::blobFrames;
-
-void wobble(BlobState &b) {
-    b.frame += b.frameStep;
-    if (b.frame >= FRAME_COUNT) {
-        b.frameStep = -1;
-        b.frame = FRAME_COUNT - 1;
-    } else if (b.frame < 0) {
-        b.frameStep = 1;
-        b.frame = 0;
-    }
-}
-
-// The push of the variable jump at a height above the floor (pixels per
-// tick per tick): strongest near the floor, none above the band.
-int jumpPush(int height) {
-    const int band = defaultJumpHeight;
-    if (height < band / 4) {
-        return jumpPushLow;
-    }
-    if (height < band / 2) {
-        return jumpPushMiddle;
-    }
-    return height < band ? jumpPushHigh : 0;
-}
 } // namespace
 
 int AiCourtModel::sideOf(int x) {
-    return x < NET_LEFT ? 0 : (x > NET_RIGHT ? 1 : 2);
+    return court::netSide(limits, x);
 }
 
 void AiCourtModel::components(const BallState &b, float &vx, float &vy) const {
-    vx = static_cast<float>(std::cos(static_cast<double>(b.angle)) * b.speed);
-    vy = static_cast<float>(std::sin(static_cast<double>(b.angle)) * b.speed);
-    court::snapToAxis(vx, vy, b.speed);
+    court::toComponents(b.speed, b.angle, vx, vy);
     vx = mirrored() ? -vx : vx;
 }
 
@@ -85,86 +44,25 @@ float AiCourtModel::ownAngle(float courtAngle) const {
 
 void AiCourtModel::setVelocity(BallState &b, float vx, float vy) const {
     vx = mirrored() ? -vx : vx;
-    if (vx == 0.0f) {
-        vx = tinySpeed;
-    }
-    double a = std::atan(static_cast<double>(vy / vx));
-    double direction;
-    if (vy > 0.0f) {
-        direction = vx > 0.0f ? a : a + M_PI;
-    } else {
-        direction = vx > 0.0f ? a + TWO_PI : a + M_PI;
-    }
-    b.angle = static_cast<float>(direction);
-    b.speed = static_cast<float>(std::sqrt(static_cast<double>(vx * vx + vy * vy)));
+    court::toPolar(vx, vy, b.speed, b.angle);
 }
 
 void AiCourtModel::moveBlob(BlobState &b, const BlobInput &in) {
-    const int floor = blobFloorY;
-    int x = b.x;
-    int y = b.y;
-    bool animate = b.frame != 0;
-    if (in.left) {
-        x -= walkStep;
-        animate = animate || y == floor;
-    }
-    if (in.right) {
-        x += walkStep;
-        animate = animate || y == floor;
-    }
-    if (in.jump && b.vy <= 0) {
-        int push = jumpPush(floor - y);
-        if (push > 0) {
-            b.vy -= push;
-            b.frameStep = 1;
-            animate = true;
-        }
-    }
-    y += b.vy;
-    b.vy += blobGravity;
-    x = x < 0 ? 0 : (x > BLOB_MAX_X ? BLOB_MAX_X : x);
-    if (y > floor) {
-        y = floor;
-        b.vy = 0;
-    }
-    if (animate) {
-        wobble(b);
-    }
-    b.moveX = x - b.x;
-    b.moveY = y - b.y;
-    b.x = x;
-    b.y = y;
+    court::stepBlob(b, in, ownRange);
 }
 
-void AiCourtModel::bounceOffWalls(int &x, float &vx) {
-    if (x < BALL_MIN_X) {
-        x = 2 * BALL_MIN_X - x;
-        vx = -vx;
-    } else if (x > BALL_MAX_X) {
-        x = 2 * BALL_MAX_X - x;
-        vx = -vx;
-    }
-}
-
-bool AiCourtModel::bounceOffFloor(BallState &b, int &y, float &vy, int prevX, BallEvents &ev) {
-    if (y <= ballFloorY) {
-        return false;
-    }
-    y = ballFloorY;
-    vy = vy * ballBounce;
-    vy = vy <= floorBounceLimit ? -vy : 0.0f;
-    if (b.live) {
-        b.live = false;
+void AiCourtModel::land(bool &live, int prevX, BallEvents &ev) {
+    if (live) {
+        live = false;
         ev.landed = true;
         ev.landedFrom = prevX;
     }
-    return true;
 }
 
 MidStep AiCourtModel::beginStep(const BallState &b) const {
     MidStep m;
     m.ball = b;
-    if (!b.live && b.speed <= restSpeed && b.y == ballFloorY) {
+    if (court::lyingStill(b.live, b.speed, b.y)) {
         m.resting = true;
         return m;
     }
@@ -173,14 +71,9 @@ MidStep AiCourtModel::beginStep(const BallState &b) const {
     m.oldSide = b.side;
     float vx, vy;
     components(b, vx, vy);
-    vy = (vy + ballGravity) * ballDrag;
-    vx = vx * ballDrag;
-    int x = b.x + static_cast<int>(vx);
-    int y = b.y - static_cast<int>(vy);
-    bounceOffWalls(x, vx);
-    bounceOffFloor(m.ball, y, vy, m.prevX, m.events);
-    m.ball.x = x;
-    m.ball.y = y;
+    if (court::flyFreely(limits, m.ball.x, m.ball.y, vx, vy)) {
+        land(m.ball.live, m.prevX, m.events);
+    }
     setVelocity(m.ball, vx, vy);
     return m;
 }
@@ -213,80 +106,52 @@ FastBall AiCourtModel::fast(const BallState &b) const {
     return f;
 }
 
+// The court's step without the polar form: the components go on from tick
+// to tick as they are, where the court turns them into a speed and an angle
+// and back (its last bits may differ). For the same reason a ball at rest is
+// told by the square of its speed.
 BallEvents AiCourtModel::stepFast(FastBall &b) const {
     BallEvents ev;
-    if (!b.live && b.y == ballFloorY && b.vx * b.vx + b.vy * b.vy <= restSpeed * restSpeed) {
+    using MatchTuning::restSpeed;
+    if (!b.live && b.y == MatchTuning::ballFloorY &&
+        b.vx * b.vx + b.vy * b.vy <= restSpeed * restSpeed) {
         return ev;
     }
     const int prevX = b.x;
     const int oldSide = b.side;
-    b.vy = (b.vy + ballGravity) * ballDrag;
-    b.vx = b.vx * ballDrag;
-    b.x += static_cast<int>(b.vx);
-    b.y -= static_cast<int>(b.vy);
-    auto wallsAndFloor = [&]() {
-        bounceOffWalls(b.x, b.vx);
-        if (b.y > ballFloorY) {
-            b.y = ballFloorY;
-            b.vy = b.vy * ballBounce;
-            b.vy = b.vy <= floorBounceLimit ? -b.vy : 0.0f;
-            if (b.live) {
-                b.live = false;
-                ev.landed = true;
-                ev.landedFrom = prevX;
-            }
-        }
-    };
-    wallsAndFloor();
+    if (court::flyFreely(limits, b.x, b.y, b.vx, b.vy)) {
+        land(b.live, prevX, ev);
+    }
     b.side = sideOf(b.x);
-    if ((b.side != oldSide || b.side == 2) && b.y > NET_TOP) {
+    if (court::strikesNet(limits, oldSide, b.x, b.y)) {
         ev.net = true;
-        if (oldSide == 0 || oldSide == 1) {
-            int limit = oldSide == 0 ? NET_LEFT : NET_RIGHT;
-            b.x = 2 * limit - b.x;
-            b.vx = -b.vx;
-            b.side = oldSide;
-        } else {
-            b.y = 2 * NET_TOP - b.y;
-            b.vy = -b.vy * ballBounce;
-            b.vx += nudgedAway(b.x, b.vx) ? netNudge : -netNudge;
+        b.side = court::bounceOffNet(limits, oldSide, b.x, b.y, b.vx, b.vy, mirrored());
+        if (court::bounceOffWallsAndFloor(limits, b.x, b.y, b.vx, b.vy)) {
+            land(b.live, prevX, ev);
         }
-        b.x += static_cast<int>(b.vx);
-        b.y -= static_cast<int>(b.vy);
-        wallsAndFloor();
     }
     return ev;
-}
-
-// The court nudges a ball off the net top away from the centre line, and on
-// the line itself the way it is going; a ball going straight down is nudged
-// to the court's left, which is the far side in the mirrored frame.
-bool AiCourtModel::nudgedAway(int x, float vx) const {
-    if (x != NET_X) {
-        return x > NET_X;
-    }
-    return vx > 0.0f || (vx == 0.0f && mirrored());
 }
 
 bool AiCourtModel::rebound(int x, int y, const BlobState &blob, float &angle) const {
     int offX = x - blob.x;
     int offY = y - blob.y;
-    if (offX < -REACH_X || offX > REACH_X || offY < -REACH_Y || offY > REACH_Y) {
+    if (!court::withinReach(reach, offX, offY)) {
         return false;
     }
-    Contact c;
-    if (!AiBlobShape::instance().contact(offX, offY, blob.frame, c)) {
+    court::Touch t;
+    if (!AiBlobShape::instance().contact(offX, offY, court::blobFrameIndex(blob), t)) {
         return false;
     }
     // The court's offset and angle are in its own (unmirrored) terms; the
     // mirror turns the touching run about the ball's middle.
-    int dx = court::contactOffset(AiTuning::ballSize, c.first, c.last);
-    angle = court::reboundAngle(mirrored() ? -dx : dx, c.cy - BALL_HALF);
+    int dx = court::contactOffset(AiTuning::ballSize, t.first, t.last);
+    angle = court::reboundAngle(mirrored() ? -dx : dx, t.row - BALL_HALF);
     return true;
 }
 
-// The ball goes back to where it was, takes the new direction at its speed
-// and adds three quarters of the blob's own movement.
+// The court's rebound: the ball goes back to where it was, takes the new
+// direction at its speed and adds three quarters of the blob's own movement.
 void AiCourtModel::bounceOffBlob(BallState &b, int prevX, int prevY, const BlobState &blob,
                                  BallEvents &ev) const {
     float angle;
@@ -297,51 +162,37 @@ void AiCourtModel::bounceOffBlob(BallState &b, int prevX, int prevY, const BlobS
     b.angle = angle;
     float vx, vy;
     components(b, vx, vy);
-    vx += static_cast<float>(blob.moveX) * ballBounce;
-    vy -= static_cast<float>(blob.moveY) * ballBounce;
-    b.x = prevX + blob.moveX + static_cast<int>(vx);
-    b.y = prevY + blob.moveY - static_cast<int>(vy);
+    b.x = prevX;
+    b.y = prevY;
+    court::reboundOffBlob(blob.moveX, blob.moveY, b.x, b.y, vx, vy);
     setVelocity(b, vx, vy);
     keepInCourt(b, prevX, ev);
 }
 
 void AiCourtModel::keepInCourt(BallState &b, int prevX, BallEvents &ev) const {
-    if (b.x >= BALL_MIN_X && b.x <= BALL_MAX_X && b.y <= ballFloorY) {
+    if (court::insideCourt(limits, b.x, b.y)) {
         return;
     }
     float vx, vy;
     components(b, vx, vy);
-    bounceOffWalls(b.x, vx);
-    bounceOffFloor(b, b.y, vy, prevX, ev);
+    if (court::bounceOffWallsAndFloor(limits, b.x, b.y, vx, vy)) {
+        land(b.live, prevX, ev);
+    }
     setVelocity(b, vx, vy);
 }
 
-// A ball entering the band from a side below its top goes back mirrored; one
-// dropping onto the top is mirrored about it, loses a quarter of its
-// vertical speed and is nudged off the centre line.
+// The court's net: the side the ball lies on, and the bounce when it
+// strikes the band (the right player names its mirrored frame for the tie
+// of a ball dropping straight onto the middle of the top).
 void AiCourtModel::bounceOffNet(BallState &b, int oldSide, int prevX, BallEvents &ev) const {
     b.side = sideOf(b.x);
-    if (!((b.side != oldSide || b.side == 2) && b.y > NET_TOP)) {
+    if (!court::strikesNet(limits, oldSide, b.x, b.y)) {
         return;
     }
     ev.net = true;
     float vx, vy;
     components(b, vx, vy);
-    if (oldSide == 0) {
-        b.x = 2 * NET_LEFT - b.x;
-        vx = -vx;
-        b.side = 0;
-    } else if (oldSide == 1) {
-        b.x = 2 * NET_RIGHT - b.x;
-        vx = -vx;
-        b.side = 1;
-    } else {
-        b.y = 2 * NET_TOP - b.y;
-        vy = -vy * ballBounce;
-        vx += nudgedAway(b.x, vx) ? netNudge : -netNudge;
-    }
-    b.x += static_cast<int>(vx);
-    b.y -= static_cast<int>(vy);
+    b.side = court::bounceOffNet(limits, oldSide, b.x, b.y, vx, vy, mirrored());
     setVelocity(b, vx, vy);
     keepInCourt(b, prevX, ev);
 }

@@ -1,12 +1,19 @@
 // AiCourtModel: the computer opponent's picture of the court's physics.
 //
-// The opponent predicts by running the court's rules on its own copy of the
-// ball and of its own blob: the ball's truncated moves, gravity, drag, the
-// walls, the floor and the net exactly as the court does them (the same
-// float arithmetic, so a free flight comes out pixel for pixel), and a touch
-// of the own blob through the modelled silhouettes of AiBlobShape, which is
-// where its picture can be wrong. The other blob is left out: the opponent
-// plans only for the ball on its own side.
+// The opponent predicts by running the court's own rules (CourtMotion: the
+// blob's motion, the ball's truncated moves, gravity, drag, the walls, the
+// floor, the net, the rebound off a blob; BallMotion: the polar velocity) on
+// its own copy of the ball and of its own blob, so a free flight comes out
+// pixel for pixel as the court flies it. Where it deliberately differs:
+// - a touch of the own blob is found by the court's own search, but on the
+//   modelled silhouettes of AiBlobShape (the opponent cannot read the
+//   court's pixels), which is where its picture can be wrong;
+// - the other blob is left out: it plans only for the ball on its own side;
+// - the rally's rules are reduced to "a live ball that lands ends it" (the
+//   touches are counted by the planner);
+// - its limits come from the figures' sizes it believes in (AiTuning), put
+//   through the court's own formulas (CourtLimits);
+// - the quick FastBall keeps plain components instead of the polar form.
 //
 // Everything is in the opponent's own frame: its half is x < 400, the net to
 // its right, angles as the observations give them (0 towards the net, pi/2
@@ -16,6 +23,9 @@
 #pragma once
 
 #include "match/ai/AiBlobShape.h"
+#include "match/ai/AiTuning.h"
+#include "match/court/Court.h"
+#include "match/court/CourtLimits.h"
 
 namespace ai {
 // The ball as the opponent follows it.
@@ -32,23 +42,15 @@ struct BallState {
     bool live = false;
 };
 
-// The own blob: position, vertical speed (down positive), wobble frame and
-// its direction, and the displacement of its last move.
-struct BlobState {
-    int x = 0;
-    int y = 0;
-    int vy = 0;
-    int frame = 0;
-    int frameStep = 1;
-    int moveX = 0;
-    int moveY = 0;
-};
+// The own blob, as the court keeps a blob (position, vertical speed, wobble,
+// the displacement of its last move; the score is not used), in the own
+// frame.
+using BlobState = court::BlobState;
 
-struct BlobInput {
-    bool left = false;
-    bool right = false;
-    bool jump = false;
-};
+// The own blob's inputs, as the court takes them, in the own frame: left is
+// away from the net. The serve is no part of a blob's motion; the model
+// leaves it alone.
+using BlobInput = court::SideInput;
 
 // What one step of the ball did.
 struct BallEvents {
@@ -92,8 +94,18 @@ public:
     void setHandedness(Handedness h) { hand_ = h; }
     Handedness handedness() const { return hand_; }
 
-    // One tick of the own blob with the given inputs (walking, the variable
-    // jump, gravity, the limits of the own half, the wobble).
+    // The walls and the net band for the ball, the range of the own blob and
+    // the box within which the ball may touch it: the court's formulas on
+    // the sizes the opponent believes the figures have.
+    static constexpr court::BallLimits limits =
+        court::ballLimits(AiTuning::ballSize, AiTuning::ballSize);
+    static constexpr court::BlobRange ownRange = court::blobRange(AiTuning::blobFrameW, 0);
+    static constexpr court::TouchReach reach = court::touchReach(
+        AiTuning::blobFrameW, AiTuning::blobFrameH, AiTuning::ballSize, AiTuning::ballSize);
+
+    // One tick of the own blob with the given inputs (the court's stepBlob
+    // on the own half: walking, the variable jump, gravity, the limits of
+    // the own half, the wobble).
     static void moveBlob(BlobState &b, const BlobInput &in);
 
     // A whole step of the ball, with the own blob as it stands after its move
@@ -124,16 +136,14 @@ public:
     bool rebound(int x, int y, const BlobState &blob, float &angle) const;
 
 private:
-    // Whether a ball dropping onto the net top at x is nudged towards the
-    // own frame's right.
-    bool nudgedAway(int x, float vx) const;
     void bounceOffBlob(BallState &b, int prevX, int prevY, const BlobState &blob,
                        BallEvents &ev) const;
     void bounceOffNet(BallState &b, int oldSide, int prevX, BallEvents &ev) const;
     void keepInCourt(BallState &b, int prevX, BallEvents &ev) const;
     bool mirrored() const { return hand_ == Handedness::RIGHT; }
-    static void bounceOffWalls(int &x, float &vx);
-    static bool bounceOffFloor(BallState &b, int &y, float &vy, int prevX, BallEvents &ev);
+    // A live ball that met the floor ends the rally: noted with the x the
+    // tick started from (it decides the half).
+    static void land(bool &live, int prevX, BallEvents &ev);
 
     Handedness hand_;
 };

@@ -2,6 +2,7 @@
 #include "match/ai/AiPlanner.h"
 
 #include "match/ai/AiTuning.h"
+#include "match/court/CourtMotion.h"
 #include "match/court/MatchTuning.h"
 
 #include <algorithm>
@@ -15,25 +16,21 @@ namespace {
 using namespace AiTuning;
 
 constexpr int NET_X = MatchTuning::courtWidth / 2;
-constexpr int BLOB_MAX_X = NET_X - (blobFrameW >> 1) - MatchTuning::blobNetGap;
-constexpr int NET_TOP = MatchTuning::courtHeight - MatchTuning::netTopFromBottom - (ballSize >> 1);
-constexpr int NET_BAND = MatchTuning::netHalfWidth + (ballSize >> 1);
+constexpr int BLOB_MAX_X = AiCourtModel::ownRange.maxX;
+constexpr int NET_TOP = AiCourtModel::limits.netTop;
+constexpr int NET_BAND = AiCourtModel::limits.netRight - NET_X;
 constexpr int WALK = MatchTuning::walkStep;
 // The box around a blob's centre inside which the ball's centre can touch it.
-constexpr int REACH_X = (blobFrameW >> 1) + (ballSize >> 1);
-constexpr int REACH_Y = (blobFrameH >> 1) + (ballSize >> 1);
+constexpr int REACH_X = AiCourtModel::reach.x;
+constexpr int REACH_Y = AiCourtModel::reach.y;
 
 bool near(const BallState &b, const BlobState &blob) {
-    return std::abs(b.x - blob.x) <= REACH_X && std::abs(b.y - blob.y) <= REACH_Y;
+    return court::withinReach(AiCourtModel::reach, b.x - blob.x, b.y - blob.y);
 }
 
-// The court's touch rule: a contact in consecutive ticks counts as one touch
-// again, a new contact by the side that touched last adds one.
+// The court's touch rule, the own side's touches in a row after a contact.
 int countTouch(int touches, bool touching, bool lastMe) {
-    if (touching || !lastMe) {
-        return 1;
-    }
-    return touches + 1;
+    return court::touchesInARow(touches, lastMe, touching);
 }
 
 // How high a blob can be above the floor t ticks from now, jumping at once
@@ -144,7 +141,7 @@ Outcome AiPlanner::afterContact(const PlanSituation &s, const AiPlan &p, BallSta
             touches = countTouch(touches, touching, lastMe);
             lastMe = true;
             touching = true;
-            if (touches > MatchTuning::touchesAllowed) {
+            if (court::tooManyTouches(touches)) {
                 o.kind = Outcome::LOST;
                 o.landX = p.targetX;
                 return o;
@@ -229,7 +226,7 @@ Outcome AiPlanner::judge(const PlanSituation &s, AiPlan &p) {
                 p.contactTick = t;
                 int touches = countTouch(s.touches, touching, lastMe);
                 Outcome o;
-                if (touches > MatchTuning::touchesAllowed) {
+                if (court::tooManyTouches(touches)) {
                     o.kind = Outcome::LOST;
                     o.contactTick = t;
                     o.landX = p.targetX;

@@ -73,17 +73,10 @@ CourtSetup::CourtSetup(std::vector<Silhouette> blobFrames, std::vector<Silhouett
     blobH_ = blob_[0].height();
     ballW_ = ball_[0].width();
     ballH_ = ball_[0].height();
-    const int net = courtWidth / 2;
-    const int reach = blobW_ / 2 + blobNetGap;
-    blobMinX_[0] = 0;
-    blobMaxX_[0] = net - reach;
-    blobMinX_[1] = net + reach;
-    blobMaxX_[1] = courtWidth;
-    ballMinX_ = -wallMargin;
-    ballMaxX_ = courtWidth + wallMargin;
-    netLeft_ = net - netHalfWidth - (ballW_ >> 1);
-    netRight_ = net + (ballW_ >> 1) + netHalfWidth;
-    netTop_ = courtHeight - netTopFromBottom - (ballH_ >> 1);
+    blobRange_[0] = court::blobRange(blobW_, 0);
+    blobRange_[1] = court::blobRange(blobW_, 1);
+    ballLimits_ = court::ballLimits(ballW_, ballH_);
+    touchReach_ = court::touchReach(blobW_, blobH_, ballW_, ballH_);
 }
 
 uint64_t CourtSetup::fingerprint() const {

@@ -10,6 +10,7 @@
 // half a ball short of it.
 #pragma once
 
+#include "match/court/CourtLimits.h"
 #include "match/court/Silhouette.h"
 
 #include <cstdint>
@@ -36,15 +37,18 @@ public:
     int ballHeight() const { return ballH_; }
 
     // The horizontal limits of a blob's centre on side 0 (left) or 1.
-    int blobMinX(int side) const { return blobMinX_[side]; }
-    int blobMaxX(int side) const { return blobMaxX_[side]; }
-    // The walls for the ball's centre.
-    int ballMinX() const { return ballMinX_; }
-    int ballMaxX() const { return ballMaxX_; }
-    // The net band for the ball's centre: left, right and top.
-    int netLeft() const { return netLeft_; }
-    int netRight() const { return netRight_; }
-    int netTop() const { return netTop_; }
+    const BlobRange &blobRange(int side) const { return blobRange_[side]; }
+    int blobMinX(int side) const { return blobRange_[side].minX; }
+    int blobMaxX(int side) const { return blobRange_[side].maxX; }
+    // The walls and the net band for the ball's centre.
+    const BallLimits &ballLimits() const { return ballLimits_; }
+    int ballMinX() const { return ballLimits_.minX; }
+    int ballMaxX() const { return ballLimits_.maxX; }
+    int netLeft() const { return ballLimits_.netLeft; }
+    int netRight() const { return ballLimits_.netRight; }
+    int netTop() const { return ballLimits_.netTop; }
+    // The box around a blob inside which the ball's centre may touch it.
+    const TouchReach &touchReach() const { return touchReach_; }
 
     // A fingerprint of the court: every tuning constant of its physics and
     // rules, and every silhouette. Two courts that could play a match
@@ -59,12 +63,8 @@ private:
     int blobH_ = 0;
     int ballW_ = 0;
     int ballH_ = 0;
-    int blobMinX_[2] = {0, 0};
-    int blobMaxX_[2] = {0, 0};
-    int ballMinX_ = 0;
-    int ballMaxX_ = 0;
-    int netLeft_ = 0;
-    int netRight_ = 0;
-    int netTop_ = 0;
+    BlobRange blobRange_[2];
+    BallLimits ballLimits_;
+    TouchReach touchReach_;
 };
 } // namespace court

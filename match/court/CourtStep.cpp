@@ -1,8 +1,11 @@
 // CourtStep: one tick of the court: the blobs' moves, the serve, the ball's
 // flight with the walls, the floor, the blobs and the net, the rules of the
-// rally and the touches, the spin.
+// rally and the touches, the spin. The motion itself is CourtMotion's, which
+// the computer opponent's predictions run too; this file keeps the order of
+// a tick, the events and the rules of the rally.
 #include "match/court/BallMotion.h"
 #include "match/court/Court.h"
+#include "match/court/CourtMotion.h"
 #include "match/court/MatchTuning.h"
 
 #include <algorithm>
@@ -21,12 +24,9 @@ public:
     void stepBall();
 
 private:
-    bool jump(BlobState &b, int side, int y, bool wanted);
     void serve(int side);
     void setVelocity(float vx, float vy);
-    void moveFreely(int &x, int &y, float &vx, float &vy);
-    void bounceOffWalls(int &x, float &vx) const;
-    bool bounceOffFloor(int &y, float &vy);
+    void landIfInPlay();
     void keepInCourt(int &x, int &y);
     void bounceOffBlobs(int &x, int &y);
     bool hits(const BlobState &b);
@@ -48,87 +48,15 @@ private:
 
 // --- The blobs ---
 
-// The variable jump: the push is applied on every tick in which the blob is
-// not falling and is still inside the jump band, strongest near the floor.
-// Answers whether it pushed.
-bool Tick::jump(BlobState &b, int side, int y, bool wanted) {
-    if (!wanted || b.velocityY > 0) {
-        return false;
-    }
-    if (y == blobFloorY) {
-        ev_.jumped[side] = true;
-    }
-    const int height = blobFloorY - y;
-    int push = 0;
-    if (height < defaultJumpHeight / 4) {
-        push = jumpPushLow;
-    } else if (height < defaultJumpHeight / 2) {
-        push = jumpPushMiddle;
-    } else if (height < defaultJumpHeight) {
-        push = jumpPushHigh;
-    }
-    if (push == 0) {
-        return false;
-    }
-    b.velocityY -= push;
-    b.frameStep = 1.0f;
-    return true;
-}
-
-// The wobble runs forwards to the last frame, then back to frame 0.
-void wobble(BlobState &b) {
-    b.frame += b.frameStep;
-    if (b.frame >= static_cast<float>(blobFrameCount)) {
-        b.frameStep = -1.0f;
-        b.frame = static_cast<float>(blobFrameCount - 1);
-    } else if (b.frame < 0.0f) {
-        b.frameStep = 1.0f;
-        b.frame = 0.0f;
-    }
-}
-
 // One tick of a blob: the serve request (from where it stands before the
-// move), walking, the variable jump, gravity after the move, the limits of
-// its half, the wobble, and the displacement of the move.
+// move), then its motion (CourtMotion's stepBlob: walking, the variable
+// jump, gravity, the limits of its half, the wobble, the displacement).
 void Tick::moveBlob(int side, const SideInput &in) {
-    BlobState &b = c_.blobs[side];
-    int x = b.x;
-    int y = b.y;
-    bool animate = b.frame != 0.0f;
-    const int prevX = x;
-    const int prevY = y;
     if (in.serve) {
         serve(side);
     }
-    if (in.left) {
-        x -= walkStep;
-        animate = animate || y == blobFloorY;
-    }
-    if (in.right) {
-        x += walkStep;
-        animate = animate || y == blobFloorY;
-    }
-    if (jump(b, side, y, in.jump)) {
-        animate = true;
-    }
-    y += b.velocityY;
-    b.velocityY += blobGravity;
-    x = std::clamp(x, s_.blobMinX(side), s_.blobMaxX(side));
-    if (y > blobFloorY) {
-        y = blobFloorY;
-        b.velocityY = 0;
-    }
-    if (animate) {
-        wobble(b);
-    }
-    if (animate || x != prevX || y != prevY) {
-        b.moveX = x - prevX;
-        b.moveY = y - prevY;
-        b.x = x;
-        b.y = y;
-    } else {
-        b.moveX = 0;
-        b.moveY = 0;
+    if (stepBlob(c_.blobs[side], in, s_.blobRange(side))) {
+        ev_.jumped[side] = true;
     }
 }
 
@@ -189,19 +117,14 @@ void Tick::endRally(int startX) {
     ball_.inPlay = false;
 }
 
-// A touch by side i: a contact that goes on from the last tick, or a new one
-// after the other side's, counts as the first; a new contact by the side
-// that touched last adds one, and a fourth in a row is a fault.
+// A touch by side i, counted by CourtMotion's touchesInARow; a fourth in a
+// row is a fault.
 void Tick::countTouch(int i) {
-    if (ball_.lastToucher != i || ball_.touchingNow == i) {
-        ball_.touchCount = 1;
-        ball_.lastToucher = i;
-        ball_.touchingNow = i;
-        return;
-    }
+    ball_.touchCount =
+        touchesInARow(ball_.touchCount, ball_.lastToucher == i, ball_.touchingNow == i);
+    ball_.lastToucher = i;
     ball_.touchingNow = i;
-    ++ball_.touchCount;
-    if (ball_.touchCount <= touchesAllowed) {
+    if (!tooManyTouches(ball_.touchCount)) {
         return;
     }
     // A fault of side i ends the rally at once.
@@ -224,39 +147,12 @@ void Tick::setVelocity(float vx, float vy) {
     lastVx_ = vx;
 }
 
-// Gravity and drag, the truncated move, and the side walls.
-void Tick::moveFreely(int &x, int &y, float &vx, float &vy) {
-    toComponents(ball_.speed, ball_.angle, vx, vy);
-    vy = (vy + ballGravity) * ballDrag;
-    vx = vx * ballDrag;
-    x += static_cast<int>(vx);
-    y -= static_cast<int>(vy);
-    bounceOffWalls(x, vx);
-}
-
-void Tick::bounceOffWalls(int &x, float &vx) const {
-    if (x < s_.ballMinX()) {
-        x = 2 * s_.ballMinX() - x;
-        vx = -vx;
-    } else if (x > s_.ballMaxX()) {
-        x = 2 * s_.ballMaxX() - x;
-        vx = -vx;
-    }
-}
-
-// A ball below the floor lies on it, bouncing up only when it came down fast
-// enough; a running rally ends. True when it was below the floor.
-bool Tick::bounceOffFloor(int &y, float &vy) {
-    if (y <= ballFloorY) {
-        return false;
-    }
-    y = ballFloorY;
-    vy = vy * ballBounce;
-    vy = vy <= floorBounceLimit ? -vy : 0.0f;
+// A ball that reached the floor ends a running rally; the half is that of
+// where the tick began.
+void Tick::landIfInPlay() {
     if (ball_.inPlay) {
         endRally(prevX_);
     }
-    return true;
 }
 
 // A blob's push or a net bounce moves the ball once more after the walls and
@@ -264,13 +160,14 @@ bool Tick::bounceOffFloor(int &y, float &vy) {
 // the ball beyond a wall or inside the floor. A ball pushed into the floor
 // has reached it: the rally ends in this tick.
 void Tick::keepInCourt(int &x, int &y) {
-    if (x >= s_.ballMinX() && x <= s_.ballMaxX() && y <= ballFloorY) {
+    if (insideCourt(s_.ballLimits(), x, y)) {
         return;
     }
     float vx, vy;
     toComponents(ball_.speed, ball_.angle, vx, vy);
-    bounceOffWalls(x, vx);
-    bounceOffFloor(y, vy);
+    if (bounceOffWallsAndFloor(s_.ballLimits(), x, y, vx, vy)) {
+        landIfInPlay();
+    }
     ball_.x = x;
     ball_.y = y;
     setVelocity(vx, vy);
@@ -301,10 +198,7 @@ void Tick::bounceOffBlobs(int &x, int &y) {
         y = prevY_;
         float vx, vy;
         toComponents(ball_.speed, ball_.angle, vx, vy);
-        vx += static_cast<float>(b.moveX) * ballBounce;
-        vy -= static_cast<float>(b.moveY) * ballBounce;
-        x += b.moveX + static_cast<int>(vx);
-        y += b.moveY - static_cast<int>(vy);
+        reboundOffBlob(b.moveX, b.moveY, x, y, vx, vy);
         ball_.x = x;
         ball_.y = y;
         setVelocity(vx, vy);
@@ -313,39 +207,18 @@ void Tick::bounceOffBlobs(int &x, int &y) {
     }
 }
 
-// The net band. A ball entering it from a side below its top is mirrored
-// back about that side's limit; one dropping into it from above is mirrored
-// about the top, loses a quarter of its vertical speed and is nudged away
-// from the centre line (on the line itself the way it is going). The net
-// test runs in every tick, also when no rally runs.
+// The net band (CourtMotion's bounceOffNet). The net test runs in every
+// tick, also when no rally runs.
 void Tick::bounceOffNet(int &x, int &y, int oldSide) {
-    const int left = s_.netLeft();
-    const int right = s_.netRight();
-    const int top = s_.netTop();
-    ball_.side = x < left ? 0 : (x > right ? 1 : 2);
-    if (!((ball_.side != oldSide || ball_.side == 2) && y > top)) {
+    const BallLimits &l = s_.ballLimits();
+    ball_.side = netSide(l, x);
+    if (!strikesNet(l, oldSide, x, y)) {
         return;
     }
     ev_.net = true;
     float vx, vy;
     toComponents(ball_.speed, ball_.angle, vx, vy);
-    if (oldSide == 0) {
-        x = 2 * left - x;
-        vx = -vx;
-        ball_.side = 0;
-    } else if (oldSide == 1) {
-        x = 2 * right - x;
-        vx = -vx;
-        ball_.side = 1;
-    } else {
-        y = 2 * top - y;
-        vy = -vy * ballBounce;
-        const int centre = courtWidth >> 1;
-        const bool rightwards = x != centre ? x > centre : vx > 0.0f;
-        vx += rightwards ? netNudge : -netNudge;
-    }
-    x += static_cast<int>(vx);
-    y -= static_cast<int>(vy);
+    ball_.side = court::bounceOffNet(l, oldSide, x, y, vx, vy);
     ball_.x = x;
     ball_.y = y;
     setVelocity(vx, vy);
@@ -368,8 +241,8 @@ void Tick::spin() {
 }
 
 void Tick::stepBall() {
-    if (!ball_.inPlay && ball_.speed <= restSpeed && ball_.y == ballFloorY) {
-        return; // the ball lies still
+    if (lyingStill(ball_.inPlay, ball_.speed, ball_.y)) {
+        return;
     }
     int x = ball_.x;
     int y = ball_.y;
@@ -377,8 +250,10 @@ void Tick::stepBall() {
     prevY_ = y;
     const int oldSide = ball_.side;
     float vx, vy;
-    moveFreely(x, y, vx, vy);
-    bounceOffFloor(y, vy);
+    toComponents(ball_.speed, ball_.angle, vx, vy);
+    if (flyFreely(s_.ballLimits(), x, y, vx, vy)) {
+        landIfInPlay();
+    }
     ball_.x = x;
     ball_.y = y;
     setVelocity(vx, vy);
@@ -466,11 +341,8 @@ int winner(const Court &c) {
 bool contact(const CourtSetup &s, const BallState &ball, const BlobState &b, float *angle) {
     const int x = ball.x;
     const int y = ball.y;
-    const int halfW = s.ballWidth() >> 1;
     const int halfH = s.ballHeight() >> 1;
-    const int reachX = (s.blobWidth() >> 1) + halfW;
-    const int reachY = (s.blobHeight() >> 1) + halfH;
-    if (x < b.x - reachX || x > b.x + reachX || y < b.y - reachY || y > b.y + reachY) {
+    if (!withinReach(s.touchReach(), x - b.x, y - b.y)) {
         return false;
     }
     const Silhouette &own = s.ballFrame(ballFrameIndex(ball));
@@ -478,28 +350,14 @@ bool contact(const CourtSetup &s, const BallState &ball, const BlobState &b, flo
     // Ball pixel (i, j) lies over blob pixel (i + offX, j + offY).
     const int offX = (x - (own.width() >> 1)) - (b.x - (blob.width() >> 1));
     const int offY = (y - (own.height() >> 1)) - (b.y - (blob.height() >> 1));
-    const int firstJ = std::max(0, -offY);
-    const int endJ = std::min(own.height(), blob.height() - offY);
-    for (int j = endJ - 1; j >= firstJ; --j) {
-        const uint64_t *ballRow = own.row(j);
-        int first = -1;
-        int last = -1;
-        for (int w = 0; w < own.wordsPerRow(); ++w) {
-            const uint64_t both = ballRow[w] & blob.window(offY + j, offX + 64 * w);
-            if (both != 0) {
-                first = first < 0 ? 64 * w + __builtin_ctzll(both) : first;
-                last = 64 * w + 63 - __builtin_clzll(both);
-            }
-        }
-        if (first >= 0) {
-            const int dx = contactOffset(own.width(), first, last);
-            if (angle) {
-                *angle = reboundAngle(dx, j - halfH);
-            }
-            return true;
-        }
+    Touch t;
+    if (!lowestTouch(own, blob, offX, offY, t)) {
+        return false;
     }
-    return false;
+    if (angle) {
+        *angle = reboundAngle(contactOffset(own.width(), t.first, t.last), t.row - halfH);
+    }
+    return true;
 }
 
 int ballFrameIndex(const BallState &b) {

@@ -53,22 +53,6 @@ public:
         pos_ += static_cast<size_t>(bytes);
         return v;
     }
-    // False (and the reader stays fine) when the number is longer than 32
-    // bits; a cut number makes the reader fail.
-    bool leb(uint32_t &v) {
-        v = 0;
-        for (int i = 0; i < LEB_BYTES; ++i) {
-            const uint64_t b = number(1);
-            if (!ok_) {
-                return true;
-            }
-            v |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
-            if (!(b & 0x80)) {
-                return i < LEB_BYTES - 1 || b <= 0x0F;
-            }
-        }
-        return false;
-    }
     void text(std::string &s, size_t length) {
         if (!ok_ || n_ - pos_ < length) {
             ok_ = false;
@@ -77,6 +61,11 @@ public:
         s.assign(reinterpret_cast<const char *>(b_ + pos_), length);
         pos_ += length;
     }
+    // The bytes not read yet, for a loop that reads them itself and then
+    // says how many it took.
+    const uint8_t *rest() const { return b_ + pos_; }
+    size_t left() const { return n_ - pos_; }
+    void took(size_t n) { pos_ += n; }
 
 private:
     const uint8_t *b_;
@@ -103,29 +92,54 @@ void encodeSide(Writer &w, const std::vector<TickInput> &ticks, size_t count, in
     }
 }
 
-ReplayFault decodeSide(Reader &r, std::vector<TickInput> &ticks, int side) {
-    for (size_t t = 0; t < ticks.size();) {
-        const uint8_t b = static_cast<uint8_t>(r.number(1));
-        uint64_t run = b >> 4;
-        bool fits = true;
-        if (r.ok() && run == 0) {
-            uint32_t longer = 0;
-            fits = r.leb(longer);
-            run = LONG_RUN + static_cast<uint64_t>(longer);
-        }
-        if (!r.ok()) {
+// The runs of one side over `count` ticks; stored into `ticks` when it is
+// given (sized to the count), only walked and checked when it is not. The
+// loop reads the bytes itself: a long match has tens of thousands of runs,
+// and a list of replays walks a thousand matches.
+ReplayFault decodeSide(Reader &r, size_t count, std::vector<TickInput> *ticks, int side) {
+    const uint8_t *const first = r.rest();
+    const uint8_t *p = first;
+    const uint8_t *const end = first + r.left();
+    for (size_t t = 0; t < count;) {
+        if (p == end) {
             return ReplayFault::TRUNCATED;
         }
-        SideInput in;
-        SideInput::fromByte(b & 0x0F, in);
-        if (!fits || run > ticks.size() - t) {
+        const uint8_t b = *p++;
+        uint64_t run = b >> 4;
+        if (run == 0) {
+            // A long run: its length less LONG_RUN as an unsigned LEB128
+            // number of at most 32 bits.
+            uint32_t longer = 0;
+            bool fits = false;
+            for (int i = 0; i < LEB_BYTES; ++i) {
+                if (p == end) {
+                    return ReplayFault::TRUNCATED;
+                }
+                const uint8_t c = *p++;
+                longer |= static_cast<uint32_t>(c & 0x7F) << (7 * i);
+                if (!(c & 0x80)) {
+                    fits = i < LEB_BYTES - 1 || c <= 0x0F;
+                    break;
+                }
+            }
+            if (!fits) {
+                return ReplayFault::DAMAGED;
+            }
+            run = LONG_RUN + static_cast<uint64_t>(longer);
+        }
+        if (run > count - t) {
             return ReplayFault::DAMAGED;
         }
-        for (uint64_t k = 0; k < run; ++k) {
-            ticks[t + k].side[side] = in;
+        if (ticks) {
+            SideInput in;
+            SideInput::fromByte(b & 0x0F, in);
+            for (uint64_t k = 0; k < run; ++k) {
+                (*ticks)[t + k].side[side] = in;
+            }
         }
         t += static_cast<size_t>(run);
     }
+    r.took(static_cast<size_t>(p - first));
     return ReplayFault::NONE;
 }
 } // namespace
@@ -161,6 +175,17 @@ std::vector<uint8_t> ReplayFile::encode(const Replay &r) {
 }
 
 ReplayFault ReplayFile::decode(const uint8_t *bytes, size_t size, Replay &out) {
+    uint32_t count = 0;
+    return read(bytes, size, out, count, true);
+}
+
+ReplayFault ReplayFile::summarize(const uint8_t *bytes, size_t size, Replay &out,
+                                  uint32_t &tickCount) {
+    return read(bytes, size, out, tickCount, false);
+}
+
+ReplayFault ReplayFile::read(const uint8_t *bytes, size_t size, Replay &out, uint32_t &tickCount,
+                             bool keepInputs) {
     if (!bytes || size == 0) {
         return ReplayFault::EMPTY;
     }
@@ -210,9 +235,12 @@ ReplayFault ReplayFile::decode(const uint8_t *bytes, size_t size, Replay &out) {
     }
     rp.decided = decided == 1;
     // The count is bounded above, so this stays a few megabytes at most.
-    rp.ticks.resize(static_cast<size_t>(ticks));
+    if (keepInputs) {
+        rp.ticks.resize(static_cast<size_t>(ticks));
+    }
     for (int side = 0; side < 2; ++side) {
-        const ReplayFault f = decodeSide(r, rp.ticks, side);
+        const ReplayFault f =
+            decodeSide(r, static_cast<size_t>(ticks), keepInputs ? &rp.ticks : nullptr, side);
         if (f != ReplayFault::NONE) {
             return f;
         }
@@ -221,6 +249,7 @@ ReplayFault ReplayFile::decode(const uint8_t *bytes, size_t size, Replay &out) {
         return ReplayFault::DAMAGED;
     }
     out = std::move(rp);
+    tickCount = static_cast<uint32_t>(ticks);
     return ReplayFault::NONE;
 }
 

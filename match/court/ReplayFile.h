@@ -52,12 +52,12 @@ struct Replay {
 
 enum class ReplayFault {
     NONE,
-    EMPTY,          // no bytes at all
-    NOT_A_REPLAY,   // the magic is wrong
-    OTHER_VERSION,  // another format version
-    TRUNCATED,      // the bytes end before the replay does
-    TOO_LONG,       // more ticks than any match can have
-    DAMAGED,        // a field out of its range, or bytes after the end
+    EMPTY,         // no bytes at all
+    NOT_A_REPLAY,  // the magic is wrong
+    OTHER_VERSION, // another format version
+    TRUNCATED,     // the bytes end before the replay does
+    TOO_LONG,      // more ticks than any match can have
+    DAMAGED,       // a field out of its range, or bytes after the end
 };
 
 class ReplayFile {
@@ -73,7 +73,18 @@ public:
     static std::vector<uint8_t> encode(const Replay &r);
     // Read a replay from bytes; NONE on success, the fault otherwise.
     static ReplayFault decode(const uint8_t *bytes, size_t size, Replay &r);
+    // Read and check a replay as decode() does, every byte of it, but keep
+    // only what a list of replays shows: the inputs are walked and checked,
+    // not stored (out.ticks stays empty, tickCount says how many there
+    // are). A folder of a thousand replays lists without building a
+    // thousand matches' inputs.
+    static ReplayFault summarize(const uint8_t *bytes, size_t size, Replay &out,
+                                 uint32_t &tickCount);
     // A sentence for the player naming the fault ("is cut short").
     static const char *describe(ReplayFault f);
+
+private:
+    static ReplayFault read(const uint8_t *bytes, size_t size, Replay &out, uint32_t &tickCount,
+                            bool keepInputs);
 };
 } // namespace court

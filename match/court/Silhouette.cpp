@@ -27,21 +27,4 @@ bool Silhouette::covers(int x, int y) const {
     return (row(y)[x / WORD_BITS] >> (x % WORD_BITS)) & 1u;
 }
 
-uint64_t Silhouette::window(int y, int x) const {
-    if (x >= width_ || x <= -WORD_BITS) {
-        return 0;
-    }
-    const uint64_t *r = row(y);
-    if (x < 0) {
-        // Only the start of word 0 shows, shifted up.
-        return r[0] << (-x);
-    }
-    int w = x / WORD_BITS;
-    int shift = x % WORD_BITS;
-    uint64_t low = r[w] >> shift;
-    if (shift == 0 || w + 1 >= words_) {
-        return low;
-    }
-    return low | (r[w + 1] << (WORD_BITS - shift));
-}
 } // namespace court

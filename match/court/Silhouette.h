@@ -30,7 +30,24 @@ public:
     bool covers(int x, int y) const;
     // The 64 pixels of row y from column x on, bit i being column x + i;
     // columns outside the frame read as clear. y must lie inside the frame.
-    uint64_t window(int y, int x) const;
+    // (Inline: the contact search calls it for every row it looks at.)
+    uint64_t window(int y, int x) const {
+        if (x >= width_ || x <= -64) {
+            return 0;
+        }
+        const uint64_t *r = row(y);
+        if (x < 0) {
+            // Only the start of word 0 shows, shifted up.
+            return r[0] << (-x);
+        }
+        const int w = x / 64;
+        const int shift = x % 64;
+        const uint64_t low = r[w] >> shift;
+        if (shift == 0 || w + 1 >= words_) {
+            return low;
+        }
+        return low | (r[w + 1] << (64 - shift));
+    }
     // The words of row y (wordsPerRow() of them).
     const uint64_t *row(int y) const { return &bits_[static_cast<size_t>(y) * words_]; }
     int wordsPerRow() const { return words_; }

@@ -1,6 +1,7 @@
 // FrameRateCheck: the match drawn flat out against the clock.
 #include "match/screen/FrameRateCheck.h"
 
+#include "gui/core/LoopInput.h"
 #include "match/screen/MatchDialog.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ int measureFrameRate(MatchDialog &screen, int milliseconds) {
     } while (now < end);
     screen.shutdownPlayer(s);
     screen.pause();
-    clear_keybuf();
+    gui::input().discardTyped();
     const double seconds = std::chrono::duration<double>(now - start).count();
     return std::max(1, static_cast<int>(std::lround(static_cast<double>(frames) / seconds)));
 }

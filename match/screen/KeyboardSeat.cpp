@@ -2,7 +2,7 @@
 // pads.
 #include "match/screen/KeyboardSeat.h"
 
-#include "gui/core/KeyLatch.h"
+#include "gui/core/LoopInput.h"
 #include "match/screen/AllegroPadState.h"
 
 #include <allegro.h>
@@ -28,7 +28,7 @@ int allegroKey(int storedCode) {
 
 bool keyHeld(int storedCode) {
     const int k = allegroKey(storedCode);
-    return k > 0 && k < KEY_MAX && key[k] != 0;
+    return k > 0 && k < KEY_MAX && gui::input().held(k);
 }
 
 KeyboardSeat::KeyboardSeat(int keyLeft, int keyRight, int keyJump, int keyServe, PadState *pads)
@@ -54,8 +54,8 @@ void KeyboardSeat::reset() {
     }
     for (Watched &w : keys_) {
         const int k = allegroKey(w.code);
-        w.presses = keylatch::presses(k);
-        w.releases = keylatch::releases(k);
+        w.presses = gui::input().presses(k);
+        w.releases = gui::input().releases(k);
         w.blocked = downNow(w);
     }
 }
@@ -63,8 +63,8 @@ void KeyboardSeat::reset() {
 // Pads are polled, so only a keyboard key can have been tapped in between.
 bool KeyboardSeat::look(Watched &w) {
     const int k = allegroKey(w.code);
-    const unsigned presses = keylatch::presses(k);
-    const unsigned releases = keylatch::releases(k);
+    const unsigned presses = gui::input().presses(k);
+    const unsigned releases = gui::input().releases(k);
     const bool down = downNow(w);
     if (w.blocked) {
         if (down && releases == w.releases) {

@@ -6,9 +6,10 @@
 //
 //  - No lost taps. A tick lasts 20 ms, a quick tap a few: a key that went
 //    down and up between two ticks counts as held for the next tick. The
-//    key latch (gui/core/KeyLatch) counts every press as it happens, and a
-//    seat that sees the count moved since its last tick takes the key as
-//    held once. This holds for walking, jumping and serving alike.
+//    toolkit's loop input counts every press (its Allegro backend through
+//    the key latch, which sees each press as it happens), and a seat that
+//    sees the count moved since its last tick takes the key as held once. This holds for walking,
+//    jumping and serving alike.
 //  - No keys from before the match. A key (or pad control) held when the
 //    match starts does nothing until it has been let go: the Space that
 //    pressed "Practise" must not serve the moment the court appears.
@@ -27,7 +28,8 @@ namespace matchscreen {
 // modifier keys in the older numbering (KEY_LSHIFT .. KEY_CAPSLOCK, which
 // Allegro 4.4 numbers from 115). Anything else (pads included) is no key.
 int allegroKey(int storedCode);
-// Whether the keyboard key of a stored code is held now (key[]).
+// Whether the keyboard key of a stored code is held in the loop's latest
+// input frame.
 bool keyHeld(int storedCode);
 
 class KeyboardSeat : public ai::Seat {
@@ -45,8 +47,8 @@ private:
     // One of the four keys and what the seat saw of it at its last look.
     struct Watched {
         int code = 0;
-        bool blocked = false;     // held since the match started
-        unsigned presses = 0;     // the latch's counts at the last look
+        bool blocked = false; // held since the match started
+        unsigned presses = 0; // the latch's counts at the last look
         unsigned releases = 0;
     };
     bool downNow(const Watched &w) const;

@@ -4,7 +4,7 @@
 
 #include "gui/core/Gui.h"
 #include "gui/core/Font.h"
-#include "gui/core/KeyLatch.h"
+#include "gui/core/LoopInput.h"
 #include "gui/windows/MessageBox.h"
 #include "match/court/MatchTuning.h"
 #include "match/court/Observations.h"
@@ -60,8 +60,9 @@ long long clippedArea(int x1, int y1, int x2, int y2, int w, int h) {
 
 MatchDialog::MatchDialog(session::MatchSession &session, const MatchSide &left,
                          const MatchSide &right)
-    : Dialog(matchWidgets), session_(session), looks_{left.look, right.look},
-      keys_{left.keys, right.keys}, ballSprite_(ballFrames, MatchTuning::ballFrameCount),
+    : Dialog(matchWidgets),
+      session_(session), looks_{left.look, right.look}, keys_{left.keys, right.keys},
+      ballSprite_(ballFrames, MatchTuning::ballFrameCount),
       blobSprites_{Sprite(leftBlobFrames, MatchTuning::blobFrameCount),
                    Sprite(rightBlobFrames, MatchTuning::blobFrameCount)} {
     layOutLabels();
@@ -151,8 +152,8 @@ void MatchDialog::beginMatch() {
     scoresShown_[1] = 0;
     decided_ = false;
     // An Escape held since before the match asks nothing until let go.
-    escapeLatched_ = ::key[KEY_ESC] != 0;
-    escapePresses_ = keylatch::presses(KEY_ESC);
+    escapeLatched_ = gui::input().held(KEY_ESC);
+    escapePresses_ = gui::input().presses(KEY_ESC);
 }
 
 bool MatchDialog::run(int soundVolume, int musicVolume) {
@@ -166,7 +167,7 @@ bool MatchDialog::run(int soundVolume, int musicVolume) {
     execute(nullptr);
     music.stop();
     // What was typed during play stays here: not in the menu.
-    clear_keybuf();
+    gui::input().discardTyped();
     return finished_;
 }
 
@@ -197,10 +198,10 @@ void MatchDialog::resume() {
 }
 
 bool MatchDialog::escapeAsks() {
-    const unsigned presses = keylatch::presses(KEY_ESC);
+    const unsigned presses = gui::input().presses(KEY_ESC);
     const bool tapped = presses != escapePresses_;
     escapePresses_ = presses;
-    const bool held = ::key[KEY_ESC] != 0;
+    const bool held = gui::input().held(KEY_ESC);
     if (escapeLatched_ && (!held || tapped)) {
         escapeLatched_ = false;
     }
@@ -312,7 +313,7 @@ void MatchDialog::playTick() {
         const char *why = session_.endText();
         if (why && *why) {
             pause();
-            clear_keybuf();
+            gui::input().discardTyped();
             announceEnd(why);
         }
         endUndecided();
@@ -522,7 +523,7 @@ void MatchDialog::gameOver() {
     // Keys typed during play must not answer the notice: only a key
     // pressed after it opened does (one held since before waits for its
     // release, DialogCore).
-    clear_keybuf();
+    gui::input().discardTyped();
     announceWinner(text);
     finished_ = true;
     close();
@@ -532,10 +533,10 @@ void MatchDialog::askQuit() {
     pause();
     // The Escape press that asked must not also answer the question, nor
     // may keys typed during play; keys typed after it do.
-    keylatch::dropBufferedThrough(KEY_ESC);
+    gui::input().dropTypedThrough(KEY_ESC);
     bool leave = confirmLeave();
-    escapeLatched_ = ::key[KEY_ESC] != 0;
-    escapePresses_ = keylatch::presses(KEY_ESC);
+    escapeLatched_ = gui::input().held(KEY_ESC);
+    escapePresses_ = gui::input().presses(KEY_ESC);
     if (leave) {
         session_.leave();
         endUndecided();

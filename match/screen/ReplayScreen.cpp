@@ -3,7 +3,7 @@
 
 #include "gui/core/Dialog.h"
 #include "gui/core/Font.h"
-#include "gui/core/KeyLatch.h"
+#include "gui/core/LoopInput.h"
 #include "gui/core/Skin.h"
 #include "match/screen/ScreenTuning.h"
 
@@ -23,9 +23,9 @@ const int SPEED_KEYS[session::ReplaySession::speedCount] = {KEY_1, KEY_2, KEY_3,
                                                             KEY_4, KEY_5, KEY_6};
 // The keys watched here, so that their presses before the screen opened
 // do not count.
-const int WATCHED[] = {KEY_SPACE, KEY_LEFT, KEY_RIGHT, KEY_HOME, KEY_END, KEY_UP,   KEY_DOWN,
-                       KEY_STOP,  KEY_COMMA, KEY_K,    KEY_T,   KEY_1,   KEY_2,    KEY_3,
-                       KEY_4,     KEY_5,     KEY_6};
+const int WATCHED[] = {KEY_SPACE, KEY_LEFT, KEY_RIGHT, KEY_HOME, KEY_END, KEY_UP,
+                       KEY_DOWN,  KEY_STOP, KEY_COMMA, KEY_K,    KEY_T,   KEY_1,
+                       KEY_2,     KEY_3,    KEY_4,     KEY_5,    KEY_6};
 
 int colour(BITMAP *b, int r, int g, int bl) {
     return makecol_depth(bitmap_color_depth(b), r, g, bl);
@@ -166,19 +166,18 @@ void PlaybackBar::draw() {
     update(TR_IMMEDIATE, 1);
 }
 
-ReplayScreen::ReplayScreen(session::ReplaySession &s, const MatchSide &left,
-                           const MatchSide &right)
+ReplayScreen::ReplayScreen(session::ReplaySession &s, const MatchSide &left, const MatchSide &right)
     : MatchDialog(s, left, right), bar(s), replay_(s) {
     add(bar);
     for (int k : WATCHED) {
-        seen_[k] = keylatch::presses(k);
+        seen_[k] = gui::input().presses(k);
     }
 }
 
 ReplayScreen::~ReplayScreen() = default;
 
 bool ReplayScreen::pressed(int k) {
-    const unsigned n = keylatch::presses(k);
+    const unsigned n = gui::input().presses(k);
     const bool moved = n != seen_[k];
     seen_[k] = n;
     return moved;

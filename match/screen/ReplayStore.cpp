@@ -87,11 +87,17 @@ std::vector<std::string> ReplayStore::list() const {
         }
     }
     closedir(d);
-    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
-        return timeOf(a) < timeOf(b);
-    });
+    // Each name's time read once, not at every comparison.
+    std::vector<std::pair<std::pair<std::string, long>, std::string>> timed;
+    timed.reserve(names.size());
     for (std::string &n : names) {
-        n = folder_ + "/" + n;
+        timed.emplace_back(timeOf(n), std::move(n));
+    }
+    std::sort(timed.begin(), timed.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    names.clear();
+    for (auto &t : timed) {
+        names.push_back(folder_ + "/" + t.second);
     }
     return names;
 }
@@ -146,19 +152,29 @@ std::string ReplayStore::save(const court::Replay &r, std::string *why) {
     return path;
 }
 
-court::ReplayFault ReplayStore::load(const std::string &path, court::Replay &r, std::string *why) {
-    std::string none;
-    why = why ? why : &none;
+namespace {
+// The bytes of a replay file, read in one go (the file's size first, so
+// the buffer is made once). NONE, or the fault with *why saying it.
+court::ReplayFault readBytes(const std::string &path, std::vector<uint8_t> &bytes,
+                             std::string *why) {
     FILE *f = std::fopen(path.c_str(), "rb");
     if (!f) {
         *why = std::strerror(errno);
         return court::ReplayFault::NOT_A_REPLAY;
     }
-    std::vector<uint8_t> bytes;
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && st.st_size > MOST_BYTES) {
+        std::fclose(f);
+        *why = "it is far too large for a replay";
+        return court::ReplayFault::DAMAGED;
+    }
+    bytes.clear();
+    bytes.reserve(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
     uint8_t buffer[65536];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
         bytes.insert(bytes.end(), buffer, buffer + n);
+        // The file may grow while it is read.
         if (static_cast<long>(bytes.size()) > MOST_BYTES) {
             std::fclose(f);
             *why = "it is far too large for a replay";
@@ -171,7 +187,19 @@ court::ReplayFault ReplayStore::load(const std::string &path, court::Replay &r, 
         *why = "it cannot be read";
         return court::ReplayFault::NOT_A_REPLAY;
     }
-    const court::ReplayFault fault = court::ReplayFile::decode(bytes.data(), bytes.size(), r);
+    return court::ReplayFault::NONE;
+}
+} // namespace
+
+court::ReplayFault ReplayStore::load(const std::string &path, court::Replay &r, std::string *why) {
+    std::string none;
+    why = why ? why : &none;
+    std::vector<uint8_t> bytes;
+    court::ReplayFault fault = readBytes(path, bytes, why);
+    if (fault != court::ReplayFault::NONE) {
+        return fault;
+    }
+    fault = court::ReplayFile::decode(bytes.data(), bytes.size(), r);
     *why = court::ReplayFile::describe(fault);
     return fault;
 }
@@ -193,12 +221,18 @@ int64_t dateOfName(const std::string &path) {
 
 std::vector<ReplayStore::Entry> ReplayStore::entries(Order order) const {
     std::vector<Entry> out;
+    std::vector<uint8_t> bytes; // one buffer for every file
     for (const std::string &path : list()) {
         Entry e;
         e.path = path;
         e.kept = isKept(path);
         court::Replay r;
-        e.fault = load(path, r, &e.why);
+        uint32_t ticks = 0;
+        e.fault = readBytes(path, bytes, &e.why);
+        if (e.fault == court::ReplayFault::NONE) {
+            e.fault = court::ReplayFile::summarize(bytes.data(), bytes.size(), r, ticks);
+            e.why = court::ReplayFile::describe(e.fault);
+        }
         if (e.fault == court::ReplayFault::NONE) {
             e.date = r.date;
             e.players[0] = r.players[0];
@@ -206,7 +240,7 @@ std::vector<ReplayStore::Entry> ReplayStore::entries(Order order) const {
             e.decided = r.decided;
             e.score[0] = r.finalScore[0];
             e.score[1] = r.finalScore[1];
-            e.ticks = static_cast<uint32_t>(r.ticks.size());
+            e.ticks = ticks;
         } else {
             e.date = dateOfName(path);
         }

@@ -363,7 +363,6 @@ TEST_F(Loop, TimerTicksCountedWhileBlockedArriveTogether) {
     kit::expectTimerTicksWhileBlockedArriveTogether();
 }
 
-
 TEST_F(Loop, TimersAreSharedAndRemovedWhenTheLastLoopEnds) {
     NoteDialog d(1);
     mouse.at(700, 500);
@@ -661,8 +660,8 @@ TEST_F(Loop, MovingMoreThanEightPixelsOrWaitingTooLongIsNoDoubleClick) {
 // The first pad of the scripted input.
 struct FakeJoystick {
     ~FakeJoystick() { kit::scripted().pad = 0; }
-    void right(bool on) { set(PAD_RIGHT, on); }
-    void fire(bool on) { set(PAD_FIRE, on); }
+    void right(bool on) { set(INPUT_PAD_RIGHT, on); }
+    void fire(bool on) { set(INPUT_PAD_FIRE, on); }
     static void set(int bit, bool on) {
         int &pad = kit::scripted().pad;
         pad = on ? (pad | bit) : (pad & ~bit);

@@ -1,7 +1,11 @@
-// The computer opponent's model of the court against the court itself: the
-// silhouettes it believes in are the court's, a free flight comes out
-// exactly as the court flies the ball, a blob moves as the court moves it,
-// and a touch gives the court's rebound, on both sides of the net.
+// The computer opponent's model of the court against the court itself. The
+// model runs the court's own rules of motion, but on its own picture: the
+// silhouettes it believes in, the limits it derives from their sizes, the
+// right player's mirrored frame, only its own blob. So its predictions are
+// checked against the court's step over many random states: the believed
+// silhouettes are the court's, a free flight comes out exactly as the court
+// flies the ball, a blob moves as the court moves it, and a touch gives the
+// court's rebound, on both sides of the net.
 #include "match/ai/AiBlobShape.h"
 #include "match/ai/AiCourtModel.h"
 #include "match/court/Court.h"
@@ -118,12 +122,8 @@ TEST_F(CourtModel, ABlobMovesAsTheCourtMovesItWhateverItsInputs) {
     for (bool right : {false, true}) {
         const int side = right ? 1 : 0;
         court::BlobState &p = c.blobs[side];
-        BlobState b;
+        BlobState b = p;
         b.x = right ? courtWidth - p.x : p.x;
-        b.y = p.y;
-        b.vy = p.velocityY;
-        b.frame = static_cast<int>(p.frame);
-        b.frameStep = p.frameStep > 0.0f ? 1 : -1;
         for (int t = 0; t < 2000; ++t) {
             BlobInput in;
             in.left = between(0, 3) == 0;
@@ -137,8 +137,8 @@ TEST_F(CourtModel, ABlobMovesAsTheCourtMovesItWhateverItsInputs) {
             AiCourtModel::moveBlob(b, in);
             ASSERT_EQ(right ? courtWidth - p.x : p.x, b.x) << "tick " << t;
             ASSERT_EQ(p.y, b.y) << "tick " << t;
-            ASSERT_EQ(p.velocityY, b.vy) << "tick " << t;
-            ASSERT_EQ(static_cast<int>(p.frame), b.frame) << "tick " << t;
+            ASSERT_EQ(p.velocityY, b.velocityY) << "tick " << t;
+            ASSERT_EQ(p.frame, b.frame) << "tick " << t;
             ASSERT_EQ(right ? -p.moveX : p.moveX, b.moveX) << "tick " << t;
         }
     }
@@ -183,12 +183,8 @@ bool compareTouch(const court::CourtSetup &setup, bool right, std::mt19937 &rng,
     s.angle = p.angle;
     s.live = true;
     s.side = right ? (c.ball.side == 2 ? 2 : 1 - c.ball.side) : c.ball.side;
-    BlobState b;
+    BlobState b = me;
     b.x = ownX;
-    b.y = ownY;
-    b.vy = vy;
-    b.frame = frame;
-    b.frameStep = me.frameStep > 0.0f ? 1 : -1;
     court::step(setup, c, keys);
     AiCourtModel model(right ? Handedness::RIGHT : Handedness::LEFT);
     AiCourtModel::moveBlob(b, in);

@@ -60,8 +60,31 @@ void expectSame(const Replay &a, const Replay &b) {
     EXPECT_EQ(a.finalHash, b.finalHash);
 }
 
+// Every read in these tests is made twice: whole, and as a list of
+// replays reads it (summarize: the same checks, the inputs not kept). The
+// two must agree on every file, good or damaged, so the list never calls
+// a replay good that cannot be watched, nor the other way round.
 ReplayFault decode(const std::vector<uint8_t> &bytes, Replay &out) {
-    return ReplayFile::decode(bytes.data(), bytes.size(), out);
+    const ReplayFault fault = ReplayFile::decode(bytes.data(), bytes.size(), out);
+    Replay summary;
+    uint32_t ticks = 12345;
+    const ReplayFault listed = ReplayFile::summarize(bytes.data(), bytes.size(), summary, ticks);
+    EXPECT_EQ(listed, fault) << "the list reads the file otherwise";
+    if (fault == ReplayFault::NONE && listed == ReplayFault::NONE) {
+        EXPECT_TRUE(summary.ticks.empty());
+        EXPECT_EQ(ticks, out.ticks.size());
+        EXPECT_EQ(summary.date, out.date);
+        EXPECT_EQ(summary.fingerprint, out.fingerprint);
+        EXPECT_EQ(summary.seed, out.seed);
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_EQ(summary.players[side].name, out.players[side].name);
+            EXPECT_EQ(summary.players[side].red, out.players[side].red);
+            EXPECT_EQ(summary.finalScore[side], out.finalScore[side]);
+        }
+        EXPECT_EQ(summary.decided, out.decided);
+        EXPECT_EQ(summary.finalHash, out.finalHash);
+    }
+    return fault;
 }
 
 TEST(ReplayFile, WhatIsWrittenIsReadBack) {
@@ -145,12 +168,15 @@ struct Field {
     size_t at;
 };
 const Field FIELDS[] = {
-    {"magic", 0},          {"version", 4},         {"date", 6},
-    {"fingerprint", 14},   {"seed", 22},           {"left name length", 26},
-    {"left name", 27},     {"left colour", 30},    {"left kind", 33},
-    {"right name length", 34}, {"right name", 35}, {"right colour", 43},
-    {"right kind", 46},    {"tick count", 47},     {"decided", 51},
-    {"scores", 52},        {"final hash", 56},     {"left runs", 64},
+    {"magic", 0},       {"version", 4},
+    {"date", 6},        {"fingerprint", 14},
+    {"seed", 22},       {"left name length", 26},
+    {"left name", 27},  {"left colour", 30},
+    {"left kind", 33},  {"right name length", 34},
+    {"right name", 35}, {"right colour", 43},
+    {"right kind", 46}, {"tick count", 47},
+    {"decided", 51},    {"scores", 52},
+    {"final hash", 56}, {"left runs", 64},
 };
 
 TEST(DamagedReplay, TheFieldsLieWhereTheLayoutSays) {
@@ -202,7 +228,8 @@ TEST(DamagedReplay, AFileCutAnywhereIsTruncated) {
             std::vector<uint8_t> bytes(whole.begin(), whole.begin() + cut);
             Replay out = sampleReplay();
             out.seed = 1;
-            const ReplayFault expected = cut < 4 ? ReplayFault::NOT_A_REPLAY : ReplayFault::TRUNCATED;
+            const ReplayFault expected =
+                cut < 4 ? ReplayFault::NOT_A_REPLAY : ReplayFault::TRUNCATED;
             EXPECT_EQ(decode(bytes, out), expected) << "cut " << into << " into " << f.name;
             EXPECT_EQ(out.seed, 1u) << "cut into " << f.name;
         }
@@ -270,77 +297,97 @@ void replaceRuns(std::vector<uint8_t> &b, bool right, std::vector<uint8_t> runs)
     b.insert(b.end(), runs.begin(), runs.end());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Damaged,
-    testing::Values(
-        DamageCase{"empty", [](std::vector<uint8_t> &b) { b.clear(); }, ReplayFault::EMPTY},
-        DamageCase{"another kind of file", [](std::vector<uint8_t> &b) { b[3] = 'Q'; },
-                   ReplayFault::NOT_A_REPLAY},
-        DamageCase{"a picture", [](std::vector<uint8_t> &b) { b.assign({0x89, 'P', 'N', 'G'}); },
-                   ReplayFault::NOT_A_REPLAY},
-        DamageCase{"a future version", [](std::vector<uint8_t> &b) { put(b, 4, 2, 2); },
-                   ReplayFault::OTHER_VERSION},
-        DamageCase{"version 0", [](std::vector<uint8_t> &b) { put(b, 4, 0, 2); },
-                   ReplayFault::OTHER_VERSION},
-        DamageCase{"a future version cut after its number",
-                   [](std::vector<uint8_t> &b) {
-                       put(b, 4, 0xFFFF, 2);
-                       b.resize(6);
-                   },
-                   ReplayFault::OTHER_VERSION},
-        DamageCase{"an absurd tick count", [](std::vector<uint8_t> &b) { put(b, 47, 0xFFFFFFFF, 4); },
-                   ReplayFault::TOO_LONG},
-        DamageCase{"one tick too many for any match",
-                   [](std::vector<uint8_t> &b) { put(b, 47, ReplayFile::MOST_TICKS + 1, 4); },
-                   ReplayFault::TOO_LONG},
-        DamageCase{"fewer ticks than the runs cover",
-                   [](std::vector<uint8_t> &b) { put(b, 47, 299, 4); }, ReplayFault::DAMAGED},
-        DamageCase{"more ticks than the runs cover",
-                   [](std::vector<uint8_t> &b) { put(b, 47, 301, 4); }, ReplayFault::TRUNCATED},
-        DamageCase{"a name longer than 32 bytes", [](std::vector<uint8_t> &b) { b[26] = 33; },
-                   ReplayFault::DAMAGED},
-        DamageCase{"decided neither yes nor no", [](std::vector<uint8_t> &b) { b[51] = 2; },
-                   ReplayFault::DAMAGED},
-        DamageCase{"a long run overshooting the ticks",
-                   [](std::vector<uint8_t> &b) { replaceRuns(b, true, {0, 0x9D, 0x02}); },
-                   ReplayFault::DAMAGED},
-        DamageCase{"a short run overshooting the ticks",
-                   [](std::vector<uint8_t> &b) {
-                       std::vector<uint8_t> runs = {0, 0x98, 0x02}; // 296 ticks
-                       runs.push_back(0x53);                       // and 5 more
-                       replaceRuns(b, true, runs);
-                   },
-                   ReplayFault::DAMAGED},
-        DamageCase{"a long run whose length passes 32 bits",
-                   [](std::vector<uint8_t> &b) {
-                       replaceRuns(b, true, {0, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F});
-                   },
-                   ReplayFault::DAMAGED},
-        DamageCase{"a run length of more than 32 bits",
-                   [](std::vector<uint8_t> &b) {
-                       replaceRuns(b, true, {0, 0x9C, 0x82, 0x80, 0x80, 0x10});
-                   },
-                   ReplayFault::DAMAGED},
-        DamageCase{"a run length that never ends",
-                   [](std::vector<uint8_t> &b) {
-                       replaceRuns(b, true, {0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01});
-                   },
-                   ReplayFault::DAMAGED},
-        DamageCase{"a byte after the end", [](std::vector<uint8_t> &b) { b.push_back(0); },
-                   ReplayFault::DAMAGED},
-        DamageCase{"a whole second replay after the end",
-                   [](std::vector<uint8_t> &b) {
-                       std::vector<uint8_t> again = b;
-                       b.insert(b.end(), again.begin(), again.end());
-                   },
-                   ReplayFault::DAMAGED}),
-    [](const testing::TestParamInfo<DamageCase> &i) {
-        std::string n = i.param.what;
-        for (char &ch : n) {
-            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        }
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Table, Damaged,
+                         testing::Values(
+                             DamageCase{"empty", [](std::vector<uint8_t> &b) { b.clear(); },
+                                        ReplayFault::EMPTY},
+                             DamageCase{"another kind of file",
+                                        [](std::vector<uint8_t> &b) { b[3] = 'Q'; },
+                                        ReplayFault::NOT_A_REPLAY},
+                             DamageCase{"a picture",
+                                        [](std::vector<uint8_t> &b) {
+                                            b.assign({0x89, 'P', 'N', 'G'});
+                                        },
+                                        ReplayFault::NOT_A_REPLAY},
+                             DamageCase{"a future version",
+                                        [](std::vector<uint8_t> &b) { put(b, 4, 2, 2); },
+                                        ReplayFault::OTHER_VERSION},
+                             DamageCase{"version 0",
+                                        [](std::vector<uint8_t> &b) { put(b, 4, 0, 2); },
+                                        ReplayFault::OTHER_VERSION},
+                             DamageCase{"a future version cut after its number",
+                                        [](std::vector<uint8_t> &b) {
+                                            put(b, 4, 0xFFFF, 2);
+                                            b.resize(6);
+                                        },
+                                        ReplayFault::OTHER_VERSION},
+                             DamageCase{"an absurd tick count",
+                                        [](std::vector<uint8_t> &b) { put(b, 47, 0xFFFFFFFF, 4); },
+                                        ReplayFault::TOO_LONG},
+                             DamageCase{"one tick too many for any match",
+                                        [](std::vector<uint8_t> &b) {
+                                            put(b, 47, ReplayFile::MOST_TICKS + 1, 4);
+                                        },
+                                        ReplayFault::TOO_LONG},
+                             DamageCase{"fewer ticks than the runs cover",
+                                        [](std::vector<uint8_t> &b) { put(b, 47, 299, 4); },
+                                        ReplayFault::DAMAGED},
+                             DamageCase{"more ticks than the runs cover",
+                                        [](std::vector<uint8_t> &b) { put(b, 47, 301, 4); },
+                                        ReplayFault::TRUNCATED},
+                             DamageCase{"a name longer than 32 bytes",
+                                        [](std::vector<uint8_t> &b) { b[26] = 33; },
+                                        ReplayFault::DAMAGED},
+                             DamageCase{"decided neither yes nor no",
+                                        [](std::vector<uint8_t> &b) { b[51] = 2; },
+                                        ReplayFault::DAMAGED},
+                             DamageCase{"a long run overshooting the ticks",
+                                        [](std::vector<uint8_t> &b) {
+                                            replaceRuns(b, true, {0, 0x9D, 0x02});
+                                        },
+                                        ReplayFault::DAMAGED},
+                             DamageCase{
+                                 "a short run overshooting the ticks",
+                                 [](std::vector<uint8_t> &b) {
+                                     std::vector<uint8_t> runs = {0, 0x98, 0x02}; // 296 ticks
+                                     runs.push_back(0x53);                        // and 5 more
+                                     replaceRuns(b, true, runs);
+                                 },
+                                 ReplayFault::DAMAGED},
+                             DamageCase{"a long run whose length passes 32 bits",
+                                        [](std::vector<uint8_t> &b) {
+                                            replaceRuns(b, true, {0, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F});
+                                        },
+                                        ReplayFault::DAMAGED},
+                             DamageCase{"a run length of more than 32 bits",
+                                        [](std::vector<uint8_t> &b) {
+                                            replaceRuns(b, true, {0, 0x9C, 0x82, 0x80, 0x80, 0x10});
+                                        },
+                                        ReplayFault::DAMAGED},
+                             DamageCase{"a run length that never ends",
+                                        [](std::vector<uint8_t> &b) {
+                                            replaceRuns(
+                                                b, true,
+                                                {0, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01});
+                                        },
+                                        ReplayFault::DAMAGED},
+                             DamageCase{
+                                 "a byte after the end",
+                                 [](std::vector<uint8_t> &b) { b.push_back(0); },
+                                 ReplayFault::DAMAGED},
+                             DamageCase{"a whole second replay after the end",
+                                        [](std::vector<uint8_t> &b) {
+                                            std::vector<uint8_t> again = b;
+                                            b.insert(b.end(), again.begin(), again.end());
+                                        },
+                                        ReplayFault::DAMAGED}),
+                         [](const testing::TestParamInfo<DamageCase> &i) {
+                             std::string n = i.param.what;
+                             for (char &ch : n) {
+                                 ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             }
+                             return n;
+                         });
 
 TEST(DamagedReplay, NoBytesAtAllIsEmpty) {
     Replay out;
@@ -352,8 +399,8 @@ TEST(DamagedReplay, NoBytesAtAllIsEmpty) {
 TEST(DamagedReplay, EachFaultIsDescribedInItsOwnWords) {
     std::set<std::string> sentences;
     for (ReplayFault f : {ReplayFault::NONE, ReplayFault::EMPTY, ReplayFault::NOT_A_REPLAY,
-                          ReplayFault::OTHER_VERSION, ReplayFault::TRUNCATED,
-                          ReplayFault::TOO_LONG, ReplayFault::DAMAGED}) {
+                          ReplayFault::OTHER_VERSION, ReplayFault::TRUNCATED, ReplayFault::TOO_LONG,
+                          ReplayFault::DAMAGED}) {
         EXPECT_TRUE(sentences.insert(ReplayFile::describe(f)).second);
     }
     EXPECT_EQ(std::string(ReplayFile::describe(ReplayFault::TRUNCATED)), "is cut short");

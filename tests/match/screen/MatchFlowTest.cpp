@@ -61,13 +61,13 @@ protected:
 using seatkit::HeldSeat;
 using seatkit::Watcher;
 
-// Holds Allegro's Escape key state for the lifetime of the object.
+// Holds Escape down in the loop's input for the lifetime of the object.
 class EscapeHeld {
 public:
-    EscapeHeld() { key[KEY_ESC] = 1; }
-    ~EscapeHeld() { key[KEY_ESC] = 0; }
-    EscapeHeld(const EscapeHeld &) = delete;
-    EscapeHeld &operator=(const EscapeHeld &) = delete;
+    EscapeHeld() { keys_.press(KEY_ESC); }
+
+private:
+    screenkit::ScriptedKeys keys_;
 };
 
 class Match : public testing::Test {

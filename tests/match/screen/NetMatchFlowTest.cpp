@@ -18,6 +18,7 @@
 #include "match/net/NetTransport.h"
 #include "match/net/RollbackSession.h"
 #include "tests/match/GameFramesKit.h"
+#include "tests/match/screen/ScreenKit.h"
 
 #include <aldumb.h>
 #include <chrono>
@@ -112,8 +113,7 @@ public:
         }
         if (step && session_.end() == SessionEnd::RUNNING &&
             !court::decided(session_.confirmedState())) {
-            const court::SideInput in =
-                seat_.decide(court::observe(session_.state(), 1), random_);
+            const court::SideInput in = seat_.decide(court::observe(session_.state(), 1), random_);
             session_.advance(CourtGame::byteOf(in), now);
         } else {
             session_.idle(now);
@@ -168,8 +168,8 @@ protected:
         left.look.name = "Cyan";
         MatchSide right;
         right.look.name = "Dice";
-        auto m = std::make_unique<QuietNetMatch>(*game, *host, Side::LEFT, 2, &computer, left,
-                                                 right, 1);
+        auto m =
+            std::make_unique<QuietNetMatch>(*game, *host, Side::LEFT, 2, &computer, left, right, 1);
         m->music.clear();
         m->beginWithoutLoop();
         return m;
@@ -240,9 +240,11 @@ TEST_F(NetMatchFlow, LeavingWithOkTellsTheOtherSide) {
     Peer peer(*game, game->start(), *joiner, random);
     play(*m, peer, 60);
     m->leave = true;
-    key[KEY_ESC] = 1;
-    m->onTick();
-    key[KEY_ESC] = 0;
+    {
+        screenkit::ScriptedKeys keys;
+        keys.press(KEY_ESC);
+        m->onTick();
+    }
     EXPECT_TRUE(m->isClosing());
     EXPECT_FALSE(m->isFinished());
     EXPECT_EQ(m->notices, 0) << "leaving oneself shows no notice";
@@ -302,13 +304,13 @@ TEST_F(NetMatchFlow, OnceTheConfirmedCourtIsDecidedEscapeNoLongerAsks) {
     // The peer is quiet now; the screen waits for it, then names the winner,
     // whatever Escape says meanwhile.
     m->leave = true;
-    key[KEY_ESC] = 1;
+    screenkit::ScriptedKeys keys;
+    keys.press(KEY_ESC);
     const int64_t until = realMs() + 2 * NetSession::finishWaitMs;
     while (!m->isClosing() && realMs() < until) {
         m->onTick();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    key[KEY_ESC] = 0;
     EXPECT_TRUE(m->isClosing());
     EXPECT_TRUE(m->isFinished());
     EXPECT_EQ(m->questions, 0);

@@ -8,6 +8,7 @@
 // without a screen (memory bitmaps).
 #pragma once
 
+#include "gui/core/ScriptedInput.h"
 #include "match/ai/Seat.h"
 #include "match/court/CourtSetup.h"
 #include "match/screen/MatchDialog.h"
@@ -40,6 +41,29 @@ struct OwnSession {
 // One tick of the screen's session shown (its sounds, scores and figures),
 // without the end of a decided match: the tick's events.
 court::TickEvents advance(matchscreen::MatchDialog &m);
+
+// The keyboard as the match screen reads it: the toolkit's loop input, fed
+// by a scripted backend installed for the object's lifetime (the Allegro
+// one comes back after). Each change is followed by one frame taken, as a
+// pass of the loop takes it: press() and release() are whole frames of
+// their own; tap() puts the press and the release in the same frame (a
+// key down and up between two frames, which no held state shows).
+class ScriptedKeys {
+public:
+    ScriptedKeys();
+    ~ScriptedKeys();
+    ScriptedKeys(const ScriptedKeys &) = delete;
+    ScriptedKeys &operator=(const ScriptedKeys &) = delete;
+    void press(int k);
+    void release(int k);
+    void tap(int k);
+    // Every key still held comes up (in one frame).
+    void releaseAll();
+    ScriptedInput &script() { return input_; }
+
+private:
+    ScriptedInput input_;
+};
 
 // A 32-bit bitmap of a silhouette: its pixels in (r, g, b), the rest
 // magenta. The caller destroys it.

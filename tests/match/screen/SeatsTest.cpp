@@ -2,19 +2,20 @@
 // (the modifier keys renumbered), random inputs, and the computer opponent
 // for every other kind, which never reads the keyboard. The keyboard seat's
 // tap latch and its wait for keys held from before the match, played with
-// key events fed to the key latch as Allegro's callback would, on the court
+// keys scripted into the toolkit's loop input frame by frame, on the court
 // of the court test kit; the pads' stored codes, read from a stand-in pad
 // state and from Allegro's joystick table.
+#include "gui/core/LoopInput.h"
 #include "match/ai/AiController.h"
 #include "match/ai/PlayerType.h"
 #include "match/ai/RandomSeat.h"
-#include "gui/core/KeyLatch.h"
 #include "match/court/MatchTuning.h"
 #include "match/screen/AllegroPadState.h"
 #include "match/screen/KeyboardSeat.h"
 #include "match/screen/PadState.h"
 #include "match/screen/Seats.h"
 #include "tests/match/court/CourtKit.h"
+#include "tests/match/screen/ScreenKit.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -43,22 +44,18 @@ INSTANTIATE_TEST_SUITE_P(Table, StoredKeys,
                                          KeyCase{114, KEY_CAPSLOCK}, KeyCase{0, -1},
                                          KeyCase{-5, -1}, KeyCase{115, -1}, KeyCase{255, -1}));
 
-// Holds keys of Allegro's key-state array for the lifetime of the object.
+// Holds keys in the loop's input for the lifetime of the object.
 class KeysHeld {
 public:
-    KeysHeld(std::initializer_list<int> keys) : keys_(keys.begin(), keys.end()) {
-        for (int k : keys_) {
-            key[k] = 1;
+    KeysHeld(std::initializer_list<int> keys) {
+        for (int k : keys) {
+            keys_.script().press(k);
         }
-    }
-    ~KeysHeld() {
-        for (int k : keys_) {
-            key[k] = 0;
-        }
+        gui::input().advance();
     }
 
 private:
-    std::vector<int> keys_;
+    screenkit::ScriptedKeys keys_;
 };
 
 TEST(KeyboardSeat, ReadsTheHeldKeysIncludingModifiers) {
@@ -88,13 +85,17 @@ TEST(KeyboardSeat, KeysThatAreNoKeysAreNeverHeld) {
     for (int stored : {0, -1, 115, 128, 255, 100000}) {
         EXPECT_FALSE(matchscreen::keyHeld(stored)) << stored;
     }
-    // Nothing held for an unset key, even when key[0] is.
-    key[0] = 1;
+    // Nothing held for an unset key, even with every key of the keyboard
+    // held.
+    screenkit::ScriptedKeys keys;
+    for (int k = 1; k < KEY_MAX; ++k) {
+        keys.script().press(k);
+    }
+    gui::input().advance();
     matchscreen::KeyboardSeat seat(0, 0, 0, 0);
     court::Observations none{};
     court::MatchRandom r;
     court::SideInput in = seat.decide(none, r);
-    key[0] = 0;
     EXPECT_FALSE(in.left || in.right || in.jump || in.serve);
 }
 
@@ -139,32 +140,35 @@ TEST(Seats, ComputerPlayersIgnoreTheKeysAndUnknownKindsPlayAsTheComputer) {
 
 // --- The tap latch ------------------------------------------------------------
 
-// The keyboard as Allegro reports it: key[] and the low-level callback.
+// The keyboard as the match screen reads it, one frame per change: a tap
+// is a press and a release within one frame.
+screenkit::ScriptedKeys *keyboard = nullptr;
 void press(int k) {
-    key[k] = 1;
-    keylatch::onKey(k);
+    keyboard->press(k);
 }
 void release(int k) {
-    key[k] = 0;
-    keylatch::onKey(k | 0x80);
+    keyboard->release(k);
 }
 void tap(int k) {
-    press(k);
-    release(k);
+    keyboard->tap(k);
+}
+// A key held down types again and again (auto-repeat): another frame
+// with the key still down and no new press.
+void repeat(int k) {
+    keyboard->script().type(k);
+    gui::input().advance();
 }
 
 // A keyboard seat on the left of a resting court (left blob at 300, the
 // left side to serve), stepped one tick at a time with the seat's inputs.
 class Keyboard : public testing::Test {
 protected:
-    void SetUp() override { court = courtkit::restingCourt(setup); }
-    void TearDown() override {
-        for (int k = 1; k < KEY_MAX; ++k) {
-            if (key[k]) {
-                release(k);
-            }
-        }
+    void SetUp() override {
+        keyboard = &keys;
+        court = courtkit::restingCourt(setup);
     }
+    void TearDown() override { keyboard = nullptr; }
+    screenkit::ScriptedKeys keys;
     court::TickEvents tick() {
         court::TickInput in;
         in.side[0] = seat.decide(court::observe(court, 0), random);
@@ -182,7 +186,7 @@ TEST_F(Keyboard, APressAndReleaseWithinOneTickMovesTheBlobForOneTick) {
     const int x0 = court.blobs[0].x;
     tick();
     EXPECT_EQ(court.blobs[0].x, x0) << "nothing pressed";
-    tap(KEY_RIGHT); // down and up between two ticks: key[] never shows it
+    tap(KEY_RIGHT); // down and up between two frames: never shown held
     tick();
     EXPECT_TRUE(last.right);
     EXPECT_EQ(court.blobs[0].x, x0 + MatchTuning::walkStep);
@@ -197,7 +201,7 @@ TEST_F(Keyboard, AHeldKeyKeepsMovingUntilItIsLetGo) {
     const int x0 = court.blobs[0].x;
     press(KEY_RIGHT);
     for (int i = 0; i < 5; ++i) {
-        keylatch::onKey(KEY_RIGHT); // auto-repeats on the way
+        repeat(KEY_RIGHT); // auto-repeats on the way
         tick();
         EXPECT_TRUE(last.right);
     }
@@ -239,7 +243,7 @@ TEST_F(Keyboard, AKeyHeldAcrossTheStartOfAMatchDoesNotServeUntilLetGo) {
     press(KEY_SPACE); // the Space that pressed "Practise"
     seat.reset();     // the match starts
     for (int i = 0; i < 10; ++i) {
-        keylatch::onKey(KEY_SPACE); // auto-repeats
+        repeat(KEY_SPACE); // auto-repeats
         court::TickEvents ev = tick();
         ASSERT_FALSE(last.serve) << "tick " << i;
         ASSERT_FALSE(ev.served[0]);
@@ -308,8 +312,8 @@ TEST(PadSeat, ReadsThePadControlsOfItsStoredCodesOncePerTick) {
     using namespace matchscreen;
     FakePads pads;
     // Pad 2 walks and jumps, button 2 serves; a keyboard key may be mixed in.
-    KeyboardSeat seat(padCode(1, PAD_LEFT), padCode(1, PAD_RIGHT), KEY_UP,
-                      padCode(1, PAD_BUTTON_2), &pads);
+    KeyboardSeat seat(padCode(1, PAD_LEFT), padCode(1, PAD_RIGHT), KEY_UP, padCode(1, PAD_BUTTON_2),
+                      &pads);
     court::Observations none{};
     court::MatchRandom r;
     const int before = pads.polls;
