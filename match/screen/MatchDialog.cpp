@@ -218,7 +218,7 @@ void MatchDialog::setReadout(bool shown, int key, const std::string &path) {
     readoutShown_ = shown;
     readoutKey_ = key;
     readoutPath_ = path;
-    readoutPresses_ = key ? keylatch::presses(key) : 0;
+    readoutPresses_ = key ? gui::input().presses(key) : 0;
     readoutAtMs_ = -1;
 }
 
@@ -245,7 +245,7 @@ void MatchDialog::serveReadout(int64_t now) {
         return;
     }
     if (readoutKey_) {
-        const unsigned presses = keylatch::presses(readoutKey_);
+        const unsigned presses = gui::input().presses(readoutKey_);
         if (presses != readoutPresses_) {
             // However often it was pressed since the last tick, each press
             // switches it.

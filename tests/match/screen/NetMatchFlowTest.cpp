@@ -9,7 +9,6 @@
 #include "match/screen/MatchDialog.h"
 #include "match/session/NetSession.h"
 
-#include "gui/core/KeyLatch.h"
 
 #include "match/ai/AiController.h"
 #include "match/ai/RandomSeat.h"
@@ -325,13 +324,11 @@ TEST_F(NetMatchFlow, TheReadOutShowsTheLinkAndItsKeySwitchesIt) {
               "42 ms, through the server, 1.5 rollbacks/s");
     auto m = screen();
     Peer peer(*game, game->start(), *joiner, random);
+    screenkit::ScriptedKeys keys;
     m->setReadout(false, KEY_F2, "on this network");
     play(*m, peer, 20);
     EXPECT_STREQ(m->readout.text(), "");
-    auto tap = [] {
-        keylatch::onKey(KEY_F2);
-        keylatch::onKey(KEY_F2 | 0x80);
-    };
+    auto tap = [&keys] { keys.tap(KEY_F2); };
     tap();
     play(*m, peer, 1);
     EXPECT_TRUE(m->readoutShown());
@@ -361,11 +358,11 @@ TEST_F(NetMatchFlow, TheReadOutShowsTheLinkAndItsKeySwitchesIt) {
 TEST_F(NetMatchFlow, WithoutAKeyTheReadOutStaysAsItWasSet) {
     auto m = screen();
     Peer peer(*game, game->start(), *joiner, random);
+    screenkit::ScriptedKeys keys;
     m->setReadout(true, 0, "direct");
     play(*m, peer, 2);
     EXPECT_NE(std::string(m->readout.text()).find(", direct, "), std::string::npos);
-    keylatch::onKey(KEY_F2);
-    keylatch::onKey(KEY_F2 | 0x80);
+    keys.tap(KEY_F2);
     play(*m, peer, 2);
     EXPECT_TRUE(m->readoutShown());
 }
