@@ -192,8 +192,17 @@ TEST_F(Game, FromStartToExitWithTwoNewPlayersAPractiseMatchAndNewVolumes) {
     click(soundSliderStart);
     click(musicSliderStart);
     xtest::key("Prior Prior Prior");
-    pause(1200);
-    double quieter = recentSpread(audio, 44100);
+    // The sound written lags behind the mixer by as much as a busy machine
+    // makes it: wait (up to 10 s) for the last quarter second written to be
+    // quieter, rather than look once after a fixed pause.
+    double quieter = 0;
+    for (int waited = 0; waited <= 10000; waited += 250) {
+        quieter = recentSpread(audio, 44100);
+        if (quieter > 0 && quieter < loud * 0.6) {
+            break;
+        }
+        pause(250);
+    }
     EXPECT_GT(quieter, 0);
     EXPECT_LT(quieter, loud * 0.6) << "the music did not get quieter";
 
