@@ -84,12 +84,17 @@ TEST_F(LoopX, TicksArriveAtTheTickRate) {
     LoopRun run(d);
     run.pass();
     p.clearLog();
+    // 100 ticks of 20 ms take two seconds. A busy machine may starve the
+    // timer's thread for a while, and the ticks it missed then come
+    // together (none is lost), so the bounds leave room for a stall of half
+    // a second either way; ticks at twice the rate, or at half of it, still
+    // fall outside them.
     auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(run.passUntil([&] { return p.count(MSG_TICK) >= 25; }, 3000));
+    ASSERT_TRUE(run.passUntil([&] { return p.count(MSG_TICK) >= 100; }, 8000));
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GT(seconds, 0.35); // 25 ticks of 20 ms take half a second
-    EXPECT_LT(seconds, 1.0);
+    EXPECT_GT(seconds, 1.4);
+    EXPECT_LT(seconds, 3.5);
 }
 
 // A handler that holds the loop for 200 ms while Allegro's timer counts a
