@@ -1,6 +1,7 @@
 // MainMenu: layout, the menu's choices and the reactions to its controls.
 #include "frontend/MainMenu.h"
 
+#include "frontend/EditText.h"
 #include "frontend/FrontEndTuning.h"
 #include "frontend/PlayerDatabase.h"
 #include "frontend/PlayerRecord.h"
@@ -24,8 +25,7 @@ constexpr int REPEAT_CURRENT = 1;
 
 MainMenu::MainMenu(GameConfig *config, PlayerDatabase *players)
     : Dialog(menuWidgets), replaysButton("&Replays", ctrlKey('r'), false),
-      exitButton("E&xit", ctrlKey('x'), false), config_(config),
-      players_(players) {
+      exitButton("E&xit", ctrlKey('x'), false), config_(config), players_(players) {
     escapeCloses = 0;
     frame.shape(6, 6, 788, 588, true);
     replaysButton.setup(12, 534, 272, 22, ctrlKey('r'), D_EXIT, "&Replays");
@@ -88,18 +88,6 @@ bool MainMenu::updatePlayer(DialogState *s) {
     return goOn;
 }
 
-namespace {
-// The text of an edit box without spaces around it.
-std::string trimmed(const char *text) {
-    std::string s = text ? text : "";
-    const size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return "";
-    }
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-} // namespace
-
 session::MatchRequest MainMenu::matchRequest() {
     session::MatchRequest r;
     r.place = choice_ == HOST_GAME   ? session::MatchPlace::HOST
@@ -112,8 +100,8 @@ session::MatchRequest MainMenu::matchRequest() {
             r.players[side] = p->choice(chosen[side]);
         }
     }
-    r.gameName = trimmed(optionsPanel.gameName.text());
-    r.address = trimmed(optionsPanel.address.text());
+    r.gameName = edittext::trimmed(optionsPanel.gameName.text());
+    r.address = edittext::trimmed(optionsPanel.address.text());
     r.soundVolume = soundPanel.audibleSoundVolume();
     r.musicVolume = soundPanel.audibleMusicVolume();
     return r;

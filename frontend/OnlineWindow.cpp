@@ -1,6 +1,7 @@
 // OnlineWindow: layout, the buttons' actions and the poll on every tick.
 #include "frontend/OnlineWindow.h"
 
+#include "frontend/EditText.h"
 #include "frontend/FrontEndTuning.h"
 #include "frontend/GameConfig.h"
 #include "gui/core/Font.h"
@@ -31,23 +32,14 @@ std::string column(const std::string &text, int width) {
     return s;
 }
 
-std::string trimmed(const char *text) {
-    std::string s = text ? text : "";
-    const size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return "";
-    }
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
 } // namespace
 
 OnlineWindow::OnlineWindow(OnlinePlay &play, GameConfig *config)
     : Window("Online", WIDGETS), serverLabel("Server", alignRight),
       server(nullptr, ConfigLimits::maxServerLength), quick("&Quick match", ctrlKey('q'), false),
       hostPublic("Host p&ublic game", ctrlKey('u'), false),
-      hostPrivate("Host pri&vate game", ctrlKey('v'), false),
-      codeLabel("Room code", alignRight), code(nullptr, 12),
-      joinCode("Join by co&de", ctrlKey('d'), false), header("", alignLeft),
+      hostPrivate("Host pri&vate game", ctrlKey('v'), false), codeLabel("Room code", alignRight),
+      code(nullptr, 12), joinCode("Join by co&de", ctrlKey('d'), false), header("", alignLeft),
       refresh("&Refresh", ctrlKey('r'), false), join("&Join", ctrlKey('j'), false),
       status1("", alignLeft), status2("", alignLeft), cancel("&Cancel", ctrlKey('c'), true),
       play_(play), config_(config), relay_(*this) {
@@ -65,8 +57,8 @@ OnlineWindow::OnlineWindow(OnlinePlay &play, GameConfig *config)
     addInClient(code, MARGIN + 86, y, 90, BUTTON_H);
     addInClient(joinCode, MARGIN + 182, y, buttonW, BUTTON_H);
     y += 34;
-    header.setText((column("Game", NAME_COLUMNS) + column("Host player", PLAYER_COLUMNS) + "Ping")
-                       .c_str());
+    header.setText(
+        (column("Game", NAME_COLUMNS) + column("Host player", PLAYER_COLUMNS) + "Ping").c_str());
     addInClient(header, MARGIN, y, CLIENT_W - 2 * MARGIN, 16);
     y += 18;
     addInClient(list, MARGIN, y, CLIENT_W - 2 * MARGIN, 140);
@@ -162,7 +154,7 @@ OnlineWindow::Result OnlineWindow::run(Dialog *parent) {
 }
 
 bool OnlineWindow::takeServer(std::string &out) {
-    const std::string typed = trimmed(server.text());
+    const std::string typed = edittext::trimmed(server.text());
     if (!GameConfig::serverTextValid(typed)) {
         ownStatus_ = "The server's address is not a name or name:port: " + typed;
         show();
