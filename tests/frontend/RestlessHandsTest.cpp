@@ -12,8 +12,16 @@
 // and on; "Exit" asks "Really exit?", the pointer sweeps over the
 // question, the box is dragged and cancelled (by its shortcut, as the
 // dragged editor is: a window dragged away and back need not land on the
-// pixel it left). Return and Escape are never
-// pressed on the menu, so it stays put.
+// pixel it left); the Online window opens (twice by its shortcut), its
+// controls are swept, a room code typed and rubbed out, Quick match is
+// pressed twice while the server (an address where nothing answers) is
+// still being asked, and a 2 ms tap of Escape closes the window in the
+// middle of that wait; the replay theatre opens (its shortcut pressed
+// twice), is swept and its list walked with the arrows, and a 2 ms tap of
+// Escape closes it, each right after Return, Space and Return typed into
+// the window. After each window the menu must be back as it was, with
+// nothing of those keys left over for it: no match started. Return and Escape are never pressed on the menu
+// itself, so it stays put.
 //
 // All the while the game must go on running code: its CPU time is read
 // after every gesture, and when it has stood still for several seconds the
@@ -65,6 +73,31 @@ constexpr Point joinButton{297, 279};
 constexpr Point gameNameField{224, 195};
 constexpr Point addressField{224, 253};
 constexpr Point profileButton{695, 82};
+// The menu's "Online games" and the Online window (centred with the
+// default skin, its client area starting at (141, 117)).
+constexpr Point onlineButton{111, 221};
+constexpr Point inOnline(int x, int y) {
+    return {141 + x, 117 + y};
+}
+constexpr Point onlineServer = inOnline(300, 21);
+constexpr Point onlineQuick = inOnline(91, 53);
+constexpr Point onlinePublic = inOnline(259, 53);
+constexpr Point onlinePrivate = inOnline(427, 53);
+constexpr Point onlineCode = inOnline(131, 85);
+constexpr Point onlineJoinCode = inOnline(270, 85);
+constexpr Point onlineList = inOnline(250, 190);
+constexpr Point onlineRefresh = inOnline(91, 271);
+constexpr Point onlineJoin = inOnline(259, 271);
+constexpr Point onlineCancel = inOnline(260, 363);
+// A point inside the replay theatre (740 x 420, centred) and its spread.
+constexpr Point theatreMiddle{400, 300};
+const std::vector<Point> theatrePlaces{{80, 140},  {400, 200}, {720, 300}, {120, 470},
+                                       {400, 470}, {680, 470}, {400, 300}};
+// A key tapped for 2 ms, far shorter than a tick.
+const char *escapeTap = "keydown Escape sleep 0.002 keyup Escape";
+// Places of the menu away from its buttons (the player list, the info
+// column, the graphics panel): a match or a box over the menu covers them.
+const std::vector<Point> menuPlaces{{540, 450}, {150, 560}, {600, 110}};
 
 class Restless : public ::testing::Test {
 protected:
@@ -297,6 +330,72 @@ protected:
         }
     }
 
+    // The menu is back as it was after a window closed: the window's place
+    // shows the menu again, and nothing typed while the window was up went
+    // on to the menu (a Return there presses "Practise", the focused
+    // button, and the court would cover the menu).
+    void expectMenuBack(Point windowPlace, const char *window) {
+        if (!waitForChange(windowPlace, 6, false)) {
+            lost((std::string(window) + " did not close").c_str(), "window-open");
+            return;
+        }
+        BITMAP *b = xtest::grabSettled();
+        check("looking at the menu");
+        bool same = b != nullptr;
+        for (Point p : menuPlaces) {
+            same = same && !changedFromMenu(b, p, 6);
+        }
+        if (!same) {
+            lost((std::string("keys typed in ") + window + " reached the menu").c_str(),
+                 "key-leaked");
+        }
+        if (b) {
+            destroy_bitmap(b);
+        }
+    }
+
+    // Keys typed into a window just before a 2 ms tap of Escape closes it,
+    // in one go as a quick hand types them: Return presses the window's
+    // focused button, Space too; none may be left over for the menu.
+    void typeThenEscape(const char *doing) {
+        xtest::xdo(std::string("key --delay 3 Return space Return ") + escapeTap);
+        presses += 4;
+        check(doing);
+    }
+
+    void onlineRound() {
+        clickAt(onlineButton);
+        shortcut("ctrl+o"); // pressed again while the window comes up
+        if (!waitForChange(onlineList, 6, true)) {
+            lost("the Online window did not open", "online-closed");
+            return;
+        }
+        sweepOver({onlineServer, onlineQuick, onlinePublic, onlinePrivate, onlineCode,
+                   onlineJoinCode, onlineList, onlineRefresh, onlineJoin, onlineCancel},
+                  2);
+        clickAt(onlineCode);
+        mash(6);
+        // Quick match twice, the server still silent: then Escape, 2 ms.
+        clickAt(onlineQuick);
+        clickAt(onlineQuick);
+        sweepOver({onlineList, onlinePublic, onlineCancel}, 1);
+        typeThenEscape("closing the Online window while it waits");
+        expectMenuBack(onlineList, "the Online window");
+    }
+
+    void theatreRound() {
+        shortcut("ctrl+r");
+        shortcut("ctrl+r"); // twice: the theatre opens once
+        if (!waitForChange(theatreMiddle, 6, true)) {
+            lost("the replay theatre did not open", "theatre-closed");
+            return;
+        }
+        sweepOver(theatrePlaces, 2);
+        shortcut("Down Down Up End Home");
+        typeThenEscape("closing the theatre");
+        expectMenuBack(theatreMiddle, "the replay theatre");
+    }
+
     xtest::Program program;
     std::unique_ptr<procwatch::FreezeWatch> watch;
     BITMAP *menuPicture = nullptr;
@@ -313,7 +412,10 @@ protected:
 };
 
 TEST_F(Restless, TheGameKeepsRunningUnderARestlessPointerAndMashedKeys) {
-    ASSERT_TRUE(testpaths::writeFile(dir + "/Jelly.cfg", "[SOUND]\nsound_volume = 0\n"));
+    // The game server is an address where nothing answers: the Online
+    // window waits on it until it is closed.
+    ASSERT_TRUE(testpaths::writeFile(
+        dir + "/Jelly.cfg", "[SOUND]\nsound_volume = 0\n[NETWORK]\nserver = 127.0.0.1:9\n"));
     const std::string home = testpaths::scratchDir("restless-home");
     ASSERT_TRUE(program.start(testpaths::run("jelly-jumper"), dir,
                               audioHome(home, home + "/audio.raw"), dir + "/game.log"));
@@ -338,6 +440,12 @@ TEST_F(Restless, TheGameKeepsRunningUnderARestlessPointerAndMashedKeys) {
         }
         if (!frozen) {
             questionRound();
+        }
+        if (!frozen && !HasFailure()) {
+            onlineRound();
+        }
+        if (!frozen && !HasFailure()) {
+            theatreRound();
         }
         ++rounds;
     }
