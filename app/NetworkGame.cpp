@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <thread>
 
@@ -35,12 +34,6 @@ void notice(Dialog *parent, const char *text) {
     MessageBox box("Network game");
     box.setMode(MB_OK);
     box.ask(text, parent);
-}
-
-uint64_t newMatchSeed() {
-    std::random_device device;
-    const uint64_t high = static_cast<uint64_t>(device()) << 32;
-    return (high | device()) ^ static_cast<uint64_t>(nowMs());
 }
 
 // The joiner's lookup and the start of its connection, on a thread of its
@@ -58,7 +51,8 @@ void startJoin(const std::shared_ptr<JoinAttempt> &attempt, const net::NetSetup 
                const std::string &address) {
     std::thread([attempt, setup, address] {
         net::NetStatus why = net::NetStatus::OK;
-        std::unique_ptr<net::NetTransport> t = net::NetTransport::join(setup, address, nowMs(), why);
+        std::unique_ptr<net::NetTransport> t =
+            net::NetTransport::join(setup, address, nowMs(), why);
         std::lock_guard<std::mutex> hold(attempt->lock);
         attempt->transport = std::move(t);
         attempt->status = why;
@@ -110,7 +104,7 @@ bool hostNetworkGame(Application &app, MainMenu &menuRef, PlayerDatabase &player
     if (setup.gameName.size() > static_cast<size_t>(NetTuning::maxNameLength)) {
         setup.gameName.resize(NetTuning::maxNameLength);
     }
-    setup.seed = newMatchSeed();
+    setup.seed = net::newMatchSeed();
     const int port = app.config().netPort;
     net::NetStatus why = net::NetStatus::OK;
     std::unique_ptr<net::NetTransport> t =
@@ -236,7 +230,7 @@ bool joinAndPlay(Application &app, MainMenu *menu, PlayerDatabase &players,
             case net::NetTransport::Event::FAILED:
             case net::NetTransport::Event::CLOSED:
                 return failed(t->status() == net::NetStatus::OK ? net::NetStatus::PEER_GONE
-                                                                 : t->status());
+                                                                : t->status());
             default:
                 break;
             }

@@ -1,5 +1,6 @@
 #include "frontend/GameConfig.h"
 
+#include "frontend/EditText.h"
 #include "frontend/SafeFile.h"
 #include "match/net/NetTransport.h"
 
@@ -160,7 +161,9 @@ GameConfig::GameConfig(const char *name) {
     load();
 }
 
-GameConfig::~GameConfig() { save(); }
+GameConfig::~GameConfig() {
+    save();
+}
 
 void GameConfig::load() {
     set_config_file(fileName);
@@ -181,18 +184,8 @@ void GameConfig::load() {
     netReadout = readInt("NETWORK", "net_readout", ConfigDefaults::netReadout, 0, 1);
 }
 
-namespace {
-std::string withoutSpacesAround(const std::string &text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return "";
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-} // namespace
-
 bool GameConfig::serverTextValid(const std::string &text) {
-    const std::string t = withoutSpacesAround(text);
+    const std::string t = edittext::trimmed(text.c_str());
     if (t.empty()) {
         return true;
     }
@@ -208,7 +201,7 @@ bool GameConfig::setServer(const std::string &text) {
     if (!serverTextValid(text)) {
         return false;
     }
-    server = withoutSpacesAround(text);
+    server = edittext::trimmed(text.c_str());
     return true;
 }
 

@@ -3,30 +3,16 @@
 
 #include "match/net/NetTuning.h"
 
-#include <chrono>
 #include <mutex>
-#include <random>
 #include <thread>
 
 using net::LobbyClient;
 
 namespace {
-uint64_t newMatchSeed() {
-    std::random_device device;
-    const uint64_t high = static_cast<uint64_t>(device()) << 32;
-    const uint64_t now = static_cast<uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    return (high | device()) ^ now;
-}
-
 // The most of the server's games listed at once: eight pages, more than a
 // window shows; a player looking for more refreshes or makes a quick match.
 constexpr size_t MOST_LISTED = 64;
 
-std::string ipText(uint32_t ip) {
-    return std::to_string(ip >> 24) + "." + std::to_string((ip >> 16) & 255) + "." +
-           std::to_string((ip >> 8) & 255) + "." + std::to_string(ip & 255);
-}
 } // namespace
 
 // The server's connection being made on a thread of its own; when the
@@ -243,7 +229,7 @@ void OnlinePlay::cancel() {
 }
 
 std::string OnlinePlay::lanAddress() const {
-    return ipText(lanWhere_.ip) + ":" + std::to_string(lanWhere_.port);
+    return net::endpointText(lanWhere_);
 }
 
 bool OnlinePlay::poll(int64_t nowMs) {
@@ -348,7 +334,7 @@ bool OnlinePlay::serveLobby(int64_t nowMs) {
             net::NetSetup setup = setup_;
             if (hosting_) {
                 setup.gameName = match.gameName.empty() ? offeredName() : match.gameName;
-                setup.seed = newMatchSeed();
+                setup.seed = net::newMatchSeed();
                 seed_ = setup.seed;
                 matchName_ = setup.gameName;
             }

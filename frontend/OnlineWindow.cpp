@@ -4,15 +4,15 @@
 #include "frontend/EditText.h"
 #include "frontend/FrontEndTuning.h"
 #include "frontend/GameConfig.h"
-#include "gui/core/Font.h"
+#include "frontend/ListLook.h"
 #include "gui/core/Skin.h"
-#include "match/screen/ScreenTuning.h"
 
 #include <allegro.h>
 #include <chrono>
 #include <cstdio>
 
 using namespace FrontEndTuning;
+using listlook::column;
 
 namespace {
 constexpr int CLIENT_W = 520;
@@ -25,12 +25,6 @@ constexpr int STATUS_COLUMNS = 62;
 // The list's columns (characters).
 constexpr int NAME_COLUMNS = 30;
 constexpr int PLAYER_COLUMNS = 18;
-
-std::string column(const std::string &text, int width) {
-    std::string s = text.substr(0, static_cast<size_t>(width - 1));
-    s.resize(static_cast<size_t>(width), ' ');
-    return s;
-}
 
 } // namespace
 
@@ -80,13 +74,7 @@ OnlineWindow::~OnlineWindow() = default;
 
 void OnlineWindow::setSkin(Skin *s) {
     Window::setSkin(s);
-    for (int state = 0; state < WIDGET_STATES; ++state) {
-        header.setFontIndex(ScreenTuning::listFont, state);
-        list.setFontIndex(ScreenTuning::listFont, state);
-    }
-    if (Font *f = list.font(0)) {
-        list.setRowHeight(f->height() + 4);
-    }
+    listlook::useListFont(header, list);
     if (Skin *own = skin()) {
         for (Label *l : {&serverLabel, &codeLabel, &header, &status1, &status2}) {
             l->setBackColor(own->face);

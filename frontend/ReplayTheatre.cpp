@@ -2,12 +2,12 @@
 #include "frontend/ReplayTheatre.h"
 
 #include "frontend/FrontEndTuning.h"
+#include "frontend/ListLook.h"
 #include "frontend/ReportWindow.h"
 #include "gui/controls/ControlsTuning.h"
 #include "gui/core/Font.h"
 #include "gui/core/Skin.h"
 #include "gui/windows/MessageBox.h"
-#include "match/screen/ScreenTuning.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include <utility>
 
 using namespace FrontEndTuning;
+using listlook::column;
 
 namespace {
 constexpr int WIDGETS = 12;
@@ -37,14 +38,6 @@ constexpr int SWATCH_COLUMNS = 2;
 constexpr int NAME_COLUMNS = 14;
 constexpr int SCORE_COLUMNS = 15;
 constexpr int LENGTH_COLUMNS = 7;
-
-std::string column(std::string text, int width) {
-    if (static_cast<int>(text.size()) > width - 1) {
-        text.resize(static_cast<size_t>(width - 1));
-    }
-    text.append(static_cast<size_t>(width) - text.size(), ' ');
-    return text;
-}
 
 std::string dateText(int64_t date) {
     if (date <= 0) {
@@ -85,8 +78,8 @@ std::string ReplayList::rowText(const matchscreen::ReplayStore::Entry &e) {
     std::string row = column(dateText(e.date), DATE_COLUMNS);
     if (e.fault != court::ReplayFault::NONE) {
         const size_t slash = e.path.rfind('/');
-        return row + "damaged: " + e.path.substr(slash == std::string::npos ? 0 : slash + 1) +
-               " " + e.why;
+        return row + "damaged: " + e.path.substr(slash == std::string::npos ? 0 : slash + 1) + " " +
+               e.why;
     }
     char score[32];
     if (e.decided) {
@@ -116,8 +109,8 @@ int ReplayList::drawRow(int index, BITMAP *rowBmp, BITMAP *target, int yy) {
     // The swatches fill the first column of the spaces before each name.
     const int cell = f->textLength("M");
     const int left = borderLeft_ + ControlsTuning::rowTextIndent;
-    const int columns[2] = {DATE_COLUMNS, DATE_COLUMNS + SWATCH_COLUMNS + NAME_COLUMNS +
-                                              SCORE_COLUMNS};
+    const int columns[2] = {DATE_COLUMNS,
+                            DATE_COLUMNS + SWATCH_COLUMNS + NAME_COLUMNS + SCORE_COLUMNS};
     const int depth = bitmap_color_depth(target);
     for (int side = 0; side < 2; ++side) {
         const int x = left + columns[side] * cell;
@@ -154,13 +147,7 @@ ReplayTheatre::~ReplayTheatre() = default;
 
 void ReplayTheatre::setSkin(Skin *s) {
     Window::setSkin(s);
-    for (int state = 0; state < WIDGET_STATES; ++state) {
-        header.setFontIndex(ScreenTuning::listFont, state);
-        list.setFontIndex(ScreenTuning::listFont, state);
-    }
-    if (Font *f = list.font(0)) {
-        list.setRowHeight(f->height() + 4);
-    }
+    listlook::useListFont(header, list);
     if (Skin *own = skin()) {
         status.setBackColor(own->face);
         header.setBackColor(own->face);
@@ -185,7 +172,7 @@ void ReplayTheatre::refresh(const std::string &path) {
     }
     std::snprintf(text, sizeof text, "%zu replays, %d kept; %s", all.size(), kept,
                   order_ == matchscreen::ReplayStore::Order::NEWEST_FIRST ? "newest first"
-                                                                           : "by player");
+                                                                          : "by player");
     showStatus(all.empty() ? "No replays yet: every match played is kept here." : text);
 }
 

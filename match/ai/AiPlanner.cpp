@@ -28,11 +28,6 @@ bool near(const BallState &b, const BlobState &blob) {
     return court::withinReach(AiCourtModel::reach, b.x - blob.x, b.y - blob.y);
 }
 
-// The court's touch rule, the own side's touches in a row after a contact.
-int countTouch(int touches, bool touching, bool lastMe) {
-    return court::touchesInARow(touches, lastMe, touching);
-}
-
 // How high a blob can be above the floor t ticks from now, jumping at once
 // with the key held (pixels): the best it can do to reach a high ball.
 int jumpReach(int t) {
@@ -138,7 +133,7 @@ Outcome AiPlanner::afterContact(const PlanSituation &s, const AiPlan &p, BallSta
         BallEvents ev = model_.step(ball, &blob);
         noteOther(ball, t, p.contactTick + otherReactionTicks, s.otherX, o);
         if (ev.touched) {
-            touches = countTouch(touches, touching, lastMe);
+            touches = court::touchesInARow(touches, lastMe, touching);
             lastMe = true;
             touching = true;
             if (court::tooManyTouches(touches)) {
@@ -224,7 +219,7 @@ Outcome AiPlanner::judge(const PlanSituation &s, AiPlan &p) {
             BallEvents ev = model_.finishStep(m, &blob, b);
             if (ev.touched) {
                 p.contactTick = t;
-                int touches = countTouch(s.touches, touching, lastMe);
+                int touches = court::touchesInARow(s.touches, lastMe, touching);
                 Outcome o;
                 if (court::tooManyTouches(touches)) {
                     o.kind = Outcome::LOST;

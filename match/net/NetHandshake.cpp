@@ -1,6 +1,17 @@
 #include "match/net/NetHandshake.h"
 
+#include <chrono>
+#include <random>
+
 namespace net {
+uint64_t newMatchSeed() {
+    std::random_device device;
+    const uint64_t high = static_cast<uint64_t>(device()) << 32;
+    const uint64_t now =
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return (high | device()) ^ now;
+}
+
 bool acceptHello(const HelloMessage &hello, uint64_t courtFingerprint, Refusal &why) {
     if (hello.version != NetTuning::protocolVersion) {
         why = Refusal::OTHER_VERSION;

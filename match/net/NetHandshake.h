@@ -41,6 +41,10 @@ NetStatus checkWelcome(const WelcomeMessage &welcome, uint64_t courtFingerprint)
 // What a refusal means for the joiner.
 NetStatus refusalStatus(Refusal r);
 
+// A new match's seed for a host to choose: random bits from the system,
+// mixed with the clock.
+uint64_t newMatchSeed();
+
 HelloMessage helloFor(const NetSetup &setup);
 WelcomeMessage welcomeFor(const NetSetup &setup);
 } // namespace net

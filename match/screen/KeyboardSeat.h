@@ -8,8 +8,8 @@
 //    down and up between two ticks counts as held for the next tick. The
 //    toolkit's loop input counts every press (its Allegro backend through
 //    the key latch, which sees each press as it happens), and a seat that
-//    sees the count moved since its last tick takes the key as held once. This holds for walking,
-//    jumping and serving alike.
+//    sees the count moved since its last tick takes the key as held once.
+//    This holds for walking, jumping and serving alike.
 //  - No keys from before the match. A key (or pad control) held when the
 //    match starts does nothing until it has been let go: the Space that
 //    pressed "Practise" must not serve the moment the court appears.
@@ -48,7 +48,7 @@ private:
     struct Watched {
         int code = 0;
         bool blocked = false; // held since the match started
-        unsigned presses = 0; // the latch's counts at the last look
+        unsigned presses = 0; // the loop input's counts at the last look
         unsigned releases = 0;
     };
     bool downNow(const Watched &w) const;

@@ -265,8 +265,7 @@ void MatchDialog::serveReadout(int64_t now) {
     }
     readoutAtMs_ = now;
     readoutRollbacks_ = f.rollbacks;
-    showReadout(readoutShown_ ? readoutText(f.roundTripMs, readoutPath_, rollbacksPerSecond_)
-                              : "");
+    showReadout(readoutShown_ ? readoutText(f.roundTripMs, readoutPath_, rollbacksPerSecond_) : "");
 }
 
 void MatchDialog::onTick() {
@@ -375,24 +374,25 @@ void MatchDialog::restoreSprite(const Sprite &s) {
                        s.height(), false);
 }
 
-// The labels from `first` to `last` (left to right) are redrawn when the
-// ball's last rectangle may have covered them, after the court under them
-// was restored; the ball is drawn afterwards, so a label is never drawn
-// over the ball.
-void MatchDialog::refreshLabelsUnderBall(Label &first, Label &last) {
+// Labels are redrawn when the ball's last rectangle may have covered them
+// (from `first` to `last`, left to right), after the court under them was
+// restored; the ball is drawn afterwards, so a label is never drawn over
+// the ball.
+bool MatchDialog::ballOver(const Label &first, const Label &last) const {
     const int b = ballSprite_.width() >> 1;
     const int px = ballSprite_.lastX();
     const int py = ballSprite_.lastY();
-    if (px < first.x() - b || px > last.right() + b || py < first.y() - b ||
-        py > last.bottom() + b) {
-        return;
+    return px >= first.x() - b && px <= last.right() + b && py >= first.y() - b &&
+           py <= last.bottom() + b;
+}
+
+void MatchDialog::redrawLabels(std::initializer_list<Label *> labels) {
+    for (Label *l : labels) {
+        restoreUnder(*l);
     }
-    Label &score = (&first == &nameLeft) ? scoreLeft : scoreRight;
-    Label &name = (&first == &nameLeft) ? nameLeft : nameRight;
-    restoreUnder(score);
-    restoreUnder(name);
-    score.draw();
-    name.draw();
+    for (Label *l : labels) {
+        l->draw();
+    }
 }
 
 ScreenArea MatchDialog::markerArea(int x) const {
@@ -450,17 +450,14 @@ void MatchDialog::repaint() {
     const int ballX = court().ball.x;
     rectfill(canvas, ballX - markerHalf, markerTop, ballX + markerHalf, markerTop + markerSize - 1,
              makecol_depth(bitmap_color_depth(canvas), 255, 255, 255));
-    refreshLabelsUnderBall(nameLeft, scoreLeft);
-    refreshLabelsUnderBall(scoreRight, nameRight);
-    if (!readoutShownText_.empty()) {
-        const int b = ballSprite_.width() >> 1;
-        const int px = ballSprite_.lastX();
-        const int py = ballSprite_.lastY();
-        if (px >= readout.x() - b && px <= readout.right() + b && py >= readout.y() - b &&
-            py <= readout.bottom() + b) {
-            restoreUnder(readout);
-            readout.draw();
-        }
+    if (ballOver(nameLeft, scoreLeft)) {
+        redrawLabels({&scoreLeft, &nameLeft});
+    }
+    if (ballOver(scoreRight, nameRight)) {
+        redrawLabels({&scoreRight, &nameRight});
+    }
+    if (!readoutShownText_.empty() && ballOver(readout, readout)) {
+        redrawLabels({&readout});
     }
     for (const Shown &f : shown) {
         f.sprite->paint(canvas, s, f.x, f.y, f.frame);

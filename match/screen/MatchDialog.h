@@ -40,6 +40,7 @@
 #include "music/ModulePlayer.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace matchscreen {
@@ -163,7 +164,11 @@ private:
     void fitLabels();
     void restoreUnder(Widget &w);
     void restoreSprite(const Sprite &s);
-    void refreshLabelsUnderBall(Label &first, Label &last);
+    // Whether the ball last painted lies over the labels from `first` to
+    // `last` (within half a ball of them); they are then restored and drawn
+    // again over the ball's picture, in the order given.
+    bool ballOver(const Label &first, const Label &last) const;
+    void redrawLabels(std::initializer_list<Label *> labels);
     ScreenArea markerArea(int x) const;
     void request(const ScreenArea &a);
     void requestEither(const ScreenArea &before, const ScreenArea &after);
