@@ -100,7 +100,7 @@ int main(int argc, char **argv) {
     court::Court live = court::startCourt(*setup);
     for (const court::TickInput &in : matches[0].ticks) {
         court::step(*setup, live, in);
-        if (court::decided(live)) {
+        if (court::decided(live, court::MatchRules())) {
             break;
         }
     }

@@ -68,7 +68,7 @@ protected:
 // A decided match no longer moves: it is counted and started again (the
 // screen's own end of a match, the winner's box, is left out).
 void restartIfDecided(BenchMatch &m) {
-    if (court::decided(m.court()) || m.isClosing()) {
+    if (court::decided(m.court(), court::MatchRules()) || m.isClosing()) {
         ++m.matches;
         m.closing = 0;
         m.beginWithoutLoop();

@@ -229,13 +229,16 @@ Figures playCourt(const court::CourtSetup &setup, const LinkConditions &link, in
         }
         seats[1].startUs = (link.delayMs + static_cast<int64_t>(seed % 20)) * 1000;
         CourtMatch match(game, game.start(), link, seed * 7919 + 13, seats[0], seats[1]);
-        match.finished = [](const court::Court &c) { return court::decided(c); };
+        match.finished = [](const court::Court &c) {
+            return court::decided(c, court::MatchRules());
+        };
         CourtMatch::Result r = match.play(50 * 3600, 4 * 3600 * 1000);
         const int64_t ticks = std::min(match.session(0)->tick(), match.session(1)->tick());
         longestMatchTicks = std::max(longestMatchTicks, ticks);
         add(f, match, r, ticks);
-        const bool decided = court::decided(match.session(0)->confirmedState()) &&
-                             court::decided(match.session(1)->confirmedState());
+        const bool decided =
+            court::decided(match.session(0)->confirmedState(), court::MatchRules()) &&
+            court::decided(match.session(1)->confirmedState(), court::MatchRules());
         if (!decided || r.hash[0] != r.hash[1]) {
             std::printf("match %d (seed %llu): not decided on the same court on both sides\n", m,
                         static_cast<unsigned long long>(seed));
@@ -347,7 +350,8 @@ int main(int argc, char **argv) {
                 "trip, 5 %% loss, input delay 2 ==\n",
                 courtMatches);
     int64_t longestMatch = 0;
-    Figures courtFigures = playCourt(*setup, link(75, 0, 5, 0, 0), courtMatches, firstSeed, 2, longestMatch);
+    Figures courtFigures =
+        playCourt(*setup, link(75, 0, 5, 0, 0), courtMatches, firstSeed, 2, longestMatch);
     std::printf("decided on the same court on both sides: %d of %d (longest match %.1f min)\n",
                 courtFigures.sameHash, courtFigures.matches,
                 static_cast<double>(longestMatch) / NetTuning::ticksPerSecond / 60.0);

@@ -103,11 +103,11 @@ bool parse(int argc, char **argv, Options &o, std::string &error) {
             if (!value(v)) {
                 return false;
             }
-            (a == "--name"       ? o.name
-             : a == "--server"   ? o.server
-             : a == "--run-dir"  ? o.runDir
+            (a == "--name"        ? o.name
+             : a == "--server"    ? o.server
+             : a == "--run-dir"   ? o.runDir
              : a == "--code-file" ? o.codeFile
-                                 : o.bind) = v;
+                                  : o.bind) = v;
         } else if (a == "--strength") {
             if (!value(v)) {
                 return false;
@@ -207,8 +207,7 @@ bool throughServer(const Options &o, const CourtGame &game, int64_t deadline, Fo
     options.bindAddress = o.bind;
     options.reportLan = o.reportLan;
     OnlineStatus why;
-    std::unique_ptr<LobbyClient> lobby =
-        LobbyClient::connect(me, o.server, nowMs(), why, options);
+    std::unique_ptr<LobbyClient> lobby = LobbyClient::connect(me, o.server, nowMs(), why, options);
     if (!lobby) {
         error = onlineStatusText(why);
         return false;
@@ -390,7 +389,7 @@ int play(const Options &o, const CourtGame &game, Found &f, int64_t deadline) {
     bool firstTick = true;
     auto over = [&] {
         return o.ticks > 0 ? s.tick() >= o.ticks && s.confirmedTick() >= o.ticks - 1
-                           : court::decided(s.confirmedState());
+                           : court::decided(s.confirmedState(), court::MatchRules());
     };
     int64_t overMs = -1;
     while (nowMs() < deadline && s.end() == SessionEnd::RUNNING) {
@@ -410,7 +409,8 @@ int play(const Options &o, const CourtGame &game, Found &f, int64_t deadline) {
         if (nowMs() >= next) {
             next += o.tickMs;
             if (!over() && (o.ticks == 0 || s.tick() < o.ticks)) {
-                const court::SideInput keys = computer.decide(court::observe(s.state(), index), random);
+                const court::SideInput keys =
+                    computer.decide(court::observe(s.state(), index), random);
                 s.advance(CourtGame::byteOf(keys), nowMs());
                 if (firstTick) {
                     firstTick = false;

@@ -55,7 +55,7 @@ public:
 
     // One tick; the seats' time goes into the figures.
     court::TickEvents tick();
-    bool over() const { return court::decided(court_); }
+    bool over() const { return court::decided(court_, setup_.rules()); }
     long ticks() const { return f_.ticks; }
 
     const court::Court &court() const { return court_; }

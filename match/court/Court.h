@@ -110,8 +110,11 @@ struct TickEvents {
 };
 
 // The court at the start of a match: the blobs above their halves (they drop
-// to the floor and wobble once back to rest), the ball lying at the left
-// wall, the left side to serve.
+// to the floor and wobble once back to rest) with the scores the rules
+// start them with, the ball lying at the left wall, the left side to serve.
+//
+// The step plays by the set-up's rules (CourtSetup::rules): who scores when
+// a rally ends, whether touches are limited, the handicap's jump and ball.
 Court startCourt(const CourtSetup &s);
 
 // One tick.
@@ -127,9 +130,9 @@ void stepBall(const CourtSetup &s, Court &c, TickEvents &ev);
 // the middle of the lowest row of ball pixels lying over blob pixels.
 bool contact(const CourtSetup &s, const BallState &ball, const BlobState &b, float *angle);
 
-// Whether the match is decided: a side has the winning score with a lead
-// of two.
-bool decided(const Court &c);
+// Whether the match is decided by these rules: a side has the points to
+// win, with a lead of two where the rules ask for it.
+bool decided(const Court &c, const MatchRules &r);
 // The winner of a decided match: 0 left, 1 right (the right side when the
 // scores are equal, which a decided match never has).
 int winner(const Court &c);

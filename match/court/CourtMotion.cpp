@@ -10,14 +10,14 @@ using namespace MatchTuning;
 
 // --- The blobs ---
 
-int jumpPush(int height) {
-    if (height < defaultJumpHeight / 4) {
+int jumpPush(int height, int band) {
+    if (height < band / 4) {
         return jumpPushLow;
     }
-    if (height < defaultJumpHeight / 2) {
+    if (height < band / 2) {
         return jumpPushMiddle;
     }
-    return height < defaultJumpHeight ? jumpPushHigh : 0;
+    return height < band ? jumpPushHigh : 0;
 }
 
 void wobble(BlobState &b) {
@@ -34,7 +34,7 @@ void wobble(BlobState &b) {
 // A blob wobbles when it walks on the floor, when a jump pushes it and while
 // a wobble runs. The jump pushes on every tick in which the blob is not
 // falling and is still inside the jump band.
-bool stepBlob(BlobState &b, const SideInput &in, const BlobRange &range) {
+bool stepBlob(BlobState &b, const SideInput &in, const BlobRange &range, int jumpBand) {
     int x = b.x;
     int y = b.y;
     bool animate = b.frame != 0.0f;
@@ -49,7 +49,7 @@ bool stepBlob(BlobState &b, const SideInput &in, const BlobRange &range) {
     bool fromFloor = false;
     if (in.jump && b.velocityY <= 0) {
         fromFloor = y == blobFloorY;
-        const int push = jumpPush(blobFloorY - y);
+        const int push = jumpPush(blobFloorY - y, jumpBand);
         if (push > 0) {
             b.velocityY -= push;
             b.frameStep = 1.0f;
@@ -187,7 +187,7 @@ int touchesInARow(int touches, bool touchedLast, bool stillTouching) {
     return (!touchedLast || stillTouching) ? 1 : touches + 1;
 }
 
-bool tooManyTouches(int touches) {
-    return touches > touchesAllowed;
+bool tooManyTouches(int touches, bool limited) {
+    return limited && touches > touchesAllowed;
 }
 } // namespace court

@@ -22,13 +22,16 @@
 
 #include "match/court/Court.h"
 #include "match/court/CourtLimits.h"
+#include "match/court/MatchTuning.h"
 
 namespace court {
 // --- The blobs ---
 
 // The push of the variable jump at a height above the floor (pixels per
-// tick per tick): strongest near the floor, none above the jump band.
-int jumpPush(int height);
+// tick per tick): strongest near the floor (its lowest quarter, then the
+// rest of its lower half), none above the jump band (`band` pixels high:
+// the classic 90, more for a side with the higher jump of a handicap).
+int jumpPush(int height, int band = MatchTuning::defaultJumpHeight);
 
 // One step of the wobble: forwards to the last frame, then back to frame 0.
 void wobble(BlobState &b);
@@ -36,8 +39,9 @@ void wobble(BlobState &b);
 // One tick of a blob's own motion from its inputs (the serve is not part of
 // it): walking, the variable jump, gravity after the move, the range of its
 // centre, the wobble and the displacement of the move. Answers whether the
-// jump key started a jump from the floor.
-bool stepBlob(BlobState &b, const SideInput &in, const BlobRange &range);
+// jump key started a jump from the floor. `jumpBand` as for jumpPush.
+bool stepBlob(BlobState &b, const SideInput &in, const BlobRange &range,
+              int jumpBand = MatchTuning::defaultJumpHeight);
 
 // --- The ball ---
 
@@ -107,6 +111,7 @@ bool lowestTouch(const Silhouette &ball, const Silhouette &blob, int offX, int o
 // new one after the other side's (!touchedLast), counts as the first; a
 // new contact by the side that touched last adds one.
 int touchesInARow(int touches, bool touchedLast, bool stillTouching);
-// Whether that many touches in a row are a fault (a fourth one).
-bool tooManyTouches(int touches);
+// Whether that many touches in a row are a fault (a fourth one); never
+// when the rules do not limit the touches.
+bool tooManyTouches(int touches, bool limited = true);
 } // namespace court

@@ -79,13 +79,20 @@ CourtSetup::CourtSetup(std::vector<Silhouette> blobFrames, std::vector<Silhouett
     touchReach_ = court::touchReach(blobW_, blobH_, ballW_, ballH_);
 }
 
+CourtSetup CourtSetup::withRules(const MatchRules &r) const {
+    CourtSetup c(*this);
+    c.rules_ = r;
+    return c;
+}
+
 uint64_t CourtSetup::fingerprint() const {
     Fingerprint f;
-    for (int v : {courtWidth, courtHeight, blobFloorY, ballFloorY, wallMargin, netHalfWidth,
-                  netTopFromBottom, blobNetGap, walkStep, blobGravity, defaultJumpHeight,
-                  jumpPushLow, jumpPushMiddle, jumpPushHigh, winningScore, leadMargin,
-                  touchesAllowed, serveLift, blobFrameCount, ballFrameCount, leftBlobStartX,
-                  rightBlobStartX, blobStartY}) {
+    for (int v :
+         {courtWidth,        courtHeight,      blobFloorY,     ballFloorY,     wallMargin,
+          netHalfWidth,      netTopFromBottom, blobNetGap,     walkStep,       blobGravity,
+          defaultJumpHeight, jumpPushLow,      jumpPushMiddle, jumpPushHigh,   winningScore,
+          leadMargin,        touchesAllowed,   serveLift,      blobFrameCount, ballFrameCount,
+          leftBlobStartX,    rightBlobStartX,  blobStartY}) {
         f.add(v);
     }
     for (float v : {ballGravity, ballDrag, ballBounce, floorBounceLimit, netNudge, axisRounding,
@@ -94,6 +101,11 @@ uint64_t CourtSetup::fingerprint() const {
         f.add(v);
     }
     f.add(hitWidening);
+    if (!rules_.classic()) {
+        for (uint8_t b : encodeRules(rules_)) {
+            f.add(static_cast<int>(b));
+        }
+    }
     for (const Silhouette &s : blob_) {
         f.add(s);
     }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "match/court/CourtLimits.h"
+#include "match/court/MatchRules.h"
 #include "match/court/Silhouette.h"
 
 #include <cstdint>
@@ -50,9 +51,17 @@ public:
     // The box around a blob inside which the ball's centre may touch it.
     const TouchReach &touchReach() const { return touchReach_; }
 
+    // The rules a match on this court is played by (the classic ones unless
+    // a set-up was made withRules), and a copy of this set-up playing by
+    // other rules: a match's own set-up, made when the match is set up.
+    const MatchRules &rules() const { return rules_; }
+    CourtSetup withRules(const MatchRules &r) const;
+
     // A fingerprint of the court: every tuning constant of its physics and
-    // rules, and every silhouette. Two courts that could play a match
-    // differently have different fingerprints.
+    // rules, every silhouette, and the match rules when they are not the
+    // classic ones (so a classic court keeps the fingerprint it always
+    // had). Two courts that could play a match differently have different
+    // fingerprints.
     uint64_t fingerprint() const;
 
 private:
@@ -66,5 +75,6 @@ private:
     BlobRange blobRange_[2];
     BallLimits ballLimits_;
     TouchReach touchReach_;
+    MatchRules rules_;
 };
 } // namespace court

@@ -14,6 +14,11 @@ namespace court {
 namespace {
 using namespace MatchTuning;
 
+// The classic rules are the tuning's.
+static_assert(RulesTuning::classicPoints == winningScore, "classic points to win");
+static_assert(RulesTuning::jumpBandClassic == defaultJumpHeight, "classic jump band");
+static_assert(leadMargin == 1, "win by two is a lead of more than one");
+
 // One tick in the making: the court, its set-up, what happened so far, and
 // the ball's place at the start of the tick.
 class Tick {
@@ -33,6 +38,7 @@ private:
     void bounceOffNet(int &x, int &y, int oldSide);
     void spin();
     void endRally(int startX);
+    void winRally(int side);
     void countTouch(int i);
     void scoreFor(int side);
 
@@ -55,7 +61,7 @@ void Tick::moveBlob(int side, const SideInput &in) {
     if (in.serve) {
         serve(side);
     }
-    if (stepBlob(c_.blobs[side], in, s_.blobRange(side))) {
+    if (stepBlob(c_.blobs[side], in, s_.blobRange(side), jumpBandOf(s_.rules().aid[side]))) {
         ev_.jumped[side] = true;
     }
 }
@@ -82,7 +88,7 @@ void Tick::serve(int side) {
     ball_.side = ball_.server;
     ball_.angle = ball_.server == 0 ? serveAngleLeft : serveAngleRight;
     ball_.inPlay = true;
-    ball_.speed = serveSpeed;
+    ball_.speed = serveSpeed * ballShareOf(s_.rules().aid[1 - side]);
     ball_.touchCount = 0;
     ball_.lastToucher = -1;
     ev_.served[side] = true;
@@ -91,40 +97,43 @@ void Tick::serve(int side) {
 void Tick::scoreFor(int side) {
     ++c_.blobs[side].score;
     ev_.scored[side] = true;
-    if (decided(c_)) {
+    if (decided(c_, s_.rules())) {
         ev_.gameOver = true;
     }
 }
 
+// The side that won a rally: under side-out scoring it scores when it
+// served, otherwise it wins the serve; under rally point it scores either
+// way and serves next.
+void Tick::winRally(int side) {
+    if (ball_.server == side) {
+        scoreFor(side);
+        return;
+    }
+    ball_.server = side;
+    if (s_.rules().scoring == Scoring::RALLY_POINT) {
+        scoreFor(side);
+    }
+}
+
 // A rally ends on the floor; the half is decided by where the landing tick
-// began (startX). Only the serving side scores; otherwise the service
-// changes sides.
+// began (startX), and the other side wins it.
 void Tick::endRally(int startX) {
     ev_.whistle = true;
-    if (startX > courtWidth / 2) {
-        if (ball_.server == 0) {
-            scoreFor(0);
-        } else {
-            ball_.server = 0;
-        }
-    } else {
-        if (ball_.server == 1) {
-            scoreFor(1);
-        } else {
-            ball_.server = 1;
-        }
-    }
+    winRally(startX > courtWidth / 2 ? 0 : 1);
     ball_.inPlay = false;
 }
 
 // A touch by side i, counted by CourtMotion's touchesInARow; a fourth in a
-// row is a fault.
+// row is a fault where the rules limit the touches. A hit sends the ball
+// towards the other side, slower when the rules give that side the slower
+// ball.
 void Tick::countTouch(int i) {
     ball_.touchCount =
         touchesInARow(ball_.touchCount, ball_.lastToucher == i, ball_.touchingNow == i);
     ball_.lastToucher = i;
     ball_.touchingNow = i;
-    if (!tooManyTouches(ball_.touchCount)) {
+    if (!tooManyTouches(ball_.touchCount, s_.rules().touchesLimited)) {
         return;
     }
     // A fault of side i ends the rally at once.
@@ -132,12 +141,7 @@ void Tick::countTouch(int i) {
     ball_.touchCount = 0;
     ball_.inPlay = false;
     ball_.lastToucher = -1;
-    const int o = 1 - i;
-    if (ball_.server != o) {
-        ball_.server = o;
-        return;
-    }
-    scoreFor(o);
+    winRally(1 - i);
 }
 
 // --- The ball ---
@@ -202,6 +206,7 @@ void Tick::bounceOffBlobs(int &x, int &y) {
         ball_.x = x;
         ball_.y = y;
         setVelocity(vx, vy);
+        ball_.speed *= ballShareOf(s_.rules().aid[1 - i]);
         countTouch(i);
         keepInCourt(x, y);
     }
@@ -282,8 +287,8 @@ bool SideInput::fromByte(uint8_t b, SideInput &in) {
 }
 
 bool TickEvents::any() const {
-    return hit || net || whistle || served[0] || served[1] || jumped[0] || jumped[1] ||
-           scored[0] || scored[1] || gameOver;
+    return hit || net || whistle || served[0] || served[1] || jumped[0] || jumped[1] || scored[0] ||
+           scored[1] || gameOver;
 }
 
 Court startCourt(const CourtSetup &s) {
@@ -296,6 +301,7 @@ Court startCourt(const CourtSetup &s) {
         // One wobble back to rest: the blob lands in its last frame.
         b.frame = static_cast<float>(blobFrameCount - 1);
         b.frameStep = 1.0f;
+        b.score = s.rules().startPoints[side];
     }
     c.ball.x = s.ballMinX();
     c.ball.y = ballFloorY;
@@ -305,7 +311,7 @@ Court startCourt(const CourtSetup &s) {
 
 TickEvents step(const CourtSetup &s, Court &c, const TickInput &in) {
     TickEvents ev;
-    if (decided(c)) {
+    if (decided(c, s.rules())) {
         return ev;
     }
     Tick t(s, c, ev);
@@ -323,11 +329,12 @@ void stepBall(const CourtSetup &s, Court &c, TickEvents &ev) {
     Tick(s, c, ev).stepBall();
 }
 
-bool decided(const Court &c) {
+bool decided(const Court &c, const MatchRules &r) {
     const int s1 = c.blobs[0].score;
     const int s2 = c.blobs[1].score;
     const int lead = s1 - s2;
-    return (s1 >= winningScore || s2 >= winningScore) && (lead > leadMargin || lead < -leadMargin);
+    const int margin = r.winByTwo ? leadMargin : 0;
+    return (s1 >= r.pointsToWin || s2 >= r.pointsToWin) && (lead > margin || lead < -margin);
 }
 
 int winner(const Court &c) {

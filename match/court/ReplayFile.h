@@ -41,6 +41,9 @@ struct Replay {
     int64_t date = 0;
     uint64_t fingerprint = 0;
     uint32_t seed = 0;
+    // The rules the match was played by (the classic ones in files written
+    // before rules could be chosen).
+    MatchRules rules;
     ReplayPlayer players[2];
     // Both sides' inputs, one entry per tick.
     std::vector<TickInput> ticks;

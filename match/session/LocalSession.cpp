@@ -10,8 +10,8 @@ LocalSession::LocalSession(const court::CourtSetup &setup, ai::Seat *left, ai::S
 
 LocalSession::LocalSession(const court::CourtSetup &setup, ai::Seat *left, ai::Seat *right,
                            uint32_t seed, const court::Court &start)
-    : setup_(setup), seats_{left, right}, seed_(seed), random_(seed), start_(start),
-      court_(start) {}
+    : setup_(setup), seats_{left, right}, seed_(seed), random_(seed), start_(start), court_(start) {
+}
 
 void LocalSession::begin() {
     court_ = start_;
@@ -36,9 +36,8 @@ TickResult LocalSession::tick(const LocalInputs &keys, int64_t) {
     }
     court::TickInput in;
     for (int side = 0; side < 2; ++side) {
-        in.side[side] = seats_[side]
-                            ? seats_[side]->decide(court::observe(court_, side), random_)
-                            : keys.side[side];
+        in.side[side] = seats_[side] ? seats_[side]->decide(court::observe(court_, side), random_)
+                                     : keys.side[side];
     }
     inputs_.push_back(in);
     r.events = court::step(setup_, court_, in);
@@ -47,7 +46,7 @@ TickResult LocalSession::tick(const LocalInputs &keys, int64_t) {
 }
 
 Outcome LocalSession::outcome() const {
-    if (court::decided(court_)) {
+    if (court::decided(court_, setup_.rules())) {
         return Outcome::DECIDED;
     }
     if (playback_ && playbackTicks_ > 0 && static_cast<long>(inputs_.size()) >= playbackTicks_) {

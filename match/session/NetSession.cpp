@@ -9,8 +9,8 @@
 namespace session {
 NetSession::NetSession(const net::CourtGame &game, net::NetTransport &transport, net::Side local,
                        int inputDelay, ai::Seat *seat, uint32_t seed)
-    : game_(game), transport_(transport), local_(local), seat_(seat), seed_(seed),
-      random_(seed), shown_(game.start()), confirmedCourt_(game.start()) {
+    : game_(game), transport_(transport), local_(local), seat_(seat), seed_(seed), random_(seed),
+      shown_(game.start()), confirmedCourt_(game.start()) {
     config_.inputDelay = std::clamp(inputDelay, 0, NetTuning::maxInputDelay);
 }
 
@@ -51,8 +51,7 @@ void NetSession::serve(int64_t now) {
         }
         if (e == net::NetTransport::Event::PACKET) {
             session_->receive(transport_.data(), transport_.size(), now);
-        } else if (e == net::NetTransport::Event::CLOSED ||
-                   e == net::NetTransport::Event::FAILED) {
+        } else if (e == net::NetTransport::Event::CLOSED || e == net::NetTransport::Event::FAILED) {
             session_->peerGone();
         }
     }
@@ -71,7 +70,7 @@ void NetSession::sendQueued() {
 void NetSession::takeConfirmed() {
     const int64_t upTo = session_->confirmedTick();
     const net::PeerExchange &x = session_->exchange();
-    while (!court::decided(confirmedCourt_) &&
+    while (!court::decided(confirmedCourt_, game_.setup().rules()) &&
            static_cast<int64_t>(confirmedInputs_.size()) <= upTo) {
         const int64_t t = static_cast<int64_t>(confirmedInputs_.size());
         court::TickInput in;
@@ -111,7 +110,7 @@ TickResult NetSession::tick(const LocalInputs &keys, int64_t now) {
         r.stepped = true;
         r.events = report.events;
     }
-    if (court::decided(confirmedCourt_)) {
+    if (court::decided(confirmedCourt_, game_.setup().rules())) {
         finishing_ = true;
         finishStartMs_ = now;
         finish(now);

@@ -337,7 +337,7 @@ TEST(StartCourt, TheBlobsDropFromAboveTheirHalvesAndTheBallLiesAtTheLeftWall) {
     EXPECT_EQ(c.ball.touchCount, 0);
     EXPECT_EQ(c.ball.lastToucher, -1);
     EXPECT_EQ(c.ball.touchingNow, -1);
-    EXPECT_FALSE(court::decided(c));
+    EXPECT_FALSE(court::decided(c, court::MatchRules()));
 }
 
 // Without inputs the blobs fall to the floor, wobble once back to rest and

@@ -143,7 +143,7 @@ std::vector<uint64_t> randomMatchHashes(uint32_t seed, int ticks) {
     court::MatchRandom r(seed);
     court::Court c = court::startCourt(s);
     std::vector<uint64_t> hashes;
-    for (int t = 0; t < ticks && !court::decided(c); ++t) {
+    for (int t = 0; t < ticks && !court::decided(c, court::MatchRules()); ++t) {
         court::step(s, c, randomTick(r));
         hashes.push_back(court::courtHash(c));
     }

@@ -20,9 +20,9 @@ using namespace courtkit;
 namespace {
 bool sameEvents(const court::TickEvents &a, const court::TickEvents &b) {
     return a.hit == b.hit && a.net == b.net && a.whistle == b.whistle &&
-           a.served[0] == b.served[0] && a.served[1] == b.served[1] &&
-           a.jumped[0] == b.jumped[0] && a.jumped[1] == b.jumped[1] &&
-           a.scored[0] == b.scored[0] && a.scored[1] == b.scored[1] && a.gameOver == b.gameOver;
+           a.served[0] == b.served[0] && a.served[1] == b.served[1] && a.jumped[0] == b.jumped[0] &&
+           a.jumped[1] == b.jumped[1] && a.scored[0] == b.scored[0] && a.scored[1] == b.scored[1] &&
+           a.gameOver == b.gameOver;
 }
 
 // Snapshots taken at random ticks of many random matches, restored into the
@@ -113,8 +113,10 @@ TEST(CourtHash, EveryFieldChangesTheHash) {
     };
     for (int side = 0; side < 2; ++side) {
         const bool l = side == 0;
-        changes.push_back({l ? "left x" : "right x", [side](court::Court &c) { ++c.blobs[side].x; }});
-        changes.push_back({l ? "left y" : "right y", [side](court::Court &c) { --c.blobs[side].y; }});
+        changes.push_back(
+            {l ? "left x" : "right x", [side](court::Court &c) { ++c.blobs[side].x; }});
+        changes.push_back(
+            {l ? "left y" : "right y", [side](court::Court &c) { --c.blobs[side].y; }});
         changes.push_back({l ? "left vertical speed" : "right vertical speed",
                            [side](court::Court &c) { c.blobs[side].velocityY = -3; }});
         changes.push_back({l ? "left frame" : "right frame",
@@ -201,7 +203,7 @@ TEST(CourtMirror, AMirroredCourtPlaysMirrored) {
         m.ball.server = 1;
         ASSERT_EQ(mirrorDifference(a, m), "");
         court::MatchRandom r(seed);
-        for (int t = 0; t < 3000 && !court::decided(a); ++t) {
+        for (int t = 0; t < 3000 && !court::decided(a, court::MatchRules()); ++t) {
             if (a.ball.x == MatchTuning::courtWidth / 2) {
                 break;
             }

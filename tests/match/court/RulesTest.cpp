@@ -73,8 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Serve,
                                          ServeCase{0, 0, 0, true}, ServeCase{1, 1, 600, true},
                                          ServeCase{1, 1, 599, false}, ServeCase{1, 1, 800, true},
                                          // The receiving side never serves.
-                                         ServeCase{0, 1, 700, false},
-                                         ServeCase{1, 0, 100, false}));
+                                         ServeCase{0, 1, 700, false}, ServeCase{1, 0, 100, false}));
 
 TEST_F(Rules, NoServeWhileARallyRuns) {
     c.ball.inPlay = true;
@@ -152,7 +151,7 @@ TEST_P(Landing, TheHalfOfTheLandingTicksStartDecidesPointOrSideOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Landing,
-                         testing::Values(LandingCase{600, 0, 4, 5, 0, 0}, // server wins the rally
+                         testing::Values(LandingCase{600, 0, 4, 5, 0, 0},  // server wins the rally
                                          LandingCase{600, 1, 3, 5, 0, -1}, // side-out to the left
                                          LandingCase{200, 1, 3, 6, 1, 1},
                                          LandingCase{200, 0, 3, 5, 1, -1},
@@ -179,11 +178,11 @@ TEST_F(Rules, At14To14APointGives15To14AndTheMatchGoesOnUntil16To14) {
     c.ball.server = 0;
     EXPECT_FALSE(landFrom(600).gameOver);
     EXPECT_EQ(c.blobs[0].score, 15);
-    EXPECT_FALSE(court::decided(c));
+    EXPECT_FALSE(court::decided(c, court::MatchRules()));
     court::TickEvents ev = landFrom(600);
     EXPECT_EQ(c.blobs[0].score, 16);
     EXPECT_TRUE(ev.gameOver);
-    EXPECT_TRUE(court::decided(c));
+    EXPECT_TRUE(court::decided(c, court::MatchRules()));
     EXPECT_EQ(court::winner(c), 0);
 }
 
@@ -263,18 +262,18 @@ INSTANTIATE_TEST_SUITE_P(
         TouchCase{"the first touch", 0, 0, 0, -1, -1, 0, 0, 1, 0, 0, true, 0, 0, 0, false},
         TouchCase{"a second one", 0, 0, 1, 0, -1, 0, 0, 2, 0, 0, true, 0, 0, 0, false},
         TouchCase{"a third one is allowed", 0, 0, 2, 0, -1, 0, 0, 3, 0, 0, true, 0, 0, 0, false},
-        TouchCase{"a contact going on counts as one", 0, 0, 3, 0, 0, 0, 0, 1, 0, 0, true, 0, 0,
+        TouchCase{"a contact going on counts as one", 0, 0, 3, 0, 0, 0, 0, 1, 0, 0, true, 0, 0, 0,
+                  false},
+        TouchCase{"the other side starts its own count", 1, 0, 3, 0, -1, 0, 0, 1, 1, 1, true, 0, 0,
                   0, false},
-        TouchCase{"the other side starts its own count", 1, 0, 3, 0, -1, 0, 0, 1, 1, 1, true, 0,
-                  0, 0, false},
-        TouchCase{"a fourth by the server: side-out", 0, 0, 3, 0, -1, 2, 2, 0, -1, 0, false, 1,
-                  2, 2, false},
+        TouchCase{"a fourth by the server: side-out", 0, 0, 3, 0, -1, 2, 2, 0, -1, 0, false, 1, 2,
+                  2, false},
         TouchCase{"a fourth by the receiver: the server scores", 0, 1, 3, 0, -1, 2, 2, 0, -1, 0,
                   false, 1, 2, 3, false},
-        TouchCase{"the right side's fourth as the receiver", 1, 0, 3, 1, -1, 2, 2, 0, -1, 1,
-                  false, 0, 3, 2, false},
-        TouchCase{"a fault point can decide the match", 0, 1, 3, 0, -1, 10, 14, 0, -1, 0, false,
-                  1, 10, 15, true}));
+        TouchCase{"the right side's fourth as the receiver", 1, 0, 3, 1, -1, 2, 2, 0, -1, 1, false,
+                  0, 3, 2, false},
+        TouchCase{"a fault point can decide the match", 0, 1, 3, 0, -1, 10, 14, 0, -1, 0, false, 1,
+                  10, 15, true}));
 
 // Four separate touches in a row: the contact ends between them.
 TEST_F(Rules, FourSeparateTouchesInARowEndTheRally) {
@@ -324,7 +323,7 @@ TEST_P(Decided, ASideWithFifteenAndALeadOfTwoWins) {
     court::Court c = court::startCourt(roundCourt());
     c.blobs[0].score = GetParam().left;
     c.blobs[1].score = GetParam().right;
-    EXPECT_EQ(court::decided(c), GetParam().decided);
+    EXPECT_EQ(court::decided(c, court::MatchRules()), GetParam().decided);
     EXPECT_EQ(court::winner(c), GetParam().winner);
 }
 

@@ -62,9 +62,8 @@ TEST_P(GoldenMatch, TheCourtReplaysTheRecordedMatchTickForTick) {
         link = golden::chain(link, court::courtHash(c));
         if ((t + 1) % m.interval == 0 || t + 1 == m.ticks) {
             ASSERT_LT(nextLink, m.links.size());
-            ASSERT_EQ(link, m.links[nextLink])
-                << "the court parted from the recording in the " << m.interval
-                << " ticks up to tick " << t + 1;
+            ASSERT_EQ(link, m.links[nextLink]) << "the court parted from the recording in the "
+                                               << m.interval << " ticks up to tick " << t + 1;
             ++nextLink;
         }
     }
@@ -73,7 +72,7 @@ TEST_P(GoldenMatch, TheCourtReplaysTheRecordedMatchTickForTick) {
     EXPECT_EQ(c.blobs[1].score, m.scoreRight);
     EXPECT_EQ(touches, m.touches);
     EXPECT_EQ(rallies, m.rallies);
-    EXPECT_EQ(over, court::decided(c));
+    EXPECT_EQ(over, court::decided(c, court::MatchRules()));
 }
 
 TEST_P(GoldenMatch, TheSeatsAnswerTheRecordedInputs) {
@@ -86,7 +85,7 @@ TEST_P(GoldenMatch, TheSeatsAnswerTheRecordedInputs) {
         ASSERT_TRUE(same(match.lastInput().side[1], m.inputs[1][t])) << "right side, tick " << t;
     }
     EXPECT_EQ(court::courtHash(match.court()), m.finalHash);
-    EXPECT_EQ(match.over(), court::decided(match.court()));
+    EXPECT_EQ(match.over(), court::decided(match.court(), court::MatchRules()));
 }
 
 // A player file written before strengths holds 0 in every record's reserved

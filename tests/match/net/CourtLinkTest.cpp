@@ -118,7 +118,9 @@ public:
         seats[1].tickUs = c.rightTickUs;
         match_ = std::make_unique<Match>(game_, game_.start(), c.link, seed * 7919 + 1, seats[0],
                                          seats[1]);
-        match_->finished = [](const court::Court &confirmed) { return court::decided(confirmed); };
+        match_->finished = [](const court::Court &confirmed) {
+            return court::decided(confirmed, court::MatchRules());
+        };
         match_->afterTurn = [this](int side) { takeConfirmed(side); };
     }
 
@@ -133,7 +135,8 @@ public:
         Match::Session &s = *match_->session(side);
         std::vector<court::TickInput> &kept = confirmed[side];
         court::Court &c = confirmedCourt[side];
-        while (!court::decided(c) && static_cast<int64_t>(kept.size()) <= s.confirmedTick()) {
+        while (!court::decided(c, court::MatchRules()) &&
+               static_cast<int64_t>(kept.size()) <= s.confirmedTick()) {
             const int64_t t = static_cast<int64_t>(kept.size());
             court::TickInput in;
             in.side[0] = CourtGame::inputOf(s.exchange().input(Side::LEFT, t));
@@ -173,7 +176,7 @@ TEST_P(CourtOverLink, ComputerPlayersPlayToTheEndOnTheSameCourt) {
         EXPECT_EQ(r.hash[0], r.hash[1]);
         for (int i = 0; i < 2; ++i) {
             const Match::Session &s = *m.match().session(i);
-            ASSERT_TRUE(court::decided(s.confirmedState())) << "side " << i;
+            ASSERT_TRUE(court::decided(s.confirmedState(), court::MatchRules())) << "side " << i;
             EXPECT_EQ(s.stats().droppedTotal(), 0) << "side " << i;
             // The confirmed inputs replay to that court, as a replay file would.
             EXPECT_EQ(court::courtHash(m.confirmedCourt[i]), r.hash[i]) << "side " << i;
@@ -196,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
     Links, CourtOverLink,
     testing::Values(LinkCase{"lan", link(1, 0, 0, 0, 0), {2, 2}, 0, 20000},
                     LinkCase{"rtt150_loss5", link(75, 0, 5, 0, 0), {2, 2}, 90, 20000},
-                    LinkCase{"jittery_lossy_reordered", link(100, 40, 10, 5, 10), {0, 4}, 130, 20000},
+                    LinkCase{
+                        "jittery_lossy_reordered", link(100, 40, 10, 5, 10), {0, 4}, 130, 20000},
                     LinkCase{"worst_fast_clock", link(250, 50, 20, 20, 20), {8, 2}, 300, 19800}),
     [](const testing::TestParamInfo<LinkCase> &i) { return std::string(i.param.name); });
 } // namespace

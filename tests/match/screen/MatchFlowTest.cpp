@@ -110,7 +110,7 @@ void playWholeMatch(QuietMatch &m, long *ticksOut) {
         // one point at most.
         ASSERT_TRUE(dl == 0 || (dl == 1 && server == 0 && dr == 0)) << "tick " << ticks;
         ASSERT_TRUE(dr == 0 || (dr == 1 && server == 1 && dl == 0)) << "tick " << ticks;
-        ASSERT_EQ(court::decided(c), m.announcements == 1) << "tick " << ticks;
+        ASSERT_EQ(court::decided(c, court::MatchRules()), m.announcements == 1) << "tick " << ticks;
         ASSERT_LE(std::max(c.blobs[0].score, c.blobs[1].score), 40);
         // The labels show the scores as plain numbers ("7", "15").
         ASSERT_EQ(m.scoreLeft.text(), std::to_string(c.blobs[0].score)) << "tick " << ticks;

@@ -9,7 +9,6 @@
 #include "match/screen/MatchDialog.h"
 #include "match/session/NetSession.h"
 
-
 #include "match/ai/AiController.h"
 #include "match/ai/RandomSeat.h"
 #include "match/court/Observations.h"
@@ -111,7 +110,7 @@ public:
             }
         }
         if (step && session_.end() == SessionEnd::RUNNING &&
-            !court::decided(session_.confirmedState())) {
+            !court::decided(session_.confirmedState(), court::MatchRules())) {
             const court::SideInput in = seat_.decide(court::observe(session_.state(), 1), random_);
             session_.advance(CourtGame::byteOf(in), now);
         } else {
@@ -264,13 +263,14 @@ TEST_F(NetMatchFlow, AMatchIsDecidedOnTheConfirmedCourtBothSidesHave) {
     EXPECT_EQ(m->notices, 1);
     EXPECT_EQ(m->winnerText, "Cyan wins!");
     const court::Court &c = m->confirmedCourt();
-    ASSERT_TRUE(court::decided(c));
+    ASSERT_TRUE(court::decided(c, court::MatchRules()));
     // The screen shows the confirmed court, with its scores.
     EXPECT_EQ(court::courtHash(m->court()), court::courtHash(c));
     EXPECT_EQ(m->scoreLeft.text(), std::to_string(c.blobs[0].score));
     EXPECT_EQ(m->scoreRight.text(), std::to_string(c.blobs[1].score));
     // The peer reaches the same court.
-    for (int i = 0; i < 500 && !court::decided(peer.session().confirmedState()); ++i) {
+    for (int i = 0;
+         i < 500 && !court::decided(peer.session().confirmedState(), court::MatchRules()); ++i) {
         peer.turn(true);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -280,7 +280,8 @@ TEST_F(NetMatchFlow, AMatchIsDecidedOnTheConfirmedCourtBothSidesHave) {
     court::Court replayed = game->start();
     const auto &inputs = m->confirmedInputs();
     for (size_t t = 0; t < inputs.size(); ++t) {
-        ASSERT_FALSE(court::decided(replayed)) << "decided before the last kept tick " << t;
+        ASSERT_FALSE(court::decided(replayed, court::MatchRules()))
+            << "decided before the last kept tick " << t;
         court::step(frames.setup(), replayed, inputs[t]);
     }
     EXPECT_EQ(court::courtHash(replayed), court::courtHash(c));
@@ -290,12 +291,13 @@ TEST_F(NetMatchFlow, AMatchIsDecidedOnTheConfirmedCourtBothSidesHave) {
 TEST_F(NetMatchFlow, OnceTheConfirmedCourtIsDecidedEscapeNoLongerAsks) {
     auto m = screen();
     Peer peer(*game, game->start(), *joiner, random);
-    for (int i = 0; i < 30 * 60 * 50 && !court::decided(m->confirmedCourt()); ++i) {
+    for (int i = 0; i < 30 * 60 * 50 && !court::decided(m->confirmedCourt(), court::MatchRules());
+         ++i) {
         m->onTick();
         peer.turn(true);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ASSERT_TRUE(court::decided(m->confirmedCourt()));
+    ASSERT_TRUE(court::decided(m->confirmedCourt(), court::MatchRules()));
     if (m->isClosing()) {
         // Rarely the peer's confirmation came with the deciding inputs.
         GTEST_SKIP() << "the peer had confirmed the deciding tick already";
