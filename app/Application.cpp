@@ -90,7 +90,7 @@ bool Application::playMatch(const session::MatchRequest &r, PlayerDatabase &play
         const court::Court &c = m.session->result();
         addMatchStatistics(*left, *right, c.blobs[0].score, c.blobs[1].score);
     }
-    keepReplay(matchscreen::replayOf(m, *courtSetup_, decided));
+    keepReplay(matchscreen::replayOf(m, decided));
     return true;
 }
 
@@ -130,7 +130,7 @@ bool Application::playNetMatch(const session::MatchRequest &r, PlayerDatabase &p
         addMatchStatistics(side == 0 ? *own : other, side == 0 ? other : *own, c.blobs[0].score,
                            c.blobs[1].score);
     }
-    keepReplay(matchscreen::replayOf(m, *courtSetup_, decided));
+    keepReplay(matchscreen::replayOf(m, decided));
     return true;
 }
 

@@ -29,6 +29,7 @@ std::unique_ptr<ai::Seat> seatFor(const session::PlayerChoice &p, int side) {
 PreparedMatch prepareLocalMatch(const session::MatchRequest &r, const court::CourtSetup &setup,
                                 uint32_t seed) {
     PreparedMatch m;
+    m.setup = std::make_unique<court::CourtSetup>(setup.withRules(r.rules));
     ai::Seat *played[2] = {nullptr, nullptr};
     for (int side = 0; side < 2; ++side) {
         m.seats[side] = seatFor(r.players[side], side);
@@ -36,10 +37,10 @@ PreparedMatch prepareLocalMatch(const session::MatchRequest &r, const court::Cou
             played[side] = m.seats[side].get();
         }
     }
-    m.session = std::make_unique<session::LocalSession>(setup, played[0], played[1], seed);
+    m.session = std::make_unique<session::LocalSession>(*m.setup, played[0], played[1], seed);
     for (int side = 0; side < 2; ++side) {
-        m.sides[side] = sideOf(r.players[side].look, m.seats[side].get(),
-                               m.session->playedByKeys(side));
+        m.sides[side] =
+            sideOf(r.players[side].look, m.seats[side].get(), m.session->playedByKeys(side));
     }
     return m;
 }
@@ -47,11 +48,12 @@ PreparedMatch prepareLocalMatch(const session::MatchRequest &r, const court::Cou
 PreparedMatch prepareNetMatch(const session::MatchRequest &r, const court::CourtSetup &setup,
                               net::NetTransport &transport, int inputDelay, uint32_t seed) {
     PreparedMatch m;
+    m.setup = std::make_unique<court::CourtSetup>(setup.withRules(r.rules));
     const int local = r.localSide();
     const session::PlayerChoice &own = r.players[local];
     m.seats[local] = seatFor(own, local);
     ai::Seat *played = own.look.type != HUMAN ? m.seats[local].get() : nullptr;
-    m.game = std::make_unique<net::CourtGame>(setup);
+    m.game = std::make_unique<net::CourtGame>(*m.setup);
     m.session = std::make_unique<session::NetSession>(
         *m.game, transport, local == 0 ? net::Side::LEFT : net::Side::RIGHT, inputDelay, played,
         seed);
@@ -62,12 +64,14 @@ PreparedMatch prepareNetMatch(const session::MatchRequest &r, const court::Court
 
 PreparedMatch prepareReplay(const court::Replay &replay, const court::CourtSetup &setup) {
     PreparedMatch m;
+    m.setup = std::make_unique<court::CourtSetup>(setup.withRules(replay.rules));
     ai::Seat *played[2];
     for (int side = 0; side < 2; ++side) {
         m.seats[side] = std::make_unique<ai::ReplaySeat>(replay.ticks, side);
         played[side] = m.seats[side].get();
     }
-    auto local = std::make_unique<session::LocalSession>(setup, played[0], played[1], replay.seed);
+    auto local =
+        std::make_unique<session::LocalSession>(*m.setup, played[0], played[1], replay.seed);
     local->setPlayback(static_cast<long>(replay.ticks.size()));
     m.session = std::move(local);
     for (int side = 0; side < 2; ++side) {
@@ -76,10 +80,11 @@ PreparedMatch prepareReplay(const court::Replay &replay, const court::CourtSetup
     return m;
 }
 
-court::Replay replayOf(const PreparedMatch &m, const court::CourtSetup &setup, bool decided) {
+court::Replay replayOf(const PreparedMatch &m, bool decided) {
     court::Replay r;
     r.date = static_cast<int64_t>(std::time(nullptr));
-    r.fingerprint = setup.fingerprint();
+    r.fingerprint = m.setup->fingerprint();
+    r.rules = m.setup->rules();
     r.seed = m.session->seed();
     r.players[0] = m.sides[0].look;
     r.players[1] = m.sides[1].look;

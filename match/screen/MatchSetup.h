@@ -25,6 +25,8 @@ namespace matchscreen {
 // A match ready for the screen: the seats it owns, its session, and the two
 // sides as the screen shows them (their keyboard seats among the owned).
 struct PreparedMatch {
+    // The match's own court set-up: the game's, playing by the match's rules.
+    std::unique_ptr<court::CourtSetup> setup;
     std::unique_ptr<ai::Seat> seats[2];
     std::unique_ptr<net::CourtGame> game; // a network match's game
     std::unique_ptr<session::MatchSession> session;
@@ -36,7 +38,8 @@ struct PreparedMatch {
 std::unique_ptr<ai::Seat> seatFor(const session::PlayerChoice &p, int side);
 
 // Both sides on this machine (the request's two players), the seats'
-// random numbers seeded with `seed`.
+// random numbers seeded with `seed`. Each match plays on a copy of the
+// game's `setup` with the request's rules (a replay: the replay's rules).
 PreparedMatch prepareLocalMatch(const session::MatchRequest &r, const court::CourtSetup &setup,
                                 uint32_t seed);
 // A network match over `transport` (its handshake done): this machine
@@ -48,6 +51,7 @@ PreparedMatch prepareNetMatch(const session::MatchRequest &r, const court::Court
 PreparedMatch prepareReplay(const court::Replay &replay, const court::CourtSetup &setup);
 
 // The replay of a played match: its looks, seed, inputs, how it ended and
-// the court it ended on; the fingerprint is the court's, the date now.
-court::Replay replayOf(const PreparedMatch &m, const court::CourtSetup &setup, bool decided);
+// the court it ended on, the rules; the fingerprint is the match's court's,
+// the date now.
+court::Replay replayOf(const PreparedMatch &m, bool decided);
 } // namespace matchscreen

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "match/ai/AiTuning.h"
+#include "match/court/MatchRules.h"
 #include "match/court/PlayerLook.h"
 
 #include <string>
@@ -39,6 +40,9 @@ struct MatchRequest {
     // players[1] plays here, on the right. The other entry is not used
     // (the other side comes over the network).
     PlayerChoice players[2];
+    // The rules and speed of the match. LOCAL and HOST: the menu's choice;
+    // JOIN: the host's, once the handshake has brought them.
+    court::MatchRules rules;
     // HOST: the hosted game's name ("" for "<player>'s game").
     std::string gameName;
     // JOIN: "address" or "address:port".

@@ -120,7 +120,7 @@ TEST_F(Sessions, APlayedMatchIsItsReplayAndPlaysBackToTheSameCourt) {
     for (int t = 0; t < 3000; ++t) {
         played.session->tick(session::LocalInputs(), 0);
     }
-    const court::Replay replay = matchscreen::replayOf(played, setup(), false);
+    const court::Replay replay = matchscreen::replayOf(played, false);
     EXPECT_EQ(replay.fingerprint, setup().fingerprint());
     EXPECT_EQ(replay.seed, 77u);
     EXPECT_EQ(replay.players[0], r.players[0].look);
