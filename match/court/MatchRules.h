@@ -62,11 +62,12 @@ constexpr int classicSpeed = 100;
 // Ticks a second at 100 %.
 constexpr int ticksPerSecondAtFull = 50;
 // The jump band (pixels above the floor in which the jump key pushes) for
-// each step of the higher jump: the classic 90, then about a sixth and a
-// third more (a jump of about 15 % and 30 % more height).
+// each step of the higher jump. A blob's peak follows the band in steps
+// (the push works per tick): the classic 90 lifts a held jump 253 pixels,
+// 100 lifts it 274 (8 % more) and 105 lifts it 313 (24 % more).
 constexpr int jumpBandClassic = 90;
-constexpr int jumpBandHigher = 105;
-constexpr int jumpBandMuchHigher = 120;
+constexpr int jumpBandHigher = 100;
+constexpr int jumpBandMuchHigher = 105;
 // The share of its speed a ball sent towards a side with the slower ball
 // keeps: 92 % and 85 %. Small enough that the ball still crosses the net
 // from a good hit, large enough to give a slow player a moment more.
