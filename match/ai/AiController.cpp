@@ -84,7 +84,7 @@ OwnInputs AiController::decideOwn(const court::Observations &o, court::MatchRand
     b.left = in.back;
     b.right = in.forward;
     b.jump = in.jump;
-    AiCourtModel::moveBlob(expectedBlob_, b);
+    model_.moveBlob(expectedBlob_, b);
     have_ = true;
     ++tick_;
     last_ = in;
@@ -121,7 +121,8 @@ void AiController::followBlob(const View &v) {
     int lastY = have_ ? blob_.y : v.ownY;
     blob_.x = v.ownX;
     blob_.y = v.ownY;
-    blob_.velocityY = v.ownY < MatchTuning::blobFloorY ? v.ownY - lastY + MatchTuning::blobGravity : 0;
+    blob_.velocityY =
+        v.ownY < MatchTuning::blobFloorY ? v.ownY - lastY + MatchTuning::blobGravity : 0;
     blob_.moveX = 0;
     blob_.moveY = 0;
 }
@@ -260,7 +261,7 @@ void AiController::ownTouch() {
     touches_ = court::touchesInARow(touches_, lastToucherMe_, touchingNow_);
     lastToucherMe_ = true;
     touchingNow_ = true;
-    if (court::tooManyTouches(touches_)) {
+    if (court::tooManyTouches(touches_, model_.touchesLimited())) {
         live_ = false;
     }
 }

@@ -62,6 +62,9 @@ public:
     OwnInputs decideOwn(const court::Observations &o, court::MatchRandom &random);
     // Forget everything seen (a new match).
     void reset() override;
+    // The match's rules: its touches, jumps and the other side's slower
+    // ball enter its predictions.
+    void setRules(const court::MatchRules &rules) override { model_.setRules(rules); }
     Handedness handedness() const { return model_.handedness(); }
     AiTuning::Strength strength() const { return strength_; }
     // The opponent misjudges a ball now and then and, below Champion,

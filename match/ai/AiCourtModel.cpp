@@ -47,8 +47,16 @@ void AiCourtModel::setVelocity(BallState &b, float vx, float vy) const {
     court::toPolar(vx, vy, b.speed, b.angle);
 }
 
-void AiCourtModel::moveBlob(BlobState &b, const BlobInput &in) {
-    court::stepBlob(b, in, ownRange);
+void AiCourtModel::setRules(const court::MatchRules &rules) {
+    const int own = hand_ == Handedness::RIGHT ? 1 : 0;
+    ownJumpBand_ = court::jumpBandOf(rules.aid[own]);
+    otherJumpBand_ = court::jumpBandOf(rules.aid[1 - own]);
+    hitShare_ = court::ballShareOf(rules.aid[1 - own]);
+    touchesLimited_ = rules.touchesLimited;
+}
+
+void AiCourtModel::moveBlob(BlobState &b, const BlobInput &in) const {
+    court::stepBlob(b, in, ownRange, ownJumpBand_);
 }
 
 void AiCourtModel::land(bool &live, int prevX, BallEvents &ev) {
@@ -166,6 +174,7 @@ void AiCourtModel::bounceOffBlob(BallState &b, int prevX, int prevY, const BlobS
     b.y = prevY;
     court::reboundOffBlob(blob.moveX, blob.moveY, b.x, b.y, vx, vy);
     setVelocity(b, vx, vy);
+    b.speed *= hitShare_;
     keepInCourt(b, prevX, ev);
 }
 

@@ -26,6 +26,7 @@
 #include "match/ai/AiTuning.h"
 #include "match/court/Court.h"
 #include "match/court/CourtLimits.h"
+#include "match/court/MatchTuning.h"
 
 namespace ai {
 // The ball as the opponent follows it.
@@ -94,6 +95,15 @@ public:
     void setHandedness(Handedness h) { hand_ = h; }
     Handedness handedness() const { return hand_; }
 
+    // The match's rules as they touch the predictions of the side it plays
+    // (its handedness): how high its own blob and the other one jump, the
+    // share of its speed a ball the own blob hits keeps (the other side's
+    // slower ball), and whether touches are limited.
+    void setRules(const court::MatchRules &rules);
+    int ownJumpBand() const { return ownJumpBand_; }
+    int otherJumpBand() const { return otherJumpBand_; }
+    bool touchesLimited() const { return touchesLimited_; }
+
     // The walls and the net band for the ball, the range of the own blob and
     // the box within which the ball may touch it: the court's formulas on
     // the sizes the opponent believes the figures have.
@@ -104,9 +114,9 @@ public:
         AiTuning::blobFrameW, AiTuning::blobFrameH, AiTuning::ballSize, AiTuning::ballSize);
 
     // One tick of the own blob with the given inputs (the court's stepBlob
-    // on the own half: walking, the variable jump, gravity, the limits of
-    // the own half, the wobble).
-    static void moveBlob(BlobState &b, const BlobInput &in);
+    // on the own half: walking, the variable jump with the own jump band,
+    // gravity, the limits of the own half, the wobble).
+    void moveBlob(BlobState &b, const BlobInput &in) const;
 
     // A whole step of the ball, with the own blob as it stands after its move
     // this tick (none: the ball flies past every blob).
@@ -146,5 +156,9 @@ private:
     static void land(bool &live, int prevX, BallEvents &ev);
 
     Handedness hand_;
+    int ownJumpBand_ = MatchTuning::defaultJumpHeight;
+    int otherJumpBand_ = MatchTuning::defaultJumpHeight;
+    float hitShare_ = 1.0f;
+    bool touchesLimited_ = true;
 };
 } // namespace ai

@@ -28,32 +28,47 @@ bool near(const BallState &b, const BlobState &blob) {
     return court::withinReach(AiCourtModel::reach, b.x - blob.x, b.y - blob.y);
 }
 
-// How high a blob can be above the floor t ticks from now, jumping at once
-// with the key held (pixels): the best it can do to reach a high ball.
-int jumpReach(int t) {
-    static int reach[horizon + outcomeHorizon + touchFollowTicks + 1];
-    static bool made = false;
-    if (!made) {
+// How high a blob with the jump band `band` can be above the floor t ticks
+// from now, jumping at once with the key held (pixels): the best it can do
+// to reach a high ball. One table per band the rules offer, made once.
+class JumpReach {
+public:
+    explicit JumpReach(int band) {
         BlobState b;
         b.y = MatchTuning::blobFloorY;
         BlobInput in;
         in.jump = true;
         int best = 0;
-        for (int k = 0; k < static_cast<int>(sizeof reach / sizeof reach[0]); ++k) {
-            reach[k] = best;
-            AiCourtModel::moveBlob(b, in);
+        for (int k = 0; k < size; ++k) {
+            reach_[k] = best;
+            court::stepBlob(b, in, AiCourtModel::ownRange, band);
             best = std::max(best, MatchTuning::blobFloorY - b.y);
         }
-        made = true;
     }
-    int last = static_cast<int>(sizeof reach / sizeof reach[0]) - 1;
-    return reach[std::clamp(t, 0, last)];
+    int at(int t) const { return reach_[std::clamp(t, 0, size - 1)]; }
+
+private:
+    static constexpr int size = horizon + outcomeHorizon + touchFollowTicks + 1;
+    int reach_[size];
+};
+
+int jumpReach(int t, int band) {
+    static const JumpReach classic(court::RulesTuning::jumpBandClassic);
+    static const JumpReach higher(court::RulesTuning::jumpBandHigher);
+    static const JumpReach muchHigher(court::RulesTuning::jumpBandMuchHigher);
+    if (band == court::RulesTuning::jumpBandHigher) {
+        return higher.at(t);
+    }
+    if (band == court::RulesTuning::jumpBandMuchHigher) {
+        return muchHigher.at(t);
+    }
+    return classic.at(t);
 }
 
 // How much the other blob, standing at otherX now, has to spare to reach a
 // ball at b at tick t, walking and jumping at once from tick `from` (pixels
 // of walk or of height to spare; negative: it cannot reach it then).
-double otherSlack(const BallState &b, int t, int from, int otherX) {
+double otherSlack(const BallState &b, int t, int from, int otherX, int otherBand) {
     t = std::max(0, t - from);
     if (b.x <= NET_X) {
         return -1e9;
@@ -66,15 +81,15 @@ double otherSlack(const BallState &b, int t, int from, int otherX) {
     }
     int walk = otherX < lo ? lo - otherX : (otherX > hi ? otherX - hi : 0);
     double aside = WALK * t - walk;
-    double below = b.y - (MatchTuning::blobFloorY - REACH_Y - jumpReach(t));
+    double below = b.y - (MatchTuning::blobFloorY - REACH_Y - jumpReach(t, otherBand));
     return std::min(aside, below);
 }
 
 // What the other side could do with the ball at b at tick t: how easily it
 // reaches it, and whether it meets it high near the net, where it can drive
 // it flat into the own back corner.
-void noteOther(const BallState &b, int t, int from, int otherX, Outcome &o) {
-    double slack = otherSlack(b, t, from, otherX);
+void noteOther(const BallState &b, int t, int from, int otherX, int otherBand, Outcome &o) {
+    double slack = otherSlack(b, t, from, otherX, otherBand);
     o.ease = std::max(o.ease, slack);
     if (slack >= 0.0 && b.x - NET_X < volleyBand && b.y < volleyHeight) {
         o.volley = true;
@@ -129,14 +144,14 @@ Outcome AiPlanner::afterContact(const PlanSituation &s, const AiPlan &p, BallSta
     o.contactTick = p.contactTick;
     for (int k = 0; k < touchFollowTicks && ball.live; ++k, ++t) {
         ++work_;
-        AiCourtModel::moveBlob(blob, p.inputsAt(t, blob.x));
+        model_.moveBlob(blob, p.inputsAt(t, blob.x));
         BallEvents ev = model_.step(ball, &blob);
-        noteOther(ball, t, p.contactTick + otherReactionTicks, s.otherX, o);
+        noteOther(ball, t, p.contactTick + otherReactionTicks, s.otherX, model_.otherJumpBand(), o);
         if (ev.touched) {
             touches = court::touchesInARow(touches, lastMe, touching);
             lastMe = true;
             touching = true;
-            if (court::tooManyTouches(touches)) {
+            if (court::tooManyTouches(touches, model_.touchesLimited())) {
                 o.kind = Outcome::LOST;
                 o.landX = p.targetX;
                 return o;
@@ -174,7 +189,7 @@ void AiPlanner::freeFlight(BallState start, int t, int touches, int otherX, int 
         BallEvents ev = model_.stepFast(ball);
         seen.x = ball.x;
         seen.y = ball.y;
-        noteOther(seen, t, reactFrom, otherX, o);
+        noteOther(seen, t, reactFrom, otherX, model_.otherJumpBand(), o);
         if (ev.net) {
             o.clearance = std::min(o.clearance, -10.0);
         }
@@ -194,7 +209,8 @@ void AiPlanner::freeFlight(BallState start, int t, int touches, int otherX, int 
             if (!own) {
                 o.kind = Outcome::OVER;
             } else {
-                o.kind = touches < MatchTuning::touchesAllowed ? Outcome::SET : Outcome::LOST;
+                o.kind = court::tooManyTouches(touches + 1, model_.touchesLimited()) ? Outcome::LOST
+                                                                                     : Outcome::SET;
             }
             return;
         }
@@ -212,7 +228,7 @@ Outcome AiPlanner::judge(const PlanSituation &s, AiPlan &p) {
     p.contactTick = -1;
     for (int t = 0; t < static_cast<int>(mids_.size()); ++t) {
         ++work_;
-        AiCourtModel::moveBlob(blob, p.inputsAt(t, blob.x));
+        model_.moveBlob(blob, p.inputsAt(t, blob.x));
         const MidStep &m = mids_[t];
         if (!m.resting && m.ball.live && near(m.ball, blob)) {
             BallState b;
@@ -221,7 +237,7 @@ Outcome AiPlanner::judge(const PlanSituation &s, AiPlan &p) {
                 p.contactTick = t;
                 int touches = court::touchesInARow(s.touches, lastMe, touching);
                 Outcome o;
-                if (court::tooManyTouches(touches)) {
+                if (court::tooManyTouches(touches, model_.touchesLimited())) {
                     o.kind = Outcome::LOST;
                     o.contactTick = t;
                     o.landX = p.targetX;
@@ -241,7 +257,7 @@ Outcome AiPlanner::judge(const PlanSituation &s, AiPlan &p) {
         o.landTick = landStep_;
         o.clearance = netClearanceWanted;
         for (int t = 0; t <= landStep_; ++t) {
-            noteOther(after_[t], t, 0, s.otherX, o);
+            noteOther(after_[t], t, 0, s.otherX, model_.otherJumpBand(), o);
         }
     }
     p.score = worth(s, p, o);

@@ -22,6 +22,8 @@ SimulatedMatch::SimulatedMatch(const court::CourtSetup &setup, Seat &left, Seat 
     : setup_(setup), seats_{&left, &right}, random_(seed), court_(court::startCourt(setup)) {
     left.reset();
     right.reset();
+    left.setRules(setup.rules());
+    right.setRules(setup.rules());
 }
 
 court::SideInput SimulatedMatch::decide(int side, const court::Observations &o) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "match/court/MatchRandom.h"
+#include "match/court/MatchRules.h"
 #include "match/court/Observations.h"
 
 namespace ai {
@@ -20,5 +21,9 @@ public:
     virtual court::SideInput decide(const court::Observations &o, court::MatchRandom &random) = 0;
     // A new match begins: forget the last one.
     virtual void reset() {}
+    // The rules of the match it plays (the classic ones until told), given
+    // before its first tick. A seat that looks ahead (the computer) plays by
+    // them; the others need not know.
+    virtual void setRules(const court::MatchRules &rules) { (void)rules; }
 };
 } // namespace ai

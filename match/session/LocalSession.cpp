@@ -20,6 +20,7 @@ void LocalSession::begin() {
     for (ai::Seat *seat : seats_) {
         if (seat) {
             seat->reset();
+            seat->setRules(setup_.rules());
         }
     }
 }

@@ -20,6 +20,7 @@ void NetSession::begin() {
     random_.reseed(seed_);
     if (seat_) {
         seat_->reset();
+        seat_->setRules(game_.setup().rules());
     }
 }
 

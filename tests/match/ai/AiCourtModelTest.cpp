@@ -116,38 +116,47 @@ TEST_F(CourtModel, AFreeFlightComesOutExactlyAsTheCourtFliesTheBallOnBothSides) 
     }
 }
 
+// Also under every jump aid of the rules: the model's blob jumps as the
+// court's does for the side it plays.
 TEST_F(CourtModel, ABlobMovesAsTheCourtMovesItWhateverItsInputs) {
-    const court::CourtSetup &setup = frames.setup();
-    court::Court c = courtkit::restingCourt(setup, 200, 600);
-    for (bool right : {false, true}) {
-        const int side = right ? 1 : 0;
-        court::BlobState &p = c.blobs[side];
-        BlobState b = p;
-        b.x = right ? courtWidth - p.x : p.x;
-        for (int t = 0; t < 2000; ++t) {
-            BlobInput in;
-            in.left = between(0, 3) == 0;
-            in.right = between(0, 2) == 0;
-            in.jump = between(0, 1) == 0;
-            court::TickEvents ev;
-            court::moveBlob(setup, c, side,
-                            courtkit::keys(right ? in.right : in.left, right ? in.left : in.right,
-                                           in.jump),
-                            ev);
-            AiCourtModel::moveBlob(b, in);
-            ASSERT_EQ(right ? courtWidth - p.x : p.x, b.x) << "tick " << t;
-            ASSERT_EQ(p.y, b.y) << "tick " << t;
-            ASSERT_EQ(p.velocityY, b.velocityY) << "tick " << t;
-            ASSERT_EQ(p.frame, b.frame) << "tick " << t;
-            ASSERT_EQ(right ? -p.moveX : p.moveX, b.moveX) << "tick " << t;
+    const court::Aid aids[] = {court::Aid::NONE, court::Aid::JUMP_HIGHER,
+                               court::Aid::JUMP_MUCH_HIGHER};
+    for (court::Aid aid : aids) {
+        for (bool right : {false, true}) {
+            const int side = right ? 1 : 0;
+            court::MatchRules rules;
+            rules.aid[side] = aid;
+            const court::CourtSetup setup = frames.setup().withRules(rules);
+            court::Court c = courtkit::restingCourt(setup, 200, 600);
+            AiCourtModel model(right ? Handedness::RIGHT : Handedness::LEFT);
+            model.setRules(rules);
+            court::BlobState &p = c.blobs[side];
+            BlobState b = p;
+            b.x = right ? courtWidth - p.x : p.x;
+            for (int t = 0; t < 2000; ++t) {
+                BlobInput in;
+                in.left = between(0, 3) == 0;
+                in.right = between(0, 2) == 0;
+                in.jump = between(0, 1) == 0;
+                court::TickEvents ev;
+                court::moveBlob(
+                    setup, c, side,
+                    courtkit::keys(right ? in.right : in.left, right ? in.left : in.right, in.jump),
+                    ev);
+                model.moveBlob(b, in);
+                ASSERT_EQ(right ? courtWidth - p.x : p.x, b.x) << "tick " << t;
+                ASSERT_EQ(p.y, b.y) << "tick " << t;
+                ASSERT_EQ(p.velocityY, b.velocityY) << "tick " << t;
+                ASSERT_EQ(p.frame, b.frame) << "tick " << t;
+                ASSERT_EQ(right ? -p.moveX : p.moveX, b.moveX) << "tick " << t;
+            }
         }
     }
 }
 
 // One tick with the ball near a blob: the court's step against the model's,
 // the ball in one of its frames. Answers whether the blob touched.
-bool compareTouch(const court::CourtSetup &setup, bool right, std::mt19937 &rng,
-                  int &mismatches) {
+bool compareTouch(const court::CourtSetup &setup, bool right, std::mt19937 &rng, int &mismatches) {
     auto uniform = [&rng](double a, double b) {
         return std::uniform_real_distribution<double>(a, b)(rng);
     };
@@ -168,7 +177,8 @@ bool compareTouch(const court::CourtSetup &setup, bool right, std::mt19937 &rng,
     in.right = !in.left && between(0, 2) == 0;
     in.jump = between(0, 1) == 0;
     court::TickInput keys;
-    keys.side[side] = courtkit::keys(right ? in.right : in.left, right ? in.left : in.right, in.jump);
+    keys.side[side] =
+        courtkit::keys(right ? in.right : in.left, right ? in.left : in.right, in.jump);
     int bx = ownX + between(-75, 75);
     int by = std::min(ownY + between(-110, 60), ballFloorY);
     float angle = static_cast<float>(uniform(0.0, 2.0 * M_PI));
@@ -187,7 +197,7 @@ bool compareTouch(const court::CourtSetup &setup, bool right, std::mt19937 &rng,
     b.x = ownX;
     court::step(setup, c, keys);
     AiCourtModel model(right ? Handedness::RIGHT : Handedness::LEFT);
-    AiCourtModel::moveBlob(b, in);
+    model.moveBlob(b, in);
     BallEvents ev = model.step(s, &b);
     bool touched = c.ball.lastToucher == side;
     int seenX = right ? courtWidth - c.ball.x : c.ball.x;
