@@ -22,7 +22,12 @@
 // (processor time of the thread; on a busy virtual machine the longest also
 // catches time taken away from it, so the count tells a habit from a hiccup).
 //
+// Every series plays by one rule set, the classic one unless named: "rally25"
+// (rally point to 25), "unlimited" (unlimited touches), "rally5" (rally
+// point to 5, first to 5).
+//
 //   build/bench/bench_ai [run-dir] [matches] [series] [first seed, 1 unless given]
+//                        [rules: classic, rally25, unlimited, rally5]
 #include "bench/BenchCourt.h"
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
@@ -161,9 +166,8 @@ void print(const SeatKind &first, const SeatKind &second, const Series &s) {
                 s.firstFaults, first.name);
     const char *names[] = {first.name, second.name};
     for (int i : {0, 1}) {
-        std::printf("  %s's serves over the net: %ld of %ld (%.0f %%)\n", names[i],
-                    s.servesOver[i], s.serves[i],
-                    s.serves[i] ? 100.0 * s.servesOver[i] / s.serves[i] : 0.0);
+        std::printf("  %s's serves over the net: %ld of %ld (%.0f %%)\n", names[i], s.servesOver[i],
+                    s.serves[i], s.serves[i] ? 100.0 * s.servesOver[i] / s.serves[i] : 0.0);
     }
     printDecisions(first.name, s.decisions[0]);
     printDecisions(second.name, s.decisions[1]);
@@ -215,7 +219,23 @@ int main(int argc, char **argv) {
     int matches = argc > 2 ? std::atoi(argv[2]) : 100;
     std::string which = argc > 3 ? argv[3] : "all";
     unsigned firstSeed = argc > 4 ? static_cast<unsigned>(std::atoi(argv[4])) : 1u;
+    std::string rulesName = argc > 5 ? argv[5] : "classic";
     bool verbose = std::getenv("BENCH_AI_VERBOSE") != nullptr;
+    court::MatchRules rules;
+    if (rulesName == "rally25") {
+        rules.pointsToWin = 25;
+        rules.scoring = court::Scoring::RALLY_POINT;
+    } else if (rulesName == "unlimited") {
+        rules.touchesLimited = false;
+    } else if (rulesName == "rally5") {
+        rules.pointsToWin = 5;
+        rules.winByTwo = false;
+        rules.scoring = court::Scoring::RALLY_POINT;
+    } else if (rulesName != "classic") {
+        std::fprintf(stderr, "bench_ai: unknown rules %s (classic, rally25, unlimited, rally5)\n",
+                     rulesName.c_str());
+        return 1;
+    }
     if (matches < 1) {
         std::fprintf(stderr, "bench_ai: the number of matches must be at least 1\n");
         return 1;
@@ -224,7 +244,8 @@ int main(int argc, char **argv) {
     if (!setup) {
         return 1;
     }
-    MatchSimulator sim(*setup);
+    const court::CourtSetup ruled = setup->withRules(rules);
+    MatchSimulator sim(ruled);
     const SeatKind beginner = computerAt(Strength::Beginner);
     const SeatKind club = computerAt(Strength::Club);
     const SeatKind champion = computerAt(Strength::Champion);
@@ -254,7 +275,9 @@ int main(int argc, char **argv) {
                      which.c_str());
         return 1;
     }
-    std::printf("seeds %u to %u\n", firstSeed, firstSeed + static_cast<unsigned>(matches) - 1);
+    std::printf("seeds %u to %u, rules: %s\n", firstSeed,
+                firstSeed + static_cast<unsigned>(matches) - 1,
+                rules.classic() ? "classic" : court::rulesSummary(rules).c_str());
     for (const Named &n : series) {
         if (which == "all" || which == n.name || (which == "strengths" && n.inStrengths)) {
             run(sim, n.first, n.second, matches, firstSeed, verbose);
