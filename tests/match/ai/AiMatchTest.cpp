@@ -290,8 +290,8 @@ TEST_F(WholeMatches, TheHumanLikeScriptGetsMostServesOverTheNet) {
             const int serves = f.servesBySide[side];
             const int over = f.servesOverBySide[side];
             EXPECT_GE(serves, 10) << "seed " << seed << " side " << side;
-            EXPECT_GT(2 * over, serves) << "seed " << seed << " side " << side << ": " << over
-                                        << " of " << serves;
+            EXPECT_GT(2 * over, serves)
+                << "seed " << seed << " side " << side << ": " << over << " of " << serves;
             EXPECT_LT(over, serves) << "seed " << seed << " side " << side;
         }
     }
@@ -321,4 +321,76 @@ TEST(RandomInputs, EachInputIsSetOnAboutHalfTheTicks) {
         EXPECT_LT(c, ticks * 55 / 100);
     }
 }
+} // namespace
+
+namespace {
+// The computer plays by whatever rules the match has: a match under each
+// rule set ends decided by those rules, every rally is served, nobody is called
+// for a fourth touch where touches are unlimited, and the scores add up
+// from the start points.
+struct RulesCase {
+    const char *what;
+    court::MatchRules rules;
+};
+
+class UnderRules : public WholeMatches, public testing::WithParamInterface<RulesCase> {};
+
+court::MatchRules ruleSet(int points, bool byTwo, court::Scoring scoring, bool limited,
+                          int leftStart = 0, court::Aid rightAid = court::Aid::NONE,
+                          int speed = 100) {
+    court::MatchRules r;
+    r.pointsToWin = points;
+    r.winByTwo = byTwo;
+    r.scoring = scoring;
+    r.touchesLimited = limited;
+    r.startPoints[0] = leftStart;
+    r.aid[1] = rightAid;
+    r.speedPercent = speed;
+    return r;
+}
+
+TEST_P(UnderRules, AMatchOfTwoComputersEndsByTheRules) {
+    const court::MatchRules &rules = GetParam().rules;
+    const court::CourtSetup setup = frames.setup().withRules(rules);
+    ai::MatchSimulator sim(setup);
+    ai::AiController left(0, AiTuning::Strength::Champion);
+    ai::AiController right(1, AiTuning::Strength::Club);
+    const ai::MatchFigures f = sim.play(left, right, 11);
+    ASSERT_TRUE(f.decided) << GetParam().what;
+    const int hi = std::max(f.scoreLeft, f.scoreRight);
+    const int lead = std::abs(f.scoreLeft - f.scoreRight);
+    EXPECT_GE(hi, rules.pointsToWin) << GetParam().what;
+    EXPECT_GE(lead, rules.winByTwo ? 2 : 1) << GetParam().what;
+    if (hi > rules.pointsToWin) {
+        EXPECT_EQ(lead, 2) << "a match past its points ends at a lead of two: " << f.scoreLeft
+                           << ":" << f.scoreRight;
+    }
+    EXPECT_EQ(f.winner, f.scoreLeft > f.scoreRight ? 0 : 1);
+    // Every rally began with a serve, whoever had to serve it.
+    EXPECT_GE(f.servesBySide[0] + f.servesBySide[1], f.rallies) << GetParam().what;
+    if (!rules.touchesLimited) {
+        EXPECT_EQ(f.faultsBySide[0] + f.faultsBySide[1], 0) << GetParam().what;
+    }
+    const int pointsPlayed =
+        f.scoreLeft + f.scoreRight - rules.startPoints[0] - rules.startPoints[1];
+    if (rules.scoring == court::Scoring::RALLY_POINT) {
+        // Every rally scores.
+        EXPECT_EQ(pointsPlayed, f.rallies) << GetParam().what;
+    } else {
+        EXPECT_LE(pointsPlayed, f.rallies) << GetParam().what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnderRules,
+    testing::Values(
+        RulesCase{"rally point to 5, first to 5",
+                  ruleSet(5, false, court::Scoring::RALLY_POINT, true)},
+        RulesCase{"rally point to 10", ruleSet(10, true, court::Scoring::RALLY_POINT, true)},
+        RulesCase{"unlimited touches to 5", ruleSet(5, true, court::Scoring::SIDE_OUT, false)},
+        RulesCase{"a handicap: the left starts with 3, the right has the slower ball and 150 %",
+                  ruleSet(10, true, court::Scoring::RALLY_POINT, true, 3,
+                          court::Aid::BALL_MUCH_SLOWER, 150)},
+        RulesCase{"the right jumps higher", ruleSet(5, true, court::Scoring::SIDE_OUT, true, 0,
+                                                    court::Aid::JUMP_MUCH_HIGHER)}));
 } // namespace
