@@ -15,6 +15,8 @@
 #include "tests/match/ai/SeatKit.h"
 #include "tests/match/court/CourtKit.h"
 #include "tests/match/screen/ScreenKit.h"
+#include "tests/support/HeadlessScreen.h"
+#include "gui/core/ScriptedInput.h"
 
 #include <aldumb.h>
 #include <cstdlib>
@@ -328,6 +330,97 @@ TEST_F(Match, APlaybackPlaysTheRecordedMatchAgain) {
     EXPECT_FALSE(left2.isFinished());
     EXPECT_EQ(left2.questions, 0);
     EXPECT_EQ(left2.inputs().size(), 1u);
+}
+
+// A match run through its loop for a span of the scripted clock: the ticks
+// played, and the most played between two copies to the screen.
+struct Paced {
+    long ticks = 0;
+    long mostPerFlush = 0;
+    long flushes = 0;
+};
+
+class PacedMatch : public QuietMatch {
+public:
+    using QuietMatch::QuietMatch;
+    void flush() override {
+        const long played = static_cast<long>(inputs().size());
+        if (played != lastFlushed_) {
+            mostPerFlush = std::max(mostPerFlush, played - lastFlushed_);
+            ++flushes;
+        }
+        lastFlushed_ = played;
+        QuietMatch::flush();
+    }
+    long mostPerFlush = 0;
+    long flushes = 0;
+
+private:
+    long lastFlushed_ = 0;
+};
+
+// Runs a match at `speed` % for `ms` of scripted time (a pause of
+// `pauseMs` in the middle when asked: "Really exit?" open that long and
+// answered Cancel), with the pointer moving all the while.
+Paced runFor(const court::CourtSetup &setup, ai::Seat *l, ai::Seat *r, int speed, int ms,
+             int pauseMs = 0) {
+    screenkit::ScriptedKeys keys;
+    ScriptedInput &in = keys.script();
+    court::MatchRules rules;
+    rules.speedPercent = speed;
+    const court::CourtSetup own = setup.withRules(rules);
+    PacedMatch m(own, l, r, 7);
+    m.playBy(rules);
+    const long long start = in.clockMs();
+    long long played = 0;
+    bool asked = false;
+    in.setFrameHook([&] {
+        const long long now = in.clockMs();
+        in.moveTo(static_cast<int>(now * 7 % 800), static_cast<int>(now * 3 % 600));
+        if (pauseMs > 0 && !asked && now - start >= ms / 2) {
+            asked = true;
+            m.pause();
+            in.elapse(pauseMs); // the question stays open that long
+            m.resume();
+        }
+        if (now - start - (asked ? pauseMs : 0) >= ms) {
+            m.close();
+        }
+    });
+    m.run(0, 0);
+    in.setFrameHook(nullptr);
+    played = static_cast<long long>(m.inputs().size());
+    Paced p;
+    p.ticks = static_cast<long>(played);
+    p.mostPerFlush = m.mostPerFlush;
+    p.flushes = m.flushes;
+    return p;
+}
+
+// The speed: the match's ticks a second of real time (here the scripted
+// clock) are 50 x speed / 100, each shown on its own; a question held open
+// is not made up for afterwards.
+TEST_F(Match, EachSpeedPlaysItsTicksASecond) {
+    ASSERT_TRUE(headless::ensureScreen());
+    struct Case {
+        int speed;
+        int pauseMs;
+        long perFourSeconds;
+    };
+    const Case cases[] = {
+        {100, 0, 200}, {150, 0, 300}, {75, 0, 150}, {125, 0, 250}, {150, 3000, 300},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE("speed " + std::to_string(k.speed) + " %, paused " +
+                     std::to_string(k.pauseMs) + " ms");
+        ai::RandomSeat l, r;
+        const Paced p = runFor(setup(), &l, &r, k.speed, 4000, k.pauseMs);
+        // The clock's steps (5 ms a frame) and the slot's whole
+        // milliseconds leave at most a tick either way.
+        EXPECT_NEAR(p.ticks, k.perFourSeconds, 1);
+        EXPECT_EQ(p.mostPerFlush, 1) << "one tick to a picture, never two at once";
+        EXPECT_GE(p.flushes, p.ticks - 1);
+    }
 }
 } // namespace
 
