@@ -152,7 +152,8 @@ void RulesWindow::show(const court::MatchRules &rules) {
         aid[side].setSelection(static_cast<int>(r.aid[side]));
     }
     speed.setSelection(std::max(0, stepIndex(speedChoices, std::size(speedChoices), r.speedPercent)));
-    keepValid();
+    loweredNote_ = false;
+    keepValid(false);
     redraw();
 }
 
@@ -161,7 +162,7 @@ std::string RulesWindow::summaryOf(const court::MatchRules &rules) {
     return s.empty() ? "Classic rules" : s;
 }
 
-void RulesWindow::keepValid() {
+void RulesWindow::keepValid(bool choiceChanged) {
     const int most = pointsChoices[selected(points, 2)] - 1;
     bool lowered = false;
     for (ComboBox &box : start) {
@@ -171,10 +172,14 @@ void RulesWindow::keepValid() {
             lowered = true;
         }
     }
-    std::string text = summaryOf(chosen());
+    // The note stays until another choice is made within the bounds.
     if (lowered) {
-        text = "Start points lowered below the points to win";
+        loweredNote_ = true;
+    } else if (choiceChanged) {
+        loweredNote_ = false;
     }
+    const std::string text =
+        loweredNote_ ? "Start points lowered below the points to win" : summaryOf(chosen());
     if (text != summaryText_) {
         summaryText_ = text;
         summary.setText(summaryText_.c_str());
@@ -189,7 +194,7 @@ void RulesWindow::notify(Widget *w, int msg, int arg) {
         return;
     }
     if (msg == MSG_CHANGE || msg == MSG_ACTIVATE) {
-        keepValid();
+        keepValid(msg == MSG_CHANGE);
     }
 }
 

@@ -78,7 +78,9 @@ public:
 
 private:
     // Start points at or above the points to win lowered; the summary
-    // line renewed (with why, when a start point was lowered).
-    void keepValid();
+    // line renewed: why, from a lowering until a choice is changed within
+    // the bounds (`choiceChanged`: a list's row or the switch changed).
+    void keepValid(bool choiceChanged);
     std::string summaryText_;
+    bool loweredNote_ = false;
 };
