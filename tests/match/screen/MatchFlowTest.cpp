@@ -4,6 +4,8 @@
 // match and a replay's playback; and the repaint checked against a model of
 // the screen and against the court it shows.
 #include "match/screen/MatchDialog.h"
+#include "match/screen/ReplayScreen.h"
+#include "match/session/ReplaySession.h"
 
 #include "match/ai/AiController.h"
 #include "match/ai/RandomSeat.h"
@@ -420,6 +422,45 @@ TEST_F(Match, EachSpeedPlaysItsTicksASecond) {
         EXPECT_NEAR(p.ticks, k.perFourSeconds, 1);
         EXPECT_EQ(p.mostPerFlush, 1) << "one tick to a picture, never two at once";
         EXPECT_GE(p.flushes, p.ticks - 1);
+    }
+}
+
+// A replay plays at the speed it was recorded at (its 1x) times the speed
+// chosen on its bar: its position after two seconds of the scripted clock.
+TEST_F(Match, AReplayPlaysAtItsRecordedSpeedTimesTheChosenOne) {
+    ASSERT_TRUE(headless::ensureScreen());
+    struct Case {
+        int recordedAt;
+        int chosen; // index of ReplaySession's speeds: 2 is 1x, 3 is 2x, 1 is 1/2x
+        long perTwoSeconds;
+    };
+    const Case cases[] = {{150, 2, 150}, {150, 3, 300}, {75, 2, 75}, {75, 1, 37}, {100, 3, 200}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE("recorded at " + std::to_string(k.recordedAt) + " %, speed " +
+                     std::to_string(k.chosen));
+        court::Replay replay;
+        replay.rules.speedPercent = k.recordedAt;
+        replay.ticks.assign(5000, court::TickInput());
+        const court::CourtSetup own = setup().withRules(replay.rules);
+        session::ReplaySession watching(own, replay);
+        watching.setSpeed(k.chosen);
+        matchscreen::ReplayScreen screen(watching, sideOf("Lefty", nullptr),
+                                         sideOf("Righty", nullptr));
+        screen.playBy(replay.rules);
+        screenkit::ScriptedKeys keys;
+        ScriptedInput &in = keys.script();
+        const long long start = in.clockMs();
+        in.setFrameHook([&] {
+            const long long now = in.clockMs();
+            in.moveTo(static_cast<int>(now * 5 % 800), static_cast<int>(now * 11 % 600));
+            if (now - start >= 2000) {
+                screen.close();
+            }
+        });
+        screen.run(0, 0);
+        in.setFrameHook(nullptr);
+        // A picture of the screen either way (two ticks at 2x).
+        EXPECT_NEAR(watching.position(), k.perTwoSeconds, k.chosen == 3 ? 2 : 1);
     }
 }
 } // namespace
