@@ -425,6 +425,27 @@ TEST_F(Match, EachSpeedPlaysItsTicksASecond) {
     }
 }
 
+// The rules line under the scores: the players' names in what differs from
+// the classic rules, nothing at all for them.
+TEST_F(Match, TheRulesLineNamesWhatIsNotClassic) {
+    QuietMatch m(setup(), &left, &right);
+    m.playBy(court::MatchRules());
+    EXPECT_STREQ(m.rulesLine.text(), "");
+    EXPECT_EQ(m.speedPercent(), 100);
+    court::MatchRules r;
+    r.pointsToWin = 5;
+    r.scoring = court::Scoring::RALLY_POINT;
+    r.startPoints[1] = 2;
+    r.speedPercent = 150;
+    m.playBy(r);
+    EXPECT_EQ(std::string(m.rulesLine.text()), court::rulesSummary(r, "Lefty", "Righty"));
+    EXPECT_NE(std::string(m.rulesLine.text()).find("Righty"), std::string::npos);
+    EXPECT_EQ(m.speedPercent(), 150);
+    // The line lies under the scores, clear of the names and the read-out.
+    EXPECT_GE(m.rulesLine.y(), m.readout.bottom());
+    EXPECT_GE(m.rulesLine.y(), m.scoreLeft.bottom());
+}
+
 // A replay plays at the speed it was recorded at (its 1x) times the speed
 // chosen on its bar: its position after two seconds of the scripted clock.
 TEST_F(Match, AReplayPlaysAtItsRecordedSpeedTimesTheChosenOne) {
