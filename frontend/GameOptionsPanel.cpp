@@ -72,6 +72,13 @@ void GameOptionsPanel::fill(GameConfig *config, PlayerDatabase *players) {
     showRules();
 }
 
+void GameOptionsPanel::setSkin(Skin *s) {
+    Dialog::setSkin(s);
+    if (Skin *own = skin()) {
+        rulesNote.setBackColor(own->face);
+    }
+}
+
 void GameOptionsPanel::showRules() {
     rulesNote.setText(
         config_ ? court::rulesSummary(config_->rules, "Player 1", "Player 2").c_str() : "");

@@ -43,6 +43,9 @@ public:
     // The positions selected in the two lists (what a match starts with).
     int selectedPlayer1();
     int selectedPlayer2();
+    // The rules line paints the panel's face under its text (its text
+    // changes in place).
+    void setSkin(Skin *s) override;
     // The line under "&Practise" from the configuration's rules: what
     // differs from the classic ones, nothing for them.
     void showRules();

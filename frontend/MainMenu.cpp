@@ -124,6 +124,7 @@ void MainMenu::setSkin(Skin *s) {
     adoptSkin(s);
     playersPanel.setSkin(s);
     soundPanel.setSkin(s);
+    optionsPanel.setSkin(s);
     info.title.setFontColor(makecol(titleRed, titleGreen, titleBlue), -1, 0);
     info.version.setFontColor(makecol(versionRed, versionGreen, versionBlue), -1, 0);
 }

@@ -120,6 +120,13 @@ void RulesWindow::resizeClient(int width, int height) {
     fitInClient(cancel, w - MARGIN - buttonW, h - 32, buttonW, ROW_H);
 }
 
+void RulesWindow::setSkin(Skin *s) {
+    Window::setSkin(s);
+    if (Skin *own = skin()) {
+        summary.setBackColor(own->face);
+    }
+}
+
 court::MatchRules RulesWindow::chosen() {
     court::MatchRules r;
     r.pointsToWin = pointsChoices[selected(points, 2)];

@@ -45,6 +45,8 @@ public:
     court::MatchRules chosen();
     void show(const court::MatchRules &rules);
 
+    // The summary line paints the window's face under its text.
+    void setSkin(Skin *s) override;
     // The controls follow the client size.
     void resizeClient(int width, int height) override;
 

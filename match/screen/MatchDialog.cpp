@@ -180,7 +180,8 @@ void MatchDialog::setSkin(Skin *s) {
         l->setFontColor(-1, -1, STATE_NORMAL);
     }
     readout.setFontColor(makecol(255, 255, 255), -1, STATE_NORMAL);
-    rulesLine.setFontColor(makecol(255, 255, 255), -1, STATE_NORMAL);
+    // Dark blue: quiet on the sky, readable over a cloud.
+    rulesLine.setFontColor(makecol(20, 40, 90), -1, STATE_NORMAL);
 }
 
 // Each name sits 16 pixels outside its score; a score is as wide as "29".
