@@ -394,6 +394,10 @@ TEST_F(GameConfigTest, TheRulesAreReadWithinTheirSteps) {
          "points_to_win = 30\nwin_by_two = 2\nrally_point = -1\ntouches_limited = 7\n"
          "start_points_1 = 11\nstart_points_2 = -1\naid_1 = 5\naid_2 = -1\nspeed = 200\n",
          15, true, SO, true, 0, 0, NO, NO, 100},
+        {"numbers that wrap to a step in 32 bits",
+         "points_to_win = 4294967301\nspeed = 4294967446\nstart_points_1 = 4294967298\n"
+         "aid_2 = 4294967297\nrally_point = 4294967297\n",
+         15, true, SO, true, 0, 0, NO, NO, 100},
         {"start points at the points to win", "points_to_win = 5\nstart_points_1 = 5\n"
                                               "start_points_2 = 4\n",
          5, true, SO, true, 0, 4, NO, NO, 100},
