@@ -190,14 +190,14 @@ Application::Watched Application::watchReplay(const std::string &path, int sound
     if (matchscreen::ReplayStore::load(path, w.replay, &w.why) != court::ReplayFault::NONE) {
         return w;
     }
-    // The replay plays on the game's court by its own rules.
-    const court::CourtSetup setup = courtSetup_->withRules(w.replay.rules);
-    if (w.replay.fingerprint != setup.fingerprint()) {
+    // The replay plays on this court set up with its own rules.
+    const court::CourtSetup ruled = courtSetup_->withRules(w.replay.rules);
+    if (w.replay.fingerprint != ruled.fingerprint()) {
         w.why = "it was recorded on another court (another version of the game)";
         return w;
     }
     w.played = true;
-    session::ReplaySession watching(setup, w.replay);
+    session::ReplaySession watching(ruled, w.replay);
     matchscreen::MatchSide sides[2];
     for (int side = 0; side < 2; ++side) {
         sides[side].look = w.replay.players[side];
@@ -217,8 +217,8 @@ bool Application::playFromMoment(const Watched &w, int side, const session::Play
         return false;
     }
     // The match goes on by the replay's rules.
-    const court::CourtSetup setup = courtSetup_->withRules(w.replay.rules);
-    if (w.replay.fingerprint != setup.fingerprint()) {
+    const court::CourtSetup ruled = courtSetup_->withRules(w.replay.rules);
+    if (w.replay.fingerprint != ruled.fingerprint()) {
         return false;
     }
     side &= 1;
@@ -236,10 +236,10 @@ bool Application::playFromMoment(const Watched &w, int side, const session::Play
         sides[s].look = players[s].look;
     }
     sides[side].keys = seats[side].get();
-    session::LocalSession match(setup, side == 0 ? nullptr : seats[0].get(),
+    session::LocalSession match(ruled, side == 0 ? nullptr : seats[0].get(),
                                 side == 1 ? nullptr : seats[1].get(), newSeed(), w.moment);
     matchscreen::MatchDialog screen(match, sides[0], sides[1]);
-    screen.playBy(setup.rules());
+    screen.playBy(ruled.rules());
     screen.run(soundVolume, musicVolume);
     return true;
 }
