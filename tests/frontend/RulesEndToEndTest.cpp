@@ -262,16 +262,25 @@ TEST(Rules, RallyPointToFiveAt150IsPlayedToItsEndAndItsReplayPlaysBackTheSame) {
     EXPECT_EQ(court::courtHash(c), r.finalHash);
     EXPECT_TRUE(court::decided(c, r.rules));
 
-    // The game plays it back on its match screen by the same rules, to the
-    // same score, and ends on its own: at 150 % the playback takes two
-    // thirds of the ticks' time at 50 a second.
+    // The game plays it back on its match screen by the same rules to the
+    // same end: the game-over box again (at 150 % within two thirds of the
+    // ticks' time at 50 a second, and some room), answered, and the score.
     {
         xtest::Program program;
         ASSERT_TRUE(program.start(testpaths::run("jelly-jumper"), dir, env, dir + "/replay.log",
                                   {"--replay", kept[0]}));
         ASSERT_TRUE(program.waitForWindow(kTitle));
-        const int waitMs = static_cast<int>(r.ticks.size() * 20) + 30000;
-        EXPECT_EQ(program.wait(waitMs), 0) << testpaths::readFile(dir + "/replay.log");
+        ASSERT_TRUE(waitFor(showsCourt, 15000)) << "no playback";
+        const auto start = Clock::now();
+        const int playMs = static_cast<int>(r.ticks.size() * 20);
+        ASSERT_TRUE(waitFor(gameOverShown, playMs + 30000)) << "the playback was not decided";
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        RecordProperty("playback_ms", static_cast<int>(took));
+        RecordProperty("ticks", static_cast<int>(r.ticks.size()));
+        xtest::screenshot(testpaths::shots("rules-replay-over.png"));
+        xtest::key("Return");
+        EXPECT_EQ(program.wait(15000), 0) << testpaths::readFile(dir + "/replay.log");
     }
     const std::string expected = "Replay: Cyan " + std::to_string(r.finalScore[0]) + " : " +
                                  std::to_string(r.finalScore[1]) + " Amber";
