@@ -263,8 +263,9 @@ TEST(Rules, RallyPointToFiveAt150IsPlayedToItsEndAndItsReplayPlaysBackTheSame) {
     EXPECT_TRUE(court::decided(c, r.rules));
 
     // The game plays it back on its match screen by the same rules to the
-    // same end: the game-over box again (at 150 % within two thirds of the
-    // ticks' time at 50 a second, and some room), answered, and the score.
+    // same end: the game-over box again (waited for as long as the ticks
+    // take at 50 a second and some room; at 150 % they take two thirds of
+    // that, the time it took is recorded), answered, and the score.
     {
         xtest::Program program;
         ASSERT_TRUE(program.start(testpaths::run("jelly-jumper"), dir, env, dir + "/replay.log",
