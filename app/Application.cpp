@@ -47,6 +47,7 @@ uint32_t newSeed() {
 // Plays a prepared match on the match screen; true when it was decided.
 bool playOnScreen(matchscreen::PreparedMatch &m, int soundVolume, int musicVolume) {
     matchscreen::MatchDialog screen(*m.session, m.sides[0], m.sides[1]);
+    screen.playBy(m.setup->rules());
     return screen.run(soundVolume, musicVolume);
 }
 
@@ -109,6 +110,8 @@ bool Application::playNetMatch(const session::MatchRequest &r, PlayerDatabase &p
     bool decided = false;
     {
         matchscreen::MatchDialog screen(*m.session, m.sides[0], m.sides[1]);
+        // Both sides play by the host's rules, at its speed.
+        screen.playBy(m.setup->rules());
         // F2 shows and hides the read-out, unless the local player plays
         // with it.
         int readoutKey = KEY_F2;
@@ -140,7 +143,7 @@ bool Application::playReplay(const court::Replay &r, int soundVolume, int musicV
         *why = "the game data is not loaded";
         return false;
     }
-    if (r.fingerprint != courtSetup_->fingerprint()) {
+    if (r.fingerprint != courtSetup_->withRules(r.rules).fingerprint()) {
         *why = "it was recorded on another court (another version of the game)";
         return false;
     }
@@ -187,17 +190,21 @@ Application::Watched Application::watchReplay(const std::string &path, int sound
     if (matchscreen::ReplayStore::load(path, w.replay, &w.why) != court::ReplayFault::NONE) {
         return w;
     }
-    if (w.replay.fingerprint != courtSetup_->fingerprint()) {
+    // The replay plays on this court set up with its own rules.
+    const court::CourtSetup ruled = courtSetup_->withRules(w.replay.rules);
+    if (w.replay.fingerprint != ruled.fingerprint()) {
         w.why = "it was recorded on another court (another version of the game)";
         return w;
     }
     w.played = true;
-    session::ReplaySession watching(*courtSetup_, w.replay);
+    session::ReplaySession watching(ruled, w.replay);
     matchscreen::MatchSide sides[2];
     for (int side = 0; side < 2; ++side) {
         sides[side].look = w.replay.players[side];
     }
     matchscreen::ReplayScreen screen(watching, sides[0], sides[1]);
+    // Its 1x is the speed it was played at.
+    screen.playBy(w.replay.rules);
     screen.run(soundVolume, musicVolume);
     w.takeOver = screen.takeOverAsked();
     w.moment = watching.shown();
@@ -206,7 +213,12 @@ Application::Watched Application::watchReplay(const std::string &path, int sound
 
 bool Application::playFromMoment(const Watched &w, int side, const session::PlayerChoice &person,
                                  AiTuning::Strength computer, int soundVolume, int musicVolume) {
-    if (!courtSetup_ || !w.played || w.replay.fingerprint != courtSetup_->fingerprint()) {
+    if (!courtSetup_ || !w.played) {
+        return false;
+    }
+    // The match goes on by the replay's rules.
+    const court::CourtSetup ruled = courtSetup_->withRules(w.replay.rules);
+    if (w.replay.fingerprint != ruled.fingerprint()) {
         return false;
     }
     side &= 1;
@@ -224,9 +236,10 @@ bool Application::playFromMoment(const Watched &w, int side, const session::Play
         sides[s].look = players[s].look;
     }
     sides[side].keys = seats[side].get();
-    session::LocalSession match(*courtSetup_, side == 0 ? nullptr : seats[0].get(),
+    session::LocalSession match(ruled, side == 0 ? nullptr : seats[0].get(),
                                 side == 1 ? nullptr : seats[1].get(), newSeed(), w.moment);
     matchscreen::MatchDialog screen(match, sides[0], sides[1]);
+    screen.playBy(ruled.rules());
     screen.run(soundVolume, musicVolume);
     return true;
 }

@@ -54,7 +54,8 @@ void reportLastMatch(Application &app, MainMenu &menu) {
     // picture of the court).
     MainMenu *over = &menu;
     menu.showWhenBack([over, setup, replay = *app.lastMatch(), file = app.lastMatchFile()] {
-        showMatchReport(over, *setup, replay, file);
+        // The match's court played by its rules.
+        showMatchReport(over, setup->withRules(replay.rules), replay, file);
     });
 }
 

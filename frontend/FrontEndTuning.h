@@ -17,8 +17,8 @@ constexpr int alignRight = 1;
 constexpr int alignCentre = 2;
 
 // --- Capacities (widgets): room for every member, so no array ever grows ---
-constexpr int menuWidgets = 100;    // the menu with its embedded panels (63 used)
-constexpr int optionsWidgets = 16;  // the game options panel (15 widgets)
+constexpr int menuWidgets = 100;    // the menu with its embedded panels (65 used)
+constexpr int optionsWidgets = 18;  // the game options panel (17 widgets)
 constexpr int graphicsWidgets = 12; // the graphics panel (11 widgets)
 constexpr int soundWidgets = 10;    // the sound panel (7 widgets)
 constexpr int playersWidgets = 10;  // the player list panel (6 widgets)

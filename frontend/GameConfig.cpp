@@ -74,6 +74,44 @@ int readDepth(const char *section, const char *key, int def) {
     return (v == 8 || v == 15 || v == 16 || v == 24 || v == 32) ? v : def;
 }
 
+// A number that must be one of `steps`; anything else gives the default.
+template <size_t N> int readStep(const char *section, const char *key, int def, const int (&steps)[N]) {
+    long long v = 0;
+    if (!readNumber(section, key, v)) {
+        return def;
+    }
+    for (int s : steps) {
+        if (v == s) {
+            return s;
+        }
+    }
+    return def;
+}
+
+// The keys of the section RULES, per side "_1" and "_2" (the menu's
+// "Player 1" and "Player 2").
+const char *const RULES = "RULES";
+const char *const START_KEYS[2] = {"start_points_1", "start_points_2"};
+const char *const AID_KEYS[2] = {"aid_1", "aid_2"};
+
+court::MatchRules readRules() {
+    using namespace court::RulesTuning;
+    court::MatchRules r;
+    r.pointsToWin = readStep(RULES, "points_to_win", classicPoints, pointsChoices);
+    r.winByTwo = readInt(RULES, "win_by_two", 1, 0, 1) != 0;
+    r.scoring = readInt(RULES, "rally_point", 0, 0, 1) != 0 ? court::Scoring::RALLY_POINT
+                                                            : court::Scoring::SIDE_OUT;
+    r.touchesLimited = readInt(RULES, "touches_limited", 1, 0, 1) != 0;
+    for (int side = 0; side < 2; ++side) {
+        const int start = readInt(RULES, START_KEYS[side], 0, 0, mostStartPoints);
+        r.startPoints[side] = start < r.pointsToWin ? start : 0;
+        r.aid[side] = static_cast<court::Aid>(
+            readInt(RULES, AID_KEYS[side], 0, 0, static_cast<int>(court::Aid::BALL_MUCH_SLOWER)));
+    }
+    r.speedPercent = readStep(RULES, "speed", classicSpeed, speedChoices);
+    return r;
+}
+
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
 // Allegro reads the file as UTF-8 and hands the game its text in the
@@ -182,6 +220,7 @@ void GameConfig::load() {
     server = ConfigDefaults::server;
     setServer(get_config_string("NETWORK", "server", ConfigDefaults::server));
     netReadout = readInt("NETWORK", "net_readout", ConfigDefaults::netReadout, 0, 1);
+    rules = readRules();
 }
 
 bool GameConfig::serverTextValid(const std::string &text) {
@@ -237,6 +276,19 @@ bool GameConfig::save() {
     setEntry(sections, "NETWORK", "net_delay", std::to_string(netDelay));
     setEntry(sections, "NETWORK", "server", server);
     setEntry(sections, "NETWORK", "net_readout", std::to_string(netReadout));
+    // Rules set by hand to something no menu offers were read as classic
+    // values; they are written as read.
+    setEntry(sections, RULES, "points_to_win", std::to_string(rules.pointsToWin));
+    setEntry(sections, RULES, "win_by_two", rules.winByTwo ? "1" : "0");
+    setEntry(sections, RULES, "rally_point",
+             rules.scoring == court::Scoring::RALLY_POINT ? "1" : "0");
+    setEntry(sections, RULES, "touches_limited", rules.touchesLimited ? "1" : "0");
+    for (int side = 0; side < 2; ++side) {
+        setEntry(sections, RULES, START_KEYS[side], std::to_string(rules.startPoints[side]));
+        setEntry(sections, RULES, AID_KEYS[side],
+                 std::to_string(static_cast<int>(rules.aid[side])));
+    }
+    setEntry(sections, RULES, "speed", std::to_string(rules.speedPercent));
     std::string text;
     for (const auto &e : global) {
         text += utf8Of(e.first) + " = " + utf8Of(e.second) + "\n";

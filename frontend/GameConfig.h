@@ -1,7 +1,7 @@
 // GameConfig: the game's settings in "Jelly.cfg".
 //
-// An Allegro configuration file with the sections GRAPHICS, PLAYERS, SOUND and
-// NETWORK. The object reads the file when it is created and writes it back when
+// An Allegro configuration file with the sections GRAPHICS, PLAYERS, SOUND,
+// NETWORK and RULES. The object reads the file when it is created and writes it back when
 // asked and when it is destroyed. Other code switches Allegro's current
 // configuration file (skins, play lists, toolkit settings), so load and save
 // always select the game's file first. A number outside its valid range
@@ -11,6 +11,8 @@
 // know, and answers whether it worked; temporary files of interrupted saves
 // are removed when the object is created.
 #pragma once
+
+#include "match/court/MatchRules.h"
 
 #include <string>
 
@@ -50,6 +52,13 @@ public:
     // The small read-out of a network match (round trip, path, rollbacks per
     // second) is shown (key net_readout, 0 or 1; 0 unless set).
     int netReadout;
+    // The rules of the matches the menu asks for (section RULES): points to
+    // win, win by two, scoring, touches, the start points and aid of the
+    // menu's "Player 1" (index 0, the left side) and "Player 2", the speed.
+    // A value that is not one of its key's steps reads as the classic one; a
+    // start point at or above the points to win reads as 0. No section: the
+    // classic rules.
+    court::MatchRules rules;
 
     // Takes `text` (spaces around it dropped) as the server when it is an
     // address or empty; false, and the server unchanged, when it is not.

@@ -20,6 +20,10 @@ GameOptionsPanel::GameOptionsPanel()
     labelP2.setup(187, 68, 64, 22, 0, 0, "Player 2", alignRight);
     listP2.setup(257, 62, 105, 22, 0, 0, playerDropRows);
     practise.setup(101, 100, 184, 22, ctrlKey('p'), D_EXIT, "&Practise");
+    // Beside "&Practise", in the room to its right; the line under both,
+    // above the multiplayer heading.
+    rules.setup(291, 100, 86, 22, ctrlKey('u'), 0, "R&ules...");
+    rulesNote.setup(6, 123, 373, 14, 0, 0, "", alignCentre);
     heading2.setup(6, 138, 373, 18, 0, 0, "Select multiplayer options", alignCentre);
     labelName.setup(6, 172, 120, 22, 0, 0, "Hosted game name", alignRight);
     gameName.setup(132, 172, 160, 22, 0, 0, "", networkFieldLength);
@@ -35,6 +39,8 @@ GameOptionsPanel::GameOptionsPanel()
     add(labelP2);
     add(listP2);
     add(practise);
+    add(rules);
+    add(rulesNote);
     add(heading2);
     add(labelName);
     add(gameName);
@@ -63,6 +69,20 @@ void GameOptionsPanel::fill(GameConfig *config, PlayerDatabase *players) {
     players_ = players;
     fillList(listP1, config ? config->player1 : 0);
     fillList(listP2, config ? config->player2 : 0);
+    showRules();
+}
+
+void GameOptionsPanel::setSkin(Skin *s) {
+    Dialog::setSkin(s);
+    if (Skin *own = skin()) {
+        rulesNote.setBackColor(own->face);
+    }
+}
+
+void GameOptionsPanel::showRules() {
+    rulesNote.setText(
+        config_ ? court::rulesSummary(config_->rules, "Player 1", "Player 2").c_str() : "");
+    rulesNote.redraw();
 }
 
 void GameOptionsPanel::fillList(ComboBox &list, int configured) {

@@ -1,7 +1,9 @@
 // GameOptionsPanel: the "Game" panel of the main menu.
 //
 // Chooses the two players of the next match from the player database and
-// starts it with "&Practise"; its lower half holds the network controls:
+// starts it with "&Practise"; "R&ules..." beside it opens the match rules
+// (the menu runs the window), and the line under them names the rules when
+// they are not the classic ones; its lower half holds the network controls:
 // the hosted game's name with "&Host network game", the remote host's
 // address with "&Join network game" (NetworkGame reads the two fields when
 // a button is pressed), and "&Online games" for the game server's and this
@@ -41,6 +43,12 @@ public:
     // The positions selected in the two lists (what a match starts with).
     int selectedPlayer1();
     int selectedPlayer2();
+    // The rules line paints the panel's face under its text (its text
+    // changes in place).
+    void setSkin(Skin *s) override;
+    // The line under "&Practise" from the configuration's rules: what
+    // differs from the classic ones, nothing for them.
+    void showRules();
 
     GroupBox frame;
     Label heading1;
@@ -49,6 +57,9 @@ public:
     Label labelP2;
     ComboBox listP2;
     Button practise;
+    // The "Match rules" window, and what the configuration's rules are.
+    Button rules;
+    Label rulesNote;
     Label heading2;
     Label labelName;
     EditBox gameName;

@@ -3,8 +3,10 @@
 
 #include "frontend/EditText.h"
 #include "frontend/FrontEndTuning.h"
+#include "frontend/GameConfig.h"
 #include "frontend/PlayerDatabase.h"
 #include "frontend/PlayerRecord.h"
+#include "frontend/RulesWindow.h"
 #include "gui/core/Gui.h"
 #include "gui/windows/MessageBox.h"
 
@@ -100,6 +102,11 @@ session::MatchRequest MainMenu::matchRequest() {
             r.players[side] = p->choice(chosen[side]);
         }
     }
+    // The menu's rules ("Player 1" is the left side); a joiner plays by the
+    // host's, which its handshake brings.
+    if (r.place != session::MatchPlace::JOIN && config_) {
+        r.rules = config_->rules;
+    }
     r.gameName = edittext::trimmed(optionsPanel.gameName.text());
     r.address = edittext::trimmed(optionsPanel.address.text());
     r.soundVolume = soundPanel.audibleSoundVolume();
@@ -117,6 +124,7 @@ void MainMenu::setSkin(Skin *s) {
     adoptSkin(s);
     playersPanel.setSkin(s);
     soundPanel.setSkin(s);
+    optionsPanel.setSkin(s);
     info.title.setFontColor(makecol(titleRed, titleGreen, titleBlue), -1, 0);
     info.version.setFontColor(makecol(versionRed, versionGreen, versionBlue), -1, 0);
 }
@@ -139,6 +147,8 @@ void MainMenu::activated(Widget *w) {
         choice_ = JOIN_GAME;
     } else if (w->equals(&optionsPanel.online)) {
         choice_ = ONLINE;
+    } else if (w->equals(&optionsPanel.rules)) {
+        chooseRules();
     } else if (w->equals(&replaysButton)) {
         choice_ = REPLAYS;
     } else if (w->equals(&exitButton)) {
@@ -180,6 +190,16 @@ bool MainMenu::confirmExit() {
     MessageBox question("Exit");
     question.setMode(MB_OK_CANCEL);
     return question.ask("Really exit?", this, "Exit");
+}
+
+void MainMenu::chooseRules() {
+    if (!config_) {
+        return;
+    }
+    RulesWindow window;
+    if (window.choose(this, config_->rules)) {
+        optionsPanel.showRules();
+    }
 }
 
 void MainMenu::refillOptions() {

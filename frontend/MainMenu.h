@@ -68,7 +68,9 @@ public:
     // player the lists do not name has no record), the place the last
     // choice says (a network game hosted or joined, else this keyboard),
     // the hosted game's name and the remote address as typed (without
-    // spaces around), the volumes of the sound panel as heard.
+    // spaces around), the volumes of the sound panel as heard, and the
+    // configuration's rules (not for a joined game: the host's rules are
+    // its).
     session::MatchRequest matchRequest();
 
     // The panels' own skin settings (the player list's font, the numbers'
@@ -107,6 +109,9 @@ protected:
 private:
     void activated(Widget *w);
     void changed(Widget *w);
+    // "R&ules...": the "Match rules" window over the menu; its choice goes
+    // into the configuration (saved with it) and the panel's line.
+    void chooseRules();
     // After an add, delete or edit: the option lists from the database.
     void refillOptions();
     // The switches of the sound panel took effect.

@@ -5,6 +5,7 @@
 #include "gui/core/Gui.h"
 #include "gui/core/Font.h"
 #include "gui/core/LoopInput.h"
+#include "gui/core/Timer.h"
 #include "gui/windows/MessageBox.h"
 #include "match/court/MatchTuning.h"
 #include "match/court/Observations.h"
@@ -41,6 +42,17 @@ constexpr int READOUT_X = 8;
 constexpr int READOUT_Y = LABEL_Y + LABEL_H + 4;
 constexpr int READOUT_W = 300;
 constexpr int READOUT_H = 16;
+// The rules line: the small font, centred under the scores, below the
+// read-out's line (the two never cover each other).
+constexpr int RULES_X = 200;
+constexpr int RULES_Y = READOUT_Y + READOUT_H + 2;
+constexpr int RULES_W = 400;
+constexpr int RULES_H = 16;
+constexpr int ALIGN_CENTRE = 2;
+// The pace falls behind the clock by at most this many ticks (slot ticks
+// that came late are each still one tick); after a longer hold-up the pace
+// starts afresh from the moment it noticed.
+constexpr int MOST_TICKS_BEHIND = 5;
 // The read-out's figures are renewed this often (ms): a number that
 // changes every tick cannot be read.
 constexpr int READOUT_PERIOD_MS = 1000;
@@ -74,6 +86,7 @@ MatchDialog::MatchDialog(session::MatchSession &session, const MatchSide &left,
     add(scoreLeft);
     add(scoreRight);
     add(readout);
+    add(rulesLine);
     add(music);
     add(*this);
     loadSounds();
@@ -91,6 +104,67 @@ void MatchDialog::layOutLabels() {
     scoreLeft.setup(SCORE_LEFT_X, LABEL_Y, SCORE_W, LABEL_H, 0, 0, "0", ALIGN_LEFT);
     scoreRight.setup(SCORE_RIGHT_X, LABEL_Y, SCORE_W, LABEL_H, 0, 0, "0", ALIGN_RIGHT);
     readout.setup(READOUT_X, READOUT_Y, READOUT_W, READOUT_H, 0, 0, "", ALIGN_LEFT);
+    rulesLine.setup(RULES_X, RULES_Y, RULES_W, RULES_H, 0, 0, "", ALIGN_CENTRE);
+}
+
+void MatchDialog::playBy(const court::MatchRules &rules) {
+    speedPercent_ = rules.speedPercent > 0 ? rules.speedPercent : 100;
+    rulesText_ = court::rulesSummary(rules, looks_[0].name, looks_[1].name);
+    rulesLine.setText(rulesText_.c_str());
+}
+
+void MatchDialog::startPace() {
+    stopPace();
+    if (speedPercent_ == 100) {
+        return;
+    }
+    // The longest whole period below the match's: a slot tick comes a
+    // little more often than a tick is due, so a slot tick that came late
+    // is made up for by the next ones.
+    const int period = std::max(1, (2000 - 1) / speedPercent_);
+    paceSlot_ = Timer::install(period);
+    restartPaceClock();
+}
+
+void MatchDialog::stopPace() {
+    if (paceSlot_ >= 0) {
+        Timer::remove(paceSlot_);
+        paceSlot_ = -1;
+    }
+}
+
+void MatchDialog::restartPaceClock() {
+    paceStartMs_ = gui::input().clockMs();
+    pacePlayed_ = 0;
+}
+
+void MatchDialog::onTimer(int slot) {
+    if (slot != paceSlot_ || paceSlot_ < 0) {
+        Dialog::onTimer(slot);
+        return;
+    }
+    if (paused_ || isClosing()) {
+        return;
+    }
+    // The ticks due by the clock: the first at once, then one every
+    // 2000 / speed ms. A slot tick plays one of them at most, so each
+    // picture moves the court by one tick; slot ticks that come early (the
+    // slot's period is a little short) or that were counted while the match
+    // was held up find none due.
+    const long long due =
+        (gui::input().clockMs() - paceStartMs_) * speedPercent_ / 2000 + 1;
+    if (due - pacePlayed_ > MOST_TICKS_BEHIND) {
+        // Held up longer than a few ticks (a busy machine): the match goes
+        // on from here rather than racing to catch up.
+        restartPaceClock();
+    } else if (pacePlayed_ >= due) {
+        return;
+    }
+    ++pacePlayed_;
+    playTick();
+    if (!isClosing()) {
+        flush();
+    }
 }
 
 void MatchDialog::loadSounds() {
@@ -106,6 +180,8 @@ void MatchDialog::setSkin(Skin *s) {
         l->setFontColor(-1, -1, STATE_NORMAL);
     }
     readout.setFontColor(makecol(255, 255, 255), -1, STATE_NORMAL);
+    // Dark blue: quiet on the sky, readable over a cloud.
+    rulesLine.setFontColor(makecol(20, 40, 90), -1, STATE_NORMAL);
 }
 
 // Each name sits 16 pixels outside its score; a score is as wide as "29".
@@ -164,7 +240,9 @@ bool MatchDialog::run(int soundVolume, int musicVolume) {
     music.setVolume(musicVolume);
     music.next();
     music.play(-1);
+    startPace();
     execute(nullptr);
+    stopPace();
     music.stop();
     // What was typed during play stays here: not in the menu.
     gui::input().discardTyped();
@@ -195,6 +273,8 @@ void MatchDialog::resume() {
         hideMouse();
     }
     paused_ = false;
+    // The time the match was held up is not made up for.
+    restartPaceClock();
 }
 
 bool MatchDialog::escapeAsks() {
@@ -288,6 +368,9 @@ void MatchDialog::onTick() {
         case session::EscapeRule::IGNORE:
             break;
         }
+    }
+    if (pacedBySlot()) {
+        return; // the match's slot plays the ticks
     }
     playTick();
 }
@@ -458,6 +541,9 @@ void MatchDialog::repaint() {
     }
     if (!readoutShownText_.empty() && ballOver(readout, readout)) {
         redrawLabels({&readout});
+    }
+    if (!rulesText_.empty() && ballOver(rulesLine, rulesLine)) {
+        redrawLabels({&rulesLine});
     }
     for (const Shown &f : shown) {
         f.sprite->paint(canvas, s, f.x, f.y, f.frame);

@@ -23,6 +23,16 @@
 // before each question and when the match ends, and a key still held when
 // a question opens acts in it only once let go.
 //
+// The match's rules set its pace: at 100 % a tick of the match is played
+// on every GUI tick; at another speed the screen plays the match's ticks on
+// a timer slot of its own at the match's rate (ticksPerSecond), one tick
+// per slot tick and each shown at once, so the court moves at an even rate;
+// the slot's period is a whole number of milliseconds a little below the
+// match's period, and the ticks due are counted on the clock, so the long
+// run keeps the exact rate (a slot tick with no tick due shows nothing
+// new, about one in sixteen to forty). Rules other than the classic ones are shown in small text under
+// the scores.
+//
 // A network match may show a read-out in small text under the left name:
 // the round trip, how the match is connected and the rollbacks per second,
 // renewed once a second from the session's link figures; its key (F2 as
@@ -117,6 +127,16 @@ public:
     // The four sound effects into the skin (silent when "sfx.dat" is missing).
     void loadSounds();
 
+    // The match's rules: its speed paces the ticks, and the rules line
+    // shows them under the scores (nothing for the classic rules). Set
+    // before run.
+    void playBy(const court::MatchRules &rules);
+    // Ticks of the match a second of real time plays (50 at 100 %).
+    int speedPercent() const { return speedPercent_; }
+    // A tick of the timer slot that paces the match (not at 100 %): the
+    // ticks due by now, played and shown.
+    void onTimer(int slot) override;
+
     // The read-out of a network match: shown or not, the key that switches
     // it (0: none) and how the match is connected ("direct", "on this
     // network", "through the server"). Nothing is shown for a session
@@ -137,6 +157,8 @@ public:
     Label nameRight;
     Label scoreRight;
     Label readout;
+    // The rules of a match that does not play by the classic ones.
+    Label rulesLine;
     // Declared after the other widgets: destroyed first, which releases the
     // module (run has stopped it already).
     ModulePlayer music;
@@ -176,6 +198,12 @@ private:
     // The read-out's key looked at, its figures renewed once a second.
     void serveReadout(int64_t now);
     void showReadout(const std::string &text);
+    // The match's own timer slot at another speed than 100 % (from the
+    // start of run to its end), and the count of ticks due by the clock.
+    void startPace();
+    void stopPace();
+    void restartPaceClock();
+    bool pacedBySlot() const { return paceSlot_ >= 0; }
     // Escape was pressed since the last look, or is held and not latched.
     bool escapeAsks();
     // The three figures in the order they are painted each tick (ball, left
@@ -217,5 +245,12 @@ private:
     int64_t readoutAtMs_ = -1;
     int64_t readoutRollbacks_ = 0;
     double rollbacksPerSecond_ = 0;
+    int speedPercent_ = 100;
+    std::string rulesText_;
+    int paceSlot_ = -1;
+    // The clock (ms) and the count of ticks played since the pace's start,
+    // moved on whenever the match was held up (a question, a pause).
+    long long paceStartMs_ = 0;
+    long long pacePlayed_ = 0;
 };
 } // namespace matchscreen

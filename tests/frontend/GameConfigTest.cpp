@@ -356,3 +356,107 @@ TEST_F(GameConfigTest, ASaveThatCannotBeWrittenIsReportedAndLeavesTheOldFile) {
     EXPECT_EQ(listing(path.substr(0, path.rfind('/'))), "Jelly.cfg\n");
     EXPECT_TRUE(c.save());
 }
+
+// The rules as a player may have edited them: each key one of its steps,
+// anything else its classic value; a start point at or above the points to
+// win reads as 0 (the points to win read first, so a bad one counts as 15).
+TEST_F(GameConfigTest, TheRulesAreReadWithinTheirSteps) {
+    using court::Aid;
+    using court::Scoring;
+    struct Case {
+        const char *name;
+        std::string text; // the section's lines
+        int points;
+        bool byTwo;
+        Scoring scoring;
+        bool limited;
+        int start1, start2;
+        Aid aid1, aid2;
+        int speed;
+    };
+    const Scoring SO = Scoring::SIDE_OUT, RP = Scoring::RALLY_POINT;
+    const Aid NO = Aid::NONE;
+    const Case cases[] = {
+        {"no section", "", 15, true, SO, true, 0, 0, NO, NO, 100},
+        {"every key set",
+         "points_to_win = 21\nwin_by_two = 0\nrally_point = 1\ntouches_limited = 0\n"
+         "start_points_1 = 3\nstart_points_2 = 10\naid_1 = 2\naid_2 = 4\nspeed = 150\n",
+         21, false, RP, false, 3, 10, Aid::JUMP_MUCH_HIGHER, Aid::BALL_MUCH_SLOWER, 150},
+        {"the smallest steps", "points_to_win = 5\nspeed = 75\nstart_points_1 = 4\n", 5, true, SO,
+         true, 4, 0, NO, NO, 75},
+        {"points between steps", "points_to_win = 16\nspeed = 110\n", 15, true, SO, true, 0, 0,
+         NO, NO, 100},
+        {"garbage",
+         "points_to_win = ten\nwin_by_two = yes\nrally_point = true\ntouches_limited = x\n"
+         "start_points_1 = two\naid_1 = higher\nspeed = fast\n",
+         15, true, SO, true, 0, 0, NO, NO, 100},
+        {"out of range",
+         "points_to_win = 30\nwin_by_two = 2\nrally_point = -1\ntouches_limited = 7\n"
+         "start_points_1 = 11\nstart_points_2 = -1\naid_1 = 5\naid_2 = -1\nspeed = 200\n",
+         15, true, SO, true, 0, 0, NO, NO, 100},
+        {"numbers that wrap to a step in 32 bits",
+         "points_to_win = 4294967301\nspeed = 4294967446\nstart_points_1 = 4294967298\n"
+         "aid_2 = 4294967297\nrally_point = 4294967297\n",
+         15, true, SO, true, 0, 0, NO, NO, 100},
+        {"start points at the points to win", "points_to_win = 5\nstart_points_1 = 5\n"
+                                              "start_points_2 = 4\n",
+         5, true, SO, true, 0, 4, NO, NO, 100},
+        {"start points above them", "points_to_win = 10\nstart_points_1 = 10\nstart_points_2 = 9\n",
+         10, true, SO, true, 0, 9, NO, NO, 100},
+        {"a bad points to win keeps start points below 15", "points_to_win = 0\nstart_points_2 = 10\n",
+         15, true, SO, true, 0, 10, NO, NO, 100},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(testpaths::writeFile(path, std::string("[RULES]\n") + k.text));
+        court::MatchRules want;
+        want.pointsToWin = k.points;
+        want.winByTwo = k.byTwo;
+        want.scoring = k.scoring;
+        want.touchesLimited = k.limited;
+        want.startPoints[0] = k.start1;
+        want.startPoints[1] = k.start2;
+        want.aid[0] = k.aid1;
+        want.aid[1] = k.aid2;
+        want.speedPercent = k.speed;
+        {
+            GameConfig c(path.c_str());
+            EXPECT_TRUE(c.rules == want) << court::rulesSummary(c.rules);
+            EXPECT_TRUE(court::validRules(c.rules));
+        }
+        // Saved as read, and read back the same.
+        GameConfig again(path.c_str());
+        EXPECT_TRUE(again.rules == want) << court::rulesSummary(again.rules);
+    }
+}
+
+// Rules chosen in the menu are saved with the rest and come back; the
+// classic ones are written too, so the section is there to edit.
+TEST_F(GameConfigTest, TheRulesAreSavedWithTheRest) {
+    court::MatchRules r;
+    r.pointsToWin = 5;
+    r.scoring = court::Scoring::RALLY_POINT;
+    r.startPoints[1] = 2;
+    r.aid[0] = court::Aid::BALL_SLOWER;
+    r.speedPercent = 125;
+    {
+        GameConfig c(path.c_str());
+        EXPECT_TRUE(c.rules.classic());
+        c.rules = r;
+        c.player1 = 4;
+    }
+    {
+        GameConfig c(path.c_str());
+        EXPECT_TRUE(c.rules == r) << court::rulesSummary(c.rules);
+        EXPECT_EQ(c.player1, 4);
+        c.rules = court::MatchRules();
+    }
+    GameConfig c(path.c_str());
+    EXPECT_TRUE(c.rules.classic());
+    const std::string text = testpaths::readFile(path);
+    EXPECT_NE(text.find("[RULES]\npoints_to_win = 15\nwin_by_two = 1\nrally_point = 0\n"
+                        "touches_limited = 1\nstart_points_1 = 0\naid_1 = 0\n"
+                        "start_points_2 = 0\naid_2 = 0\nspeed = 100\n"),
+              std::string::npos)
+        << text;
+}

@@ -361,4 +361,36 @@ TEST_F(Panels, TheMenuAsksForTheChosenPlayersWhereItsButtonSays) {
     EXPECT_EQ(r.players[0].record, -1);
     EXPECT_EQ(r.players[1].record, -1);
 }
+
+// The configuration's rules go with a local or hosted match, "Player 1"'s
+// handicap on the left; a joiner asks for none of its own (the host's come
+// over the network). The panel names rules that are not the classic ones,
+// and nothing for them.
+TEST_F(Panels, TheMenuAsksForTheConfiguredRulesAndThePanelNamesThem) {
+    GameConfig config((dir_ + "/Jelly.cfg").c_str());
+    auto players = database(2);
+    MainMenu menu(&config, players.get());
+    EXPECT_STREQ(menu.optionsPanel.rulesNote.text(), "");
+    EXPECT_TRUE(menu.matchRequest().rules.classic());
+    court::MatchRules rules;
+    rules.pointsToWin = 5;
+    rules.scoring = court::Scoring::RALLY_POINT;
+    rules.startPoints[0] = 2;
+    rules.aid[0] = court::Aid::JUMP_HIGHER;
+    rules.speedPercent = 150;
+    config.rules = rules;
+    menu.optionsPanel.showRules();
+    const std::string note = menu.optionsPanel.rulesNote.text();
+    EXPECT_EQ(note, court::rulesSummary(rules, "Player 1", "Player 2"));
+    EXPECT_NE(note.find("rally point"), std::string::npos) << note;
+    for (Widget *button : {&menu.optionsPanel.practise, &menu.optionsPanel.host}) {
+        menu.notify(button, MSG_ACTIVATE, 0);
+        const session::MatchRequest r = menu.matchRequest();
+        EXPECT_TRUE(r.rules == rules) << court::rulesSummary(r.rules);
+        EXPECT_EQ(r.rules.startPoints[0], 2) << "Player 1 plays on the left";
+        EXPECT_EQ(r.rules.aid[0], court::Aid::JUMP_HIGHER);
+    }
+    menu.notify(&menu.optionsPanel.join, MSG_ACTIVATE, 0);
+    EXPECT_TRUE(menu.matchRequest().rules.classic());
+}
 } // namespace

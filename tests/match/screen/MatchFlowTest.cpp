@@ -4,6 +4,8 @@
 // match and a replay's playback; and the repaint checked against a model of
 // the screen and against the court it shows.
 #include "match/screen/MatchDialog.h"
+#include "match/screen/ReplayScreen.h"
+#include "match/session/ReplaySession.h"
 
 #include "match/ai/AiController.h"
 #include "match/ai/RandomSeat.h"
@@ -15,6 +17,8 @@
 #include "tests/match/ai/SeatKit.h"
 #include "tests/match/court/CourtKit.h"
 #include "tests/match/screen/ScreenKit.h"
+#include "tests/support/HeadlessScreen.h"
+#include "gui/core/ScriptedInput.h"
 
 #include <aldumb.h>
 #include <cstdlib>
@@ -328,6 +332,157 @@ TEST_F(Match, APlaybackPlaysTheRecordedMatchAgain) {
     EXPECT_FALSE(left2.isFinished());
     EXPECT_EQ(left2.questions, 0);
     EXPECT_EQ(left2.inputs().size(), 1u);
+}
+
+// A match run through its loop for a span of the scripted clock: the ticks
+// played, and the most played between two copies to the screen.
+struct Paced {
+    long ticks = 0;
+    long mostPerFlush = 0;
+    long flushes = 0;
+};
+
+class PacedMatch : public QuietMatch {
+public:
+    using QuietMatch::QuietMatch;
+    void flush() override {
+        const long played = static_cast<long>(inputs().size());
+        if (played != lastFlushed_) {
+            mostPerFlush = std::max(mostPerFlush, played - lastFlushed_);
+            ++flushes;
+        }
+        lastFlushed_ = played;
+        QuietMatch::flush();
+    }
+    long mostPerFlush = 0;
+    long flushes = 0;
+
+private:
+    long lastFlushed_ = 0;
+};
+
+// Runs a match at `speed` % for `ms` of scripted time (a pause of
+// `pauseMs` in the middle when asked: "Really exit?" open that long and
+// answered Cancel), with the pointer moving all the while.
+Paced runFor(const court::CourtSetup &setup, ai::Seat *l, ai::Seat *r, int speed, int ms,
+             int pauseMs = 0) {
+    screenkit::ScriptedKeys keys;
+    ScriptedInput &in = keys.script();
+    court::MatchRules rules;
+    rules.speedPercent = speed;
+    const court::CourtSetup own = setup.withRules(rules);
+    PacedMatch m(own, l, r, 7);
+    m.playBy(rules);
+    const long long start = in.clockMs();
+    long long played = 0;
+    bool asked = false;
+    in.setFrameHook([&] {
+        const long long now = in.clockMs();
+        in.moveTo(static_cast<int>(now * 7 % 800), static_cast<int>(now * 3 % 600));
+        if (pauseMs > 0 && !asked && now - start >= ms / 2) {
+            asked = true;
+            m.pause();
+            in.elapse(pauseMs); // the question stays open that long
+            m.resume();
+        }
+        if (now - start - (asked ? pauseMs : 0) >= ms) {
+            m.close();
+        }
+    });
+    m.run(0, 0);
+    in.setFrameHook(nullptr);
+    played = static_cast<long long>(m.inputs().size());
+    Paced p;
+    p.ticks = static_cast<long>(played);
+    p.mostPerFlush = m.mostPerFlush;
+    p.flushes = m.flushes;
+    return p;
+}
+
+// The speed: the match's ticks a second of real time (here the scripted
+// clock) are 50 x speed / 100, each shown on its own; a question held open
+// is not made up for afterwards.
+TEST_F(Match, EachSpeedPlaysItsTicksASecond) {
+    ASSERT_TRUE(headless::ensureScreen());
+    struct Case {
+        int speed;
+        int pauseMs;
+        long perFourSeconds;
+    };
+    const Case cases[] = {
+        {100, 0, 200}, {150, 0, 300}, {75, 0, 150}, {125, 0, 250}, {150, 3000, 300},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE("speed " + std::to_string(k.speed) + " %, paused " +
+                     std::to_string(k.pauseMs) + " ms");
+        ai::RandomSeat l, r;
+        const Paced p = runFor(setup(), &l, &r, k.speed, 4000, k.pauseMs);
+        // The clock's steps (5 ms a frame) and the slot's whole
+        // milliseconds leave at most a tick either way.
+        EXPECT_NEAR(p.ticks, k.perFourSeconds, 1);
+        EXPECT_EQ(p.mostPerFlush, 1) << "one tick to a picture, never two at once";
+        EXPECT_GE(p.flushes, p.ticks - 1);
+    }
+}
+
+// The rules line under the scores: the players' names in what differs from
+// the classic rules, nothing at all for them.
+TEST_F(Match, TheRulesLineNamesWhatIsNotClassic) {
+    QuietMatch m(setup(), &left, &right);
+    m.playBy(court::MatchRules());
+    EXPECT_STREQ(m.rulesLine.text(), "");
+    EXPECT_EQ(m.speedPercent(), 100);
+    court::MatchRules r;
+    r.pointsToWin = 5;
+    r.scoring = court::Scoring::RALLY_POINT;
+    r.startPoints[1] = 2;
+    r.speedPercent = 150;
+    m.playBy(r);
+    EXPECT_EQ(std::string(m.rulesLine.text()), court::rulesSummary(r, "Lefty", "Righty"));
+    EXPECT_NE(std::string(m.rulesLine.text()).find("Righty"), std::string::npos);
+    EXPECT_EQ(m.speedPercent(), 150);
+    // The line lies under the scores, clear of the names and the read-out.
+    EXPECT_GE(m.rulesLine.y(), m.readout.bottom());
+    EXPECT_GE(m.rulesLine.y(), m.scoreLeft.bottom());
+}
+
+// A replay plays at the speed it was recorded at (its 1x) times the speed
+// chosen on its bar: its position after two seconds of the scripted clock.
+TEST_F(Match, AReplayPlaysAtItsRecordedSpeedTimesTheChosenOne) {
+    ASSERT_TRUE(headless::ensureScreen());
+    struct Case {
+        int recordedAt;
+        int chosen; // index of ReplaySession's speeds: 2 is 1x, 3 is 2x, 1 is 1/2x
+        long perTwoSeconds;
+    };
+    const Case cases[] = {{150, 2, 150}, {150, 3, 300}, {75, 2, 75}, {75, 1, 37}, {100, 3, 200}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE("recorded at " + std::to_string(k.recordedAt) + " %, speed " +
+                     std::to_string(k.chosen));
+        court::Replay replay;
+        replay.rules.speedPercent = k.recordedAt;
+        replay.ticks.assign(5000, court::TickInput());
+        const court::CourtSetup own = setup().withRules(replay.rules);
+        session::ReplaySession watching(own, replay);
+        watching.setSpeed(k.chosen);
+        matchscreen::ReplayScreen screen(watching, sideOf("Lefty", nullptr),
+                                         sideOf("Righty", nullptr));
+        screen.playBy(replay.rules);
+        screenkit::ScriptedKeys keys;
+        ScriptedInput &in = keys.script();
+        const long long start = in.clockMs();
+        in.setFrameHook([&] {
+            const long long now = in.clockMs();
+            in.moveTo(static_cast<int>(now * 5 % 800), static_cast<int>(now * 11 % 600));
+            if (now - start >= 2000) {
+                screen.close();
+            }
+        });
+        screen.run(0, 0);
+        in.setFrameHook(nullptr);
+        // A picture of the screen either way (two ticks at 2x).
+        EXPECT_NEAR(watching.position(), k.perTwoSeconds, k.chosen == 3 ? 2 : 1);
+    }
 }
 } // namespace
 
