@@ -140,7 +140,7 @@ bool Application::playReplay(const court::Replay &r, int soundVolume, int musicV
         *why = "the game data is not loaded";
         return false;
     }
-    if (r.fingerprint != courtSetup_->fingerprint()) {
+    if (r.fingerprint != courtSetup_->withRules(r.rules).fingerprint()) {
         *why = "it was recorded on another court (another version of the game)";
         return false;
     }
@@ -187,12 +187,14 @@ Application::Watched Application::watchReplay(const std::string &path, int sound
     if (matchscreen::ReplayStore::load(path, w.replay, &w.why) != court::ReplayFault::NONE) {
         return w;
     }
-    if (w.replay.fingerprint != courtSetup_->fingerprint()) {
+    // The replay plays on this court set up with its own rules.
+    const court::CourtSetup ruled = courtSetup_->withRules(w.replay.rules);
+    if (w.replay.fingerprint != ruled.fingerprint()) {
         w.why = "it was recorded on another court (another version of the game)";
         return w;
     }
     w.played = true;
-    session::ReplaySession watching(*courtSetup_, w.replay);
+    session::ReplaySession watching(ruled, w.replay);
     matchscreen::MatchSide sides[2];
     for (int side = 0; side < 2; ++side) {
         sides[side].look = w.replay.players[side];
@@ -206,7 +208,12 @@ Application::Watched Application::watchReplay(const std::string &path, int sound
 
 bool Application::playFromMoment(const Watched &w, int side, const session::PlayerChoice &person,
                                  AiTuning::Strength computer, int soundVolume, int musicVolume) {
-    if (!courtSetup_ || !w.played || w.replay.fingerprint != courtSetup_->fingerprint()) {
+    if (!courtSetup_ || !w.played) {
+        return false;
+    }
+    // The match goes on by the replay's rules.
+    const court::CourtSetup ruled = courtSetup_->withRules(w.replay.rules);
+    if (w.replay.fingerprint != ruled.fingerprint()) {
         return false;
     }
     side &= 1;
@@ -224,7 +231,7 @@ bool Application::playFromMoment(const Watched &w, int side, const session::Play
         sides[s].look = players[s].look;
     }
     sides[side].keys = seats[side].get();
-    session::LocalSession match(*courtSetup_, side == 0 ? nullptr : seats[0].get(),
+    session::LocalSession match(ruled, side == 0 ? nullptr : seats[0].get(),
                                 side == 1 ? nullptr : seats[1].get(), newSeed(), w.moment);
     matchscreen::MatchDialog screen(match, sides[0], sides[1]);
     screen.run(soundVolume, musicVolume);

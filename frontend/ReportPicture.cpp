@@ -202,9 +202,15 @@ std::vector<std::string> matchLines(const session::MatchReport &r,
                                     const court::PlayerLook looks[2]) {
     std::vector<std::string> lines;
     const std::string score = number(r.finalScore[0]) + " : " + number(r.finalScore[1]);
-    lines.push_back(r.decided && r.winner >= 0
-                        ? looks[r.winner].name + " won " + score + " in " + playTime(r.ticks)
-                        : "Left at " + score + " after " + playTime(r.ticks));
+    std::string first = r.decided && r.winner >= 0
+                            ? looks[r.winner].name + " won " + score + " in " + playTime(r.ticks)
+                            : "Left at " + score + " after " + playTime(r.ticks);
+    // Rules other than the classic ones are named after it.
+    const std::string rules = court::rulesSummary(r.rules, looks[0].name, looks[1].name);
+    if (!rules.empty()) {
+        first += " (" + rules + ")";
+    }
+    lines.push_back(first);
     std::string rallies =
         "Rallies played: " + number(r.rallies) + ", side-outs: " + number(r.sideOuts);
     if (r.unfinishedRally) {
