@@ -127,15 +127,17 @@ TEST(OnlineWindowText, TheStatusWrapsAtAWordAndRowsKeepTheirColumns) {
     OnlineWindow::wrapStatus(std::string(200, 'x'), a, b);
     EXPECT_EQ(a.size(), 62u);
     EXPECT_EQ(b.substr(b.size() - 3), "...");
-    OnlinePlay::Row server{"Friday court", "Ann", 42, false, 7, {}};
-    OnlinePlay::Row lan{"Cellar", "Bo", 1, true, 0, {0x7F000001, 24650}};
+    OnlinePlay::Row server{"Friday court", "Ann", 42, false, 7, {}, "", "Classic"};
+    OnlinePlay::Row lan{"Cellar", "Bo", 1, true, 0, {0x7F000001, 24650}, "",
+                        "to 21, rally point"};
     OnlinePlay::Row unknown{"A very long game name indeed, longer", "Somebody with a long name",
                             -1, false, 8, {}};
     EXPECT_EQ(OnlineWindow::rowText(server),
-              "Friday court                  Ann               42 ms");
-    EXPECT_EQ(OnlineWindow::rowText(lan), "Cellar (this network)         Bo                1 ms");
-    EXPECT_EQ(OnlineWindow::rowText(unknown).size(), 49u);
-    EXPECT_EQ(OnlineWindow::rowText(unknown).back(), '?');
+              "Friday court            Ann           42 ms   Classic");
+    EXPECT_EQ(OnlineWindow::rowText(lan),
+              "Cellar (this network)   Bo            1 ms    to 21, rally point");
+    EXPECT_EQ(OnlineWindow::rowText(unknown).size(), 46u);
+    EXPECT_EQ(OnlineWindow::rowText(unknown).substr(38), "?       ");
 }
 
 TEST_F(OnlineWindowTest, WithoutAServerEveryServerButtonSaysHowToSetOne) {
