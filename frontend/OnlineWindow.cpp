@@ -26,6 +26,8 @@ constexpr int STATUS_COLUMNS = 62;
 constexpr int NAME_COLUMNS = 24;
 constexpr int PLAYER_COLUMNS = 14;
 constexpr int PING_COLUMNS = 8;
+// The rules take the rest of the row, cut after a whole part.
+constexpr int RULES_COLUMNS = 24;
 
 } // namespace
 
@@ -118,7 +120,7 @@ std::string OnlineWindow::rowText(const OnlinePlay::Row &r) {
         std::snprintf(ping, sizeof ping, "?");
     }
     return column(name, NAME_COLUMNS) + column(r.player, PLAYER_COLUMNS) +
-           column(ping, PING_COLUMNS) + r.rulesText;
+           column(ping, PING_COLUMNS) + listlook::cutList(r.rulesText, RULES_COLUMNS);
 }
 
 OnlineWindow::Result OnlineWindow::run(Dialog *parent) {

@@ -80,19 +80,7 @@ std::string ReplayList::headerText() {
 
 std::string ReplayList::rulesText(const court::MatchRules &r) {
     const std::string summary = court::rulesSummary(r);
-    if (summary.empty()) {
-        return "Classic";
-    }
-    if (summary.size() < static_cast<size_t>(RULES_COLUMNS)) {
-        return summary;
-    }
-    // Cut at a comma where one falls, and say so.
-    std::string cut = summary.substr(0, RULES_COLUMNS - 4);
-    const size_t comma = cut.rfind(',');
-    if (comma != std::string::npos && comma > 0) {
-        cut.resize(comma);
-    }
-    return cut + "...";
+    return summary.empty() ? "Classic" : listlook::cutList(summary, RULES_COLUMNS);
 }
 
 std::string ReplayList::rowText(const matchscreen::ReplayStore::Entry &e) {

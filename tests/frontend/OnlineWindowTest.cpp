@@ -10,6 +10,8 @@
 #include "frontend/GameConfig.h"
 #include "frontend/OnlinePlay.h"
 #include "frontend/OnlineWindow.h"
+#include "frontend/ReplayTheatre.h"
+#include "gui/core/Font.h"
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
 #include "gui/core/TrueType.h"
@@ -138,6 +140,45 @@ TEST(OnlineWindowText, TheStatusWrapsAtAWordAndRowsKeepTheirColumns) {
               "Cellar (this network)   Bo            1 ms    to 21, rally point");
     EXPECT_EQ(OnlineWindow::rowText(unknown).size(), 46u);
     EXPECT_EQ(OnlineWindow::rowText(unknown).substr(38), "?       ");
+}
+
+// The rules' column fits: a row with every column at its widest (names of
+// the widest letter) and rules as long as the column shows stays inside the
+// list, in the list font (the Online window's and the theatre's alike).
+TEST_F(OnlineWindowTest, RowsWithTheirRulesFitTheirLists) {
+    OnlinePlay play(setupOf("Ann"), "", on("127.0.0.2"));
+    OnlineWindow w(play, config.get());
+    w.setSkin(gui::currentSkin);
+    Font *f = w.list.font(0);
+    ASSERT_NE(f, nullptr);
+    OnlinePlay::Row widest{std::string(40, 'W'), std::string(40, 'W'), 9999, true, 0, {}, "",
+                           "to 25, no win by two, rally point, unlimited touches, 150 % speed"};
+    const std::string row = OnlineWindow::rowText(widest);
+    EXPECT_EQ(row.substr(46), "to 25, no win by two...");
+    std::printf("online row: %d of %d pixels\n", f->textLength(row.c_str()), w.list.w());
+    EXPECT_LE(f->textLength(row.c_str()), w.list.w() - 8) << row;
+
+    ReplayTheatre t(testpaths::scratchDir("fit-theatre"), nullptr);
+    t.setSkin(gui::currentSkin);
+    Font *lf = t.list.font(0);
+    ASSERT_NE(lf, nullptr);
+    matchscreen::ReplayStore::Entry e;
+    e.date = 1767225600;
+    e.players[0].name = e.players[1].name = std::string(40, 'W');
+    e.decided = false;
+    e.score[0] = e.score[1] = 25;
+    e.ticks = 99 * 60 * 50;
+    e.kept = true;
+    e.rules.pointsToWin = 25;
+    e.rules.winByTwo = false;
+    e.rules.scoring = court::Scoring::RALLY_POINT;
+    e.rules.touchesLimited = false;
+    e.rules.speedPercent = 150;
+    const std::string theatreRow = ReplayList::rowText(e);
+    std::printf("theatre row: %d of %d pixels\n", lf->textLength(theatreRow.c_str()),
+                t.list.w());
+    EXPECT_LE(lf->textLength(theatreRow.c_str()), t.list.w() - 8) << theatreRow;
+    EXPECT_LE(lf->textLength(ReplayList::headerText().c_str()), t.header.w());
 }
 
 TEST_F(OnlineWindowTest, WithoutAServerEveryServerButtonSaysHowToSetOne) {

@@ -101,9 +101,8 @@ TEST_F(Theatre, RowsNameTheRulesOfTheirMatch) {
     EXPECT_EQ(ReplayList::rowText(entries[2]).substr(at), "Classic");
     EXPECT_EQ(ReplayList::rowText(entries[1]).substr(at), "to 5, rally point");
     const std::string cut = ReplayList::rowText(entries[0]).substr(at);
-    EXPECT_EQ(cut, "to 5, no win by two...") << "cut at a comma";
-    EXPECT_EQ(ReplayList::rulesText(many).size(), cut.size());
-    EXPECT_LT(cut.size(), 24u);
+    EXPECT_EQ(cut, "to 5, no win by two...") << "cut after a whole part";
+    EXPECT_EQ(ReplayList::rulesText(many), cut);
 }
 
 TEST_F(Theatre, TheButtonsKeepDeleteAndSortTheSelectedReplay) {
