@@ -6,6 +6,7 @@
 #include "frontend/GameConfig.h"
 #include "frontend/ConnectWindow.h"
 #include "frontend/FrontEndTuning.h"
+#include "frontend/ListLook.h"
 #include "frontend/MainMenu.h"
 #include "frontend/OnlinePlay.h"
 #include "frontend/OnlineWindow.h"
@@ -24,6 +25,9 @@
 #include <thread>
 
 namespace {
+// Characters of the join window's line that tells the host's rules.
+constexpr int JOIN_RULES_COLUMNS = 60;
+
 int64_t nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -227,15 +231,14 @@ bool joinAndPlay(Application &app, MainMenu *menu, PlayerDatabase &players,
                 const net::NetPeer &host = t->peer();
                 // The handshake has read the host's rules already.
                 net::readRulesBytes(host.rules, request.rules);
-                const std::string rules =
-                    net::hostRulesSentence(request.rules, host.player.name, own.look.name);
+                // Rules other than the classic ones are told on the third
+                // line, cut after a whole part where they would not fit.
+                const std::string rules = listlook::cutList(
+                    net::hostRulesSentence(request.rules, host.player.name, own.look.name),
+                    JOIN_RULES_COLUMNS);
                 const std::string game = "Joined \"" + host.gameName + "\"";
                 const std::string by = "hosted by " + host.player.name;
-                if (rules.empty()) {
-                    window.setLines(game.c_str(), by.c_str());
-                } else {
-                    window.setLines((game + " " + by).c_str(), rules.c_str());
-                }
+                window.setLines(game.c_str(), by.c_str(), rules.c_str());
                 break;
             }
             case net::NetTransport::Event::FAILED:

@@ -7,7 +7,9 @@
 // from the window shows its room code and ends with a match ready once a
 // second player (a game polled by the test) joins by that code through the
 // real server program.
+#include "frontend/ConnectWindow.h"
 #include "frontend/GameConfig.h"
+#include "frontend/ListLook.h"
 #include "frontend/OnlinePlay.h"
 #include "frontend/OnlineWindow.h"
 #include "frontend/ReplayTheatre.h"
@@ -15,6 +17,7 @@
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
 #include "gui/core/TrueType.h"
+#include "match/net/CourtGame.h"
 #include "match/net/LanDiscovery.h"
 #include "match/screen/GameData.h"
 #include "tests/gui/LoopKit.h"
@@ -179,6 +182,24 @@ TEST_F(OnlineWindowTest, RowsWithTheirRulesFitTheirLists) {
                 t.list.w());
     EXPECT_LE(lf->textLength(theatreRow.c_str()), t.list.w() - 8) << theatreRow;
     EXPECT_LE(lf->textLength(ReplayList::headerText().c_str()), t.header.w());
+
+    // The join window's line of the host's rules, as the joiner's flow cuts
+    // it (60 characters), names of the widest letter in it.
+    ConnectWindow join("Join network game");
+    join.setSkin(gui::currentSkin);
+    Font *jf = join.thirdLine.font(0);
+    ASSERT_NE(jf, nullptr);
+    court::MatchRules r;
+    r.pointsToWin = 25;
+    r.scoring = court::Scoring::RALLY_POINT;
+    r.startPoints[0] = 10;
+    const std::string sentence = listlook::cutList(
+        hostRulesSentence(r, std::string(9, 'W'), std::string(9, 'W')), 60);
+    EXPECT_EQ(sentence, "The host plays to 25, rally point, " + std::string(9, 'W') +
+                            " starts with 10.");
+    std::printf("join line: %d of %d pixels\n", jf->textLength(sentence.c_str()),
+                join.thirdLine.w());
+    EXPECT_LE(jf->textLength(sentence.c_str()), join.thirdLine.w()) << sentence;
 }
 
 TEST_F(OnlineWindowTest, WithoutAServerEveryServerButtonSaysHowToSetOne) {
