@@ -74,6 +74,9 @@ std::string hostRulesSentence(const court::MatchRules &r, const std::string &hos
     if (r.classic()) {
         return "";
     }
-    return "The host plays " + court::rulesSummary(r, hostName, ownName) + ".";
+    const std::string summary = court::rulesSummary(r, hostName, ownName);
+    // "to 21, ..." reads as what the host plays to; the rest as its rules.
+    return (summary.rfind("to ", 0) == 0 ? "The host plays " : "The host's rules: ") + summary +
+           ".";
 }
 } // namespace net

@@ -75,8 +75,9 @@ bool readRulesBytes(const std::string &bytes, court::MatchRules &out);
 std::string rulesListText(const std::string &bytes);
 extern const char *const unknownRulesText;
 // What the joiner is told of the host's rules before the match: "" for
-// the classic ones, else e.g. "The host plays to 21, rally point." (the
-// host `hostName` on the left, the joiner `ownName` on the right).
+// the classic ones, else e.g. "The host plays to 21, rally point." or "The
+// host's rules: Ann starts with 3." (the host `hostName` on the left, the
+// joiner `ownName` on the right).
 std::string hostRulesSentence(const court::MatchRules &r, const std::string &hostName,
                               const std::string &ownName);
 } // namespace net

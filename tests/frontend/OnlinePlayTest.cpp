@@ -279,6 +279,24 @@ TEST(OnlinePlay, AQuickMatchPlaysByTheHostsRules) {
         << bob.status();
 }
 
+TEST(OnlinePlay, APrivateGamesRulesReachTheJoinerByItsCode) {
+    onlinekit::ServerProcess server;
+    ASSERT_TRUE(server.started()) << server.output();
+    court::MatchRules handicap;
+    handicap.startPoints[1] = 4;
+    handicap.aid[1] = court::Aid::BALL_SLOWER;
+    OnlinePlay ann(ruledSetupOf("Ann", handicap), "Den", on("127.0.0.2"));
+    OnlinePlay bob(ruledSetupOf("Bob", rallyToFive()), "", on("127.0.0.3"));
+    ASSERT_TRUE(ann.hostGame(server.address(), true, nowMs()));
+    ASSERT_TRUE(statusSays(ann, "Waiting for a player. Tell them the room code"));
+    ASSERT_TRUE(bob.joinCode(server.address(), ann.roomCode(), nowMs())) << bob.status();
+    ASSERT_TRUE(bothReady(ann, bob)) << ann.status() << " / " << bob.status();
+    EXPECT_EQ(bob.matchRules(), rulesBytes(handicap));
+    EXPECT_NE(bob.status().find("The host's rules: Bob starts with 4, Bob: a little slower ball."),
+              std::string::npos)
+        << bob.status();
+}
+
 TEST(OnlinePlay, RulesThisGameCannotReadAreListedAsSuchAndRefused) {
     onlinekit::ServerProcess server;
     ASSERT_TRUE(server.started()) << server.output();

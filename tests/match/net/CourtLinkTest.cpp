@@ -74,6 +74,44 @@ TEST(CourtGame, TheHandshakeCarriesTheCourtsFingerprintAndRefusesAnotherCourt) {
     EXPECT_EQ(why, Refusal::OTHER_COURT);
 }
 
+// Rules as the lists show them and as the joiner is told them; bytes this
+// game cannot read are said to be unknown, never shown as some other rules.
+TEST(CourtGame, RulesAsListedAndAsTheJoinerIsToldThem) {
+    court::MatchRules rally;
+    rally.pointsToWin = 21;
+    rally.scoring = court::Scoring::RALLY_POINT;
+    court::MatchRules handicap;
+    handicap.startPoints[0] = 3;
+    handicap.speedPercent = 125;
+    struct Case {
+        court::MatchRules rules;
+        const char *listed;
+        const char *told;
+    };
+    const Case cases[] = {
+        {court::MatchRules(), "Classic", ""},
+        {rally, "to 21, rally point", "The host plays to 21, rally point."},
+        {handicap, "Host starts with 3, 125 % speed",
+         "The host's rules: Ann starts with 3, 125 % speed."},
+    };
+    for (const Case &c : cases) {
+        const std::string bytes = rulesBytes(c.rules);
+        EXPECT_EQ(rulesListText(bytes), c.listed);
+        court::MatchRules back;
+        ASSERT_TRUE(readRulesBytes(bytes, back));
+        EXPECT_TRUE(back == c.rules);
+        EXPECT_EQ(hostRulesSentence(back, "Ann", "Bo"), c.told);
+    }
+    std::string bad = rulesBytes(rally);
+    for (const std::string &b : {std::string(), bad.substr(0, 9), bad + "x",
+                                 std::string(1, '\x02') + bad.substr(1)}) {
+        EXPECT_EQ(rulesListText(b), unknownRulesText);
+        court::MatchRules untouched = rally;
+        EXPECT_FALSE(readRulesBytes(b, untouched));
+        EXPECT_TRUE(untouched == rally) << "left alone";
+    }
+}
+
 // --- Whole matches over the simulated link ---
 
 using Match = LinkedMatch<CourtGame>;
