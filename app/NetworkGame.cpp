@@ -6,6 +6,7 @@
 #include "frontend/GameConfig.h"
 #include "frontend/ConnectWindow.h"
 #include "frontend/FrontEndTuning.h"
+#include "frontend/ListLook.h"
 #include "frontend/MainMenu.h"
 #include "frontend/OnlinePlay.h"
 #include "frontend/OnlineWindow.h"
@@ -24,6 +25,9 @@
 #include <thread>
 
 namespace {
+// Characters of the join window's line that tells the host's rules.
+constexpr int JOIN_RULES_COLUMNS = 60;
+
 int64_t nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -95,8 +99,9 @@ bool hostNetworkGame(Application &app, MainMenu &menuRef, PlayerDatabase &player
     if (!app.courtSetup() || !players.get(own.record)) {
         return false;
     }
-    const net::CourtGame game(*app.courtSetup());
-    net::NetSetup setup = net::netSetupFor(game, net::netPlayerOf(own.look));
+    // The host plays by its own rules (the menu's); the welcome carries them.
+    net::NetSetup setup =
+        net::netSetupFor(*app.courtSetup(), request.rules, net::netPlayerOf(own.look));
     setup.gameName = request.gameName;
     if (setup.gameName.empty()) {
         setup.gameName = own.look.name + "'s game";
@@ -122,6 +127,7 @@ bool hostNetworkGame(Application &app, MainMenu &menuRef, PlayerDatabase &player
     info.courtFingerprint = setup.courtFingerprint;
     info.gamePort = t->port();
     info.gameName = setup.gameName;
+    info.rules = setup.rules;
     info.host = net::LobbyPlayer{setup.player.name, setup.player.red, setup.player.green,
                                  setup.player.blue};
     std::unique_ptr<net::LanBeacon> beacon = net::LanBeacon::open(info);
@@ -166,7 +172,7 @@ bool hostNetworkGame(Application &app, MainMenu &menuRef, PlayerDatabase &player
 namespace {
 // Joins the game at request.address and plays it.
 bool joinAndPlay(Application &app, MainMenu *menu, PlayerDatabase &players,
-                 const session::MatchRequest &request, const std::string &path = "direct") {
+                 session::MatchRequest request, const std::string &path = "direct") {
     const session::PlayerChoice &own = request.players[request.localSide()];
     if (!app.courtSetup() || !players.get(own.record)) {
         return false;
@@ -179,8 +185,9 @@ bool joinAndPlay(Application &app, MainMenu *menu, PlayerDatabase &players,
         notice(menu, net::netStatusText(bad));
         return false;
     }
-    const net::CourtGame game(*app.courtSetup());
-    const net::NetSetup setup = net::netSetupFor(game, net::netPlayerOf(own.look));
+    // The joiner reads the host's rules from the welcome and plays by them.
+    const net::NetSetup setup =
+        net::netSetupFor(*app.courtSetup(), request.rules, net::netPlayerOf(own.look));
     auto attempt = std::make_shared<JoinAttempt>();
     startJoin(attempt, setup, text);
     const int64_t lookupLimit = nowMs() + NetTuning::answerTimeoutMs;
@@ -222,9 +229,16 @@ bool joinAndPlay(Application &app, MainMenu *menu, PlayerDatabase &players,
             case net::NetTransport::Event::READY: {
                 readyAt = nowMs();
                 const net::NetPeer &host = t->peer();
+                // The handshake has read the host's rules already.
+                net::readRulesBytes(host.rules, request.rules);
+                // Rules other than the classic ones are told on the third
+                // line, cut after a whole part where they would not fit.
+                const std::string rules = listlook::cutList(
+                    net::hostRulesSentence(request.rules, host.player.name, own.look.name),
+                    JOIN_RULES_COLUMNS);
                 const std::string game = "Joined \"" + host.gameName + "\"";
                 const std::string by = "hosted by " + host.player.name;
-                window.setLines(game.c_str(), by.c_str());
+                window.setLines(game.c_str(), by.c_str(), rules.c_str());
                 break;
             }
             case net::NetTransport::Event::FAILED:
@@ -261,8 +275,8 @@ bool playOnline(Application &app, MainMenu &menuRef, PlayerDatabase &players) {
     if (!app.courtSetup() || !players.get(own.record)) {
         return false;
     }
-    const net::CourtGame game(*app.courtSetup());
-    const net::NetSetup setup = net::netSetupFor(game, net::netPlayerOf(own.look));
+    const net::NetSetup setup =
+        net::netSetupFor(*app.courtSetup(), request.rules, net::netPlayerOf(own.look));
     OnlinePlay play(setup, request.gameName);
     OnlineWindow window(play, &app.config());
     switch (window.run(menu)) {
@@ -281,6 +295,11 @@ bool playOnline(Application &app, MainMenu &menuRef, PlayerDatabase &players) {
         return false;
     }
     request.place = play.hosting() ? session::MatchPlace::HOST : session::MatchPlace::JOIN;
+    // The host's rules (its own, when this side hosts) as the handshake
+    // carried them.
+    if (!play.hosting() && !net::readRulesBytes(play.matchRules(), request.rules)) {
+        return false;
+    }
     request.players[request.localSide()] = own;
     // A match through the server's relay says so in the window's title for
     // as long as it lasts (the greeting said it for a second).

@@ -9,16 +9,18 @@
 #include <utility>
 
 namespace {
-constexpr int CLIENT_W = 360;
-constexpr int CLIENT_H = 104;
-constexpr int WIDGETS = 4;
+constexpr int CLIENT_W = 460;
+constexpr int CLIENT_H = 126;
+constexpr int WIDGETS = 5;
 } // namespace
 
 ConnectWindow::ConnectWindow(const char *title)
-    : Window(title, WIDGETS), firstLine("", FrontEndTuning::alignCentre), secondLine("", FrontEndTuning::alignCentre),
+    : Window(title, WIDGETS), firstLine("", FrontEndTuning::alignCentre),
+      secondLine("", FrontEndTuning::alignCentre), thirdLine("", FrontEndTuning::alignCentre),
       cancel("&Cancel", FrontEndTuning::ctrlKey('c'), true), relay_(*this) {
     addInClient(firstLine, 10, 12, CLIENT_W - 20, 20);
-    addInClient(secondLine, 10, 38, CLIENT_W - 20, 20);
+    addInClient(secondLine, 10, 36, CLIENT_W - 20, 20);
+    addInClient(thirdLine, 10, 60, CLIENT_W - 20, 20);
     addInClient(cancel, (CLIENT_W - 120) / 2, CLIENT_H - 32, 120, 22);
     addInClient(relay_, 0, 0, 0, 0);
     resizeClient(CLIENT_W, CLIENT_H);
@@ -31,12 +33,14 @@ void ConnectWindow::setSkin(Skin *s) {
     if (Skin *own = skin()) {
         firstLine.setBackColor(own->face);
         secondLine.setBackColor(own->face);
+        thirdLine.setBackColor(own->face);
     }
 }
 
-void ConnectWindow::setLines(const char *first, const char *second) {
+void ConnectWindow::setLines(const char *first, const char *second, const char *third) {
     firstLine.setText(first);
     secondLine.setText(second);
+    thirdLine.setText(third);
 }
 
 bool ConnectWindow::wait(Dialog *parent, const char *first, const char *second,

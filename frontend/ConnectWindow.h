@@ -1,6 +1,7 @@
 // ConnectWindow: the small window shown while a network game is being set
 // up ("Waiting for a player..." on the host, the address on the joiner),
-// with a Cancel button.
+// with a Cancel button. A third line, empty unless set, tells the joiner the
+// host's rules when they are not the classic ones.
 //
 // The connection is served while the window is up: on every pass of its
 // loop and every GUI tick the window calls the poll function it was given, which polls the transport
@@ -25,8 +26,8 @@ public:
     // true (answers true) or the user cancels (answers false).
     bool wait(Dialog *parent, const char *firstLine, const char *secondLine,
               std::function<bool()> poll);
-    // New lines while waiting.
-    void setLines(const char *firstLine, const char *secondLine);
+    // New lines while waiting (the third empty unless given).
+    void setLines(const char *firstLine, const char *secondLine, const char *thirdLine = "");
     // A notice box over the window (from the poll, while the window is up,
     // so the screen beneath stays as it is); returns when it was dismissed.
     void tell(const char *text);
@@ -36,6 +37,7 @@ public:
 
     Label firstLine;
     Label secondLine;
+    Label thirdLine;
     Button cancel;
 
 private:

@@ -12,6 +12,9 @@ namespace listlook {
 // `text` in a column of `width` characters: cut to leave one space, padded
 // with spaces to the width.
 std::string column(const std::string &text, int width);
+// A list of parts ("a, b, c") in at most `width` characters: whole when it
+// fits, else cut after the last part that fits, with "..." after it.
+std::string cutList(const std::string &text, int width);
 // The header and the list in the list font in every state, the rows one
 // line of it apart (plus a little room). Call after the skin is set.
 void useListFont(Label &header, ListBox &list);

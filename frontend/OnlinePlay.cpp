@@ -1,6 +1,7 @@
 // OnlinePlay: the server's connection, the requests, the rows, the meeting.
 #include "frontend/OnlinePlay.h"
 
+#include "match/net/CourtGame.h"
 #include "match/net/NetTuning.h"
 
 #include <mutex>
@@ -12,6 +13,18 @@ namespace {
 // The most of the server's games listed at once: eight pages, more than a
 // window shows; a player looking for more refreshes or makes a quick match.
 constexpr size_t MOST_LISTED = 64;
+
+// What a joiner is told of the host's rules once the two are introduced:
+// the sentence for rules other than the classic ones, a warning for rules
+// this game cannot read (the handshake will refuse them), "" otherwise.
+std::string hostRulesNote(const std::string &bytes, const std::string &host,
+                          const std::string &own) {
+    court::MatchRules r;
+    if (!net::readRulesBytes(bytes, r)) {
+        return net::netStatusText(net::NetStatus::UNKNOWN_RULES);
+    }
+    return net::hostRulesSentence(r, host, own);
+}
 
 } // namespace
 
@@ -120,14 +133,14 @@ void OnlinePlay::send(Ask ask) {
     asked_ = ask;
     switch (ask) {
     case Ask::QUICK:
-        lobby_->offer(net::OfferKind::QUICK, offeredName(), "");
+        lobby_->offer(net::OfferKind::QUICK, offeredName(), setup_.rules);
         phase_ = Phase::JOINING;
         status_ = "Looking for a player...";
         break;
     case Ask::HOST_PUBLIC:
     case Ask::HOST_PRIVATE:
         lobby_->offer(ask == Ask::HOST_PUBLIC ? net::OfferKind::PUBLIC : net::OfferKind::PRIVATE,
-                      offeredName(), "");
+                      offeredName(), setup_.rules);
         phase_ = Phase::WAITING;
         status_ = "Offering the game...";
         break;
@@ -331,6 +344,7 @@ bool OnlinePlay::serveLobby(int64_t nowMs) {
             const net::LobbyMatch match = lobby_->match();
             hosting_ = match.role == net::Side::LEFT;
             other_ = match.peer.name;
+            rules_ = hosting_ ? setup_.rules : match.rules;
             net::NetSetup setup = setup_;
             if (hosting_) {
                 setup.gameName = match.gameName.empty() ? offeredName() : match.gameName;
@@ -340,6 +354,9 @@ bool OnlinePlay::serveLobby(int64_t nowMs) {
             }
             code_.clear();
             status_ = "Connecting to " + other_ + "...";
+            if (!hosting_) {
+                status_ += " " + hostRulesNote(rules_, other_, setup_.player.name);
+            }
             phase_ = Phase::MEETING;
             connector_.reset(new net::Connector(std::move(lobby_), setup, nowMs));
             server_.clear();
@@ -379,9 +396,15 @@ bool OnlinePlay::serveConnector(int64_t nowMs) {
         }
         if (transport_) {
             other_ = transport_->peer().player.name;
+            // The handshake's rules are the match's (the host's own).
+            rules_ = transport_->peer().rules;
         }
         phase_ = Phase::READY;
         status_ = other_ + " is here: playing " + net::onlinePathText(path_) + ".";
+        if (!hosting_) {
+            const std::string note = hostRulesNote(rules_, other_, setup_.player.name);
+            status_ += note.empty() ? "" : " " + note;
+        }
         return true;
     case net::Connector::Event::FAILED: {
         const std::string why = connector_->failureText();
@@ -411,6 +434,8 @@ void OnlinePlay::rebuildRows() {
         // Until the path is found the server's two legs are the best guess.
         r.pingMs = ownTrip + g.hostRoundTripMs;
         r.gameId = g.gameId;
+        r.rules = g.rules;
+        r.rulesText = net::rulesListText(g.rules);
         rows_.push_back(r);
     }
     if (lan_) {
@@ -424,6 +449,8 @@ void OnlinePlay::rebuildRows() {
             r.pingMs = f.roundTripMs;
             r.onLan = true;
             r.where = f.game;
+            r.rules = f.info.rules;
+            r.rulesText = net::rulesListText(f.info.rules);
             rows_.push_back(r);
         }
     }

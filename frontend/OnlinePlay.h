@@ -23,6 +23,13 @@
 // Games on this network are found by a LanQuery open for the whole life of
 // the object; such a row is joined by its address like any network game
 // (lanAddress()), not through the server.
+//
+// The rules: a game offered (public, private or quick) carries the rules of
+// this side's set-up (setup.rules, the court's encoding), and every row
+// shows the rules its host plays by ("Classic", their summary, or that this
+// game cannot read them). Whoever hosts the match (role 0 of a quick match)
+// plays by its own rules; a joiner is shown the host's as soon as the server
+// introduces the two, and takes them from the handshake (matchRules()).
 #pragma once
 
 #include "match/net/Connector.h"
@@ -66,11 +73,14 @@ public:
         bool onLan = false;
         uint32_t gameId = 0;  // a server's game
         net::Endpoint where;  // a LAN game: its address and game port
+        std::string rules;    // the host's rules as bytes
+        std::string rulesText; // as shown: "Classic", a summary, or unknown
     };
 
-    // setup: this side's handshake without seed or game name (the player
-    // and the build); gameName: the name a hosted game is offered under
-    // ("" for "<player>'s game").
+    // setup: this side's handshake without seed or game name (the player,
+    // the build, the rules it hosts by and its reader of a host's rules);
+    // gameName: the name a hosted game is offered under ("" for
+    // "<player>'s game").
     OnlinePlay(const net::NetSetup &setup, const std::string &gameName,
                const Options &options = {});
     ~OnlinePlay();
@@ -109,6 +119,9 @@ public:
     uint64_t seed() const { return seed_; }
     const std::string &matchName() const { return matchName_; }
     const std::string &otherPlayer() const { return other_; }
+    // The rules of the match (bytes): the host's. Known from the server's
+    // introduction on (the handshake's once READY); "" before.
+    const std::string &matchRules() const { return rules_; }
 
     // A LAN row was chosen: join it by this address ("a.b.c.d:port").
     bool lanChosen() const { return lanChosen_; }
@@ -157,6 +170,7 @@ private:
     uint64_t seed_ = 0;
     std::string matchName_;
     std::string other_;
+    std::string rules_;
     bool lanChosen_ = false;
     net::Endpoint lanWhere_;
     std::string lanName_;

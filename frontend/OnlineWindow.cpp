@@ -23,8 +23,11 @@ constexpr int WIDGETS = 18;
 // The status rows hold this many characters each.
 constexpr int STATUS_COLUMNS = 62;
 // The list's columns (characters).
-constexpr int NAME_COLUMNS = 30;
-constexpr int PLAYER_COLUMNS = 18;
+constexpr int NAME_COLUMNS = 24;
+constexpr int PLAYER_COLUMNS = 14;
+constexpr int PING_COLUMNS = 8;
+// The rules take the rest of the row, cut after a whole part.
+constexpr int RULES_COLUMNS = 24;
 
 } // namespace
 
@@ -52,7 +55,9 @@ OnlineWindow::OnlineWindow(OnlinePlay &play, GameConfig *config)
     addInClient(joinCode, MARGIN + 182, y, buttonW, BUTTON_H);
     y += 34;
     header.setText(
-        (column("Game", NAME_COLUMNS) + column("Host player", PLAYER_COLUMNS) + "Ping").c_str());
+        (column("Game", NAME_COLUMNS) + column("Host player", PLAYER_COLUMNS) +
+         column("Ping", PING_COLUMNS) + "Rules")
+            .c_str());
     addInClient(header, MARGIN, y, CLIENT_W - 2 * MARGIN, 16);
     y += 18;
     addInClient(list, MARGIN, y, CLIENT_W - 2 * MARGIN, 140);
@@ -114,7 +119,8 @@ std::string OnlineWindow::rowText(const OnlinePlay::Row &r) {
     } else {
         std::snprintf(ping, sizeof ping, "?");
     }
-    return column(name, NAME_COLUMNS) + column(r.player, PLAYER_COLUMNS) + ping;
+    return column(name, NAME_COLUMNS) + column(r.player, PLAYER_COLUMNS) +
+           column(ping, PING_COLUMNS) + listlook::cutList(r.rulesText, RULES_COLUMNS);
 }
 
 OnlineWindow::Result OnlineWindow::run(Dialog *parent) {

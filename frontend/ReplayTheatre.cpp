@@ -38,6 +38,10 @@ constexpr int SWATCH_COLUMNS = 2;
 constexpr int NAME_COLUMNS = 14;
 constexpr int SCORE_COLUMNS = 15;
 constexpr int LENGTH_COLUMNS = 7;
+constexpr int KEPT_COLUMNS = 5;
+// The rules take the rest of the row: "Classic" or their summary, cut to
+// the room there is.
+constexpr int RULES_COLUMNS = 24;
 
 std::string dateText(int64_t date) {
     if (date <= 0) {
@@ -71,7 +75,12 @@ std::string ReplayList::headerText() {
     return column("Played", DATE_COLUMNS) + column("", SWATCH_COLUMNS) +
            column("Left", NAME_COLUMNS) + column("Score", SCORE_COLUMNS) +
            column("", SWATCH_COLUMNS) + column("Right", NAME_COLUMNS) +
-           column("Length", LENGTH_COLUMNS);
+           column("Length", LENGTH_COLUMNS) + column("", KEPT_COLUMNS) + "Rules";
+}
+
+std::string ReplayList::rulesText(const court::MatchRules &r) {
+    const std::string summary = court::rulesSummary(r);
+    return summary.empty() ? "Classic" : listlook::cutList(summary, RULES_COLUMNS);
 }
 
 std::string ReplayList::rowText(const matchscreen::ReplayStore::Entry &e) {
@@ -89,10 +98,8 @@ std::string ReplayList::rowText(const matchscreen::ReplayStore::Entry &e) {
     }
     row += column("", SWATCH_COLUMNS) + column(e.players[0].name, NAME_COLUMNS) +
            column(score, SCORE_COLUMNS) + column("", SWATCH_COLUMNS) +
-           column(e.players[1].name, NAME_COLUMNS) + column(lengthText(e.ticks), LENGTH_COLUMNS);
-    if (e.kept) {
-        row += "kept";
-    }
+           column(e.players[1].name, NAME_COLUMNS) + column(lengthText(e.ticks), LENGTH_COLUMNS) +
+           column(e.kept ? "kept" : "", KEPT_COLUMNS) + rulesText(e.rules);
     return row;
 }
 

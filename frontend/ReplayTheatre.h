@@ -2,7 +2,8 @@
 //
 // Lists the replays of the replay folder, newest first (or by player): the
 // date and time, both players (name and colour), the final score or "left
-// at 9 : 7", the length, and whether the replay is kept; a file that is no
+// at 9 : 7", the length, whether the replay is kept, and the rules it was
+// played by ("Classic" or their summary, cut where room ends); a file that is no
 // replay or is damaged is listed as such. The buttons act on the selected
 // row: "&Watch" closes the window and answers the replay (the application
 // plays it, then opens the theatre again); "&Report" shows the replay's
@@ -36,6 +37,8 @@ public:
     static std::string rowText(const matchscreen::ReplayStore::Entry &e);
     // The header of the columns.
     static std::string headerText();
+    // The rules of a row: "Classic", or their summary cut to the column.
+    static std::string rulesText(const court::MatchRules &r);
 
 private:
     std::vector<matchscreen::ReplayStore::Entry> entries_;

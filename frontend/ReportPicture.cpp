@@ -3,6 +3,7 @@
 #include "frontend/ReportPicture.h"
 
 #include "frontend/FrontEndTuning.h"
+#include "frontend/ListLook.h"
 #include "frontend/SafeFile.h"
 #include "gui/core/PngFile.h"
 
@@ -14,6 +15,8 @@ using namespace FrontEndTuning;
 
 namespace report {
 namespace {
+// Characters of the rules named on the first line of the match.
+constexpr int REPORT_RULES_COLUMNS = 44;
 constexpr const char *REPLAY_EXTENSION = ".jjr";
 constexpr const char *PICTURE_EXTENSION = ".png";
 // Seconds in a minute and in an hour.
@@ -202,9 +205,17 @@ std::vector<std::string> matchLines(const session::MatchReport &r,
                                     const court::PlayerLook looks[2]) {
     std::vector<std::string> lines;
     const std::string score = number(r.finalScore[0]) + " : " + number(r.finalScore[1]);
-    lines.push_back(r.decided && r.winner >= 0
-                        ? looks[r.winner].name + " won " + score + " in " + playTime(r.ticks)
-                        : "Left at " + score + " after " + playTime(r.ticks));
+    std::string first = r.decided && r.winner >= 0
+                            ? looks[r.winner].name + " won " + score + " in " + playTime(r.ticks)
+                            : "Left at " + score + " after " + playTime(r.ticks);
+    // Rules other than the classic ones are named after it (cut after a
+    // whole part where the line would run out of the window).
+    const std::string rules = listlook::cutList(
+        court::rulesSummary(r.rules, looks[0].name, looks[1].name), REPORT_RULES_COLUMNS);
+    if (!rules.empty()) {
+        first += " (" + rules + ")";
+    }
+    lines.push_back(first);
     std::string rallies =
         "Rallies played: " + number(r.rallies) + ", side-outs: " + number(r.sideOuts);
     if (r.unfinishedRally) {

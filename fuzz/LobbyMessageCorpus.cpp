@@ -5,6 +5,7 @@
 // length byte, the message): hello, offers, a listing, joins, cancels.
 //
 //   lobby_message_corpus DIR
+#include "match/net/CourtGame.h"
 #include "match/net/LanDiscovery.h"
 #include "match/net/LobbyProtocol.h"
 
@@ -52,19 +53,28 @@ int main(int argc, char **argv) {
         return 2;
     }
     const std::string dir = argv[1];
+    // Rules as a game offers them: the court's bytes of rally point to 21.
+    court::MatchRules rally;
+    rally.pointsToWin = 21;
+    rally.scoring = court::Scoring::RALLY_POINT;
+    const std::string rules = rulesBytes(rally);
     LobbyListing listing;
-    listing.total = 1;
+    listing.total = 2;
     listing.games.push_back(ListedGame{5, 0x1234, "Game", LobbyPlayer{"Host", 1, 2, 3}, "r", 40});
+    listing.games.push_back(
+        ListedGame{6, 0x1234, "Rally", LobbyPlayer{"Dot", 4, 5, 6}, rules, 12});
     LobbyMatch match;
     match.probeToken = 77;
     match.relayToken = 78;
     match.peer = LobbyPlayer{"Bob", 4, 5, 6};
     match.gameName = "Game";
+    match.rules = rules;
     match.peerPublic = {0xCB007105, 40000};
     match.peerLan = {{0x0A000003, 40000}};
     const std::vector<std::pair<std::string, LobbyMessage>> one = {
         {"hello", hello("Ann")},
         {"offer", LobbyOffer{OfferKind::PRIVATE, "Game", "rules"}},
+        {"offer-rally-point", LobbyOffer{OfferKind::PUBLIC, "Rally", rules}},
         {"list", LobbyList{0}},
         {"join", LobbyJoin{1}},
         {"join-code", LobbyJoinCode{"ABCDEF"}},

@@ -4,6 +4,7 @@
 // match (inputs that run on, repeat, acknowledge; a hash; a leave).
 //
 //   net_packet_corpus DIR
+#include "match/net/CourtGame.h"
 #include "match/net/NetProtocol.h"
 
 #include <cstdio>
@@ -69,6 +70,23 @@ int main(int argc, char **argv) {
     welcome.seed = 99;
     welcome.gameName = "Game";
     welcome.player.name = "Host";
+    welcome.rules = rulesBytes(court::MatchRules());
+    // A host under rally point to 5 with a handicap, at 150 %.
+    WelcomeMessage ruled = welcome;
+    court::MatchRules rally;
+    rally.pointsToWin = 5;
+    rally.scoring = court::Scoring::RALLY_POINT;
+    rally.startPoints[1] = 2;
+    rally.aid[1] = court::Aid::JUMP_HIGHER;
+    rally.speedPercent = 150;
+    ruled.rules = rulesBytes(rally);
+    // A welcome of the version before (no rules): read only to its version.
+    WelcomeMessage older = welcome;
+    older.rules.clear();
+    Bytes olderBytes = bytesOf(older);
+    olderBytes[1] = 1;
+    olderBytes[2] = 0;
+    olderBytes.pop_back(); // its rules' length byte: that version had none
     RefusedMessage refused;
     refused.reason = Refusal::OTHER_COURT;
     HashMessage hash;
@@ -76,6 +94,8 @@ int main(int argc, char **argv) {
     hash.hash = 0xDEADBEEF;
 
     bool ok = write(dir, "hello", bytesOf(hello)) && write(dir, "welcome", bytesOf(welcome)) &&
+              write(dir, "welcome-rally-point", bytesOf(ruled)) &&
+              write(dir, "welcome-version-1", olderBytes) &&
               write(dir, "refused", bytesOf(refused)) &&
               write(dir, "inputs-keepalive", bytesOf(inputs(3, 0, 0, 1))) &&
               write(dir, "inputs-odd", bytesOf(inputs(0, 5, 0, 2))) &&

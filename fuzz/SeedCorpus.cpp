@@ -89,7 +89,26 @@ bool replays(const std::string &dir) {
     }
     r.decided = false;
     std::vector<uint8_t> b = court::ReplayFile::encode(r);
-    return write(dir + "/short.jjr", std::string(b.begin(), b.end()));
+    // The same match as an older game wrote it: version 1, no rules block
+    // (the version's low byte, then the length byte and the ten rules
+    // bytes after the seed taken out).
+    std::vector<uint8_t> old = b;
+    old[4] = 1;
+    old.erase(old.begin() + 26, old.begin() + 37);
+    // And under rules of every kind: rally point to 5, no win by two,
+    // unlimited touches, start points, both aids, 150 %.
+    r.rules.pointsToWin = 5;
+    r.rules.winByTwo = false;
+    r.rules.scoring = court::Scoring::RALLY_POINT;
+    r.rules.touchesLimited = false;
+    r.rules.startPoints[1] = 2;
+    r.rules.aid[0] = court::Aid::JUMP_HIGHER;
+    r.rules.aid[1] = court::Aid::BALL_SLOWER;
+    r.rules.speedPercent = 150;
+    std::vector<uint8_t> ruled = court::ReplayFile::encode(r);
+    return write(dir + "/short.jjr", std::string(b.begin(), b.end())) &&
+           write(dir + "/first-version.jjr", std::string(old.begin(), old.end())) &&
+           write(dir + "/rally-point.jjr", std::string(ruled.begin(), ruled.end()));
 }
 
 bool itfFonts(const std::string &dir) {

@@ -151,6 +151,9 @@ std::vector<uint8_t> ReplayFile::encode(const Replay &r) {
     w.number(static_cast<uint64_t>(r.date), 8);
     w.number(r.fingerprint, 8);
     w.number(r.seed, 4);
+    const std::vector<uint8_t> rules = encodeRules(r.rules);
+    w.number(rules.size(), 1);
+    w.raw(rules.data(), rules.size());
     for (const ReplayPlayer &p : r.players) {
         const size_t length = std::min<size_t>(p.name.size(), LONGEST_NAME);
         w.number(length, 1);
@@ -201,13 +204,27 @@ ReplayFault ReplayFile::read(const uint8_t *bytes, size_t size, Replay &out, uin
     if (!r.ok()) {
         return ReplayFault::TRUNCATED;
     }
-    if (version != VERSION) {
+    if (version < FIRST_VERSION || version > VERSION) {
         return ReplayFault::OTHER_VERSION;
     }
     Replay rp;
     rp.date = static_cast<int64_t>(r.number(8));
     rp.fingerprint = r.number(8);
     rp.seed = static_cast<uint32_t>(r.number(4));
+    if (version >= 2) {
+        // The rules block; the older files hold none: their matches were
+        // all classic ones (a default-made rules value).
+        const uint64_t length = r.number(1);
+        std::string rules;
+        r.text(rules, static_cast<size_t>(length));
+        if (!r.ok()) {
+            return ReplayFault::TRUNCATED;
+        }
+        if (!decodeRules(reinterpret_cast<const uint8_t *>(rules.data()), rules.size(),
+                         rp.rules)) {
+            return ReplayFault::DAMAGED;
+        }
+    }
     for (ReplayPlayer &p : rp.players) {
         const uint64_t length = r.number(1);
         if (r.ok() && length > LONGEST_NAME) {

@@ -5,11 +5,16 @@
 // side on its own), who played (names, colours, kinds), the seed, the date,
 // and what the match came to (the final score, whether it was played to its
 // end, and the final court's hash, which a playback checks). The court's
-// fingerprint says which court the match was played on: a build with
-// another court cannot play it the same.
+// fingerprint says which court the match was played on, with its rules (the
+// set-up's fingerprint covers them): a build with another court cannot play
+// it the same. The rules themselves are kept too, so that the court can be
+// set up to play by them again (and a list can name them).
 //
 // Layout (little-endian): "JJRP"; format version (u16); date (seconds since
-// 1970, i64); court fingerprint (u64); seed (u32); for each side: name
+// 1970, i64); court fingerprint (u64); seed (u32); the rules: their length
+// (u8) and that many bytes of court::encodeRules (10 today; the length lets
+// a reader step over rules it cannot read, and tells a damaged block from
+// a cut one); for each side: name
 // length (u8, at most 32), the name, red, green, blue, player kind (u8
 // each); tick count (u32); decided (u8, 0 or 1); final scores (u16 each);
 // final court hash (u64); then, for the left side and then the right one,
@@ -19,6 +24,10 @@
 // whose length less 16 follows as an unsigned LEB128 number. Most runs of a
 // match are short (a computer player changes its keys every few ticks), so
 // most take one byte. Nothing may follow the runs.
+//
+// Version 1, written before rules could be chosen, is the same without the
+// rules block: it still reads, as a match under the classic rules (which
+// were the only ones then). Version 2 is always written.
 //
 // The reader trusts nothing: every field is checked against the bytes left
 // and its range, and a damaged file is answered by a named fault, never a
@@ -60,12 +69,14 @@ enum class ReplayFault {
     OTHER_VERSION, // another format version
     TRUNCATED,     // the bytes end before the replay does
     TOO_LONG,      // more ticks than any match can have
-    DAMAGED,       // a field out of its range, or bytes after the end
+    DAMAGED,       // a field out of its range (rules included), or bytes after the end
 };
 
 class ReplayFile {
 public:
-    static constexpr uint16_t VERSION = 1;
+    // The version written, and the oldest still read.
+    static constexpr uint16_t VERSION = 2;
+    static constexpr uint16_t FIRST_VERSION = 1;
     // The longest name kept (longer names are cut).
     static constexpr int LONGEST_NAME = 32;
     // The most ticks a replay may hold: six hours at 50 ticks a second (a

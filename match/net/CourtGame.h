@@ -21,6 +21,7 @@
 #include "match/net/NetHandshake.h"
 
 #include <cstdint>
+#include <string>
 
 namespace net {
 class CourtGame {
@@ -53,4 +54,30 @@ private:
 // What this side brings to the handshake of a match on `game`: the court's
 // fingerprint and the local player (the host adds its game name and seed).
 NetSetup netSetupFor(const CourtGame &game, const NetPlayer &player);
+
+// What this side brings to the handshake of a match on the game's court
+// `setup` (borrowed: it must outlive every transport and connector made
+// with the answer): the court's fingerprint under the classic rules for the
+// hello, the rules this side plays by when it hosts (their bytes and its
+// court playing by them) and, for when it joins, the reader of a host's
+// rules (read strictly; the fingerprint of `setup` playing by them).
+NetSetup netSetupFor(const court::CourtSetup &setup, const court::MatchRules &hostRules,
+                     const NetPlayer &player);
+
+// The rules as the handshake and the lobby carry them (the court's
+// encoding), and back: false, `out` untouched, for bytes this game cannot
+// read.
+std::string rulesBytes(const court::MatchRules &r);
+bool readRulesBytes(const std::string &bytes, court::MatchRules &out);
+// The rules of a listed game as a list shows them, the host on the left:
+// "Classic", their summary ("to 21, rally point"), or "Rules unknown here"
+// for bytes this game cannot read (a newer game's).
+std::string rulesListText(const std::string &bytes);
+extern const char *const unknownRulesText;
+// What the joiner is told of the host's rules before the match: "" for
+// the classic ones, else e.g. "The host plays to 21, rally point." or "The
+// host's rules: Ann starts with 3." (the host `hostName` on the left, the
+// joiner `ownName` on the right).
+std::string hostRulesSentence(const court::MatchRules &r, const std::string &hostName,
+                              const std::string &ownName);
 } // namespace net

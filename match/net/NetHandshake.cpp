@@ -31,6 +31,20 @@ NetStatus checkWelcome(const WelcomeMessage &welcome, uint64_t courtFingerprint)
                : NetStatus::OTHER_BUILD;
 }
 
+NetStatus checkWelcome(const WelcomeMessage &welcome, const NetSetup &joiner) {
+    if (welcome.version != NetTuning::protocolVersion) {
+        return NetStatus::OTHER_BUILD;
+    }
+    if (!joiner.readRules) {
+        return checkWelcome(welcome, joiner.courtFingerprint);
+    }
+    uint64_t fingerprint = 0;
+    if (!joiner.readRules(welcome.rules, fingerprint)) {
+        return NetStatus::UNKNOWN_RULES;
+    }
+    return checkWelcome(welcome, fingerprint);
+}
+
 NetStatus refusalStatus(Refusal r) {
     return r == Refusal::BUSY ? NetStatus::HOST_BUSY : NetStatus::OTHER_BUILD;
 }
@@ -44,7 +58,8 @@ HelloMessage helloFor(const NetSetup &setup) {
 
 WelcomeMessage welcomeFor(const NetSetup &setup) {
     WelcomeMessage m;
-    m.courtFingerprint = setup.courtFingerprint;
+    m.courtFingerprint = setup.rulesFingerprint ? setup.rulesFingerprint : setup.courtFingerprint;
+    m.rules = setup.rules;
     m.seed = setup.seed;
     m.gameName = setup.gameName;
     m.player = setup.player;

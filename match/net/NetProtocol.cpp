@@ -10,7 +10,8 @@
 namespace net {
 namespace {
 constexpr int playerBytes = 1 + NetTuning::maxNameLength + 4;
-constexpr int welcomeBytes = 1 + 2 + 8 + 8 + 1 + NetTuning::maxNameLength + playerBytes;
+constexpr int welcomeBytes =
+    1 + 2 + 8 + 8 + 1 + NetTuning::maxNameLength + playerBytes + 1 + NetTuning::maxRulesBytes;
 constexpr int inputsBytes = 1 + 4 + 1 + (NetTuning::maxInputsPerPacket + 1) / 2 + 4 + 4 + 1;
 static_assert(welcomeBytes <= NetTuning::maxPacketBytes, "the welcome fits a datagram");
 static_assert(inputsBytes <= NetTuning::maxPacketBytes, "a full inputs packet fits a datagram");
@@ -63,7 +64,10 @@ PacketError readWelcome(WireReader &r, WelcomeMessage &m) {
         return PacketError::TRUNCATED;
     }
     PacketError e = readName(r, m.gameName);
-    return e != PacketError::NONE ? e : readPlayer(r, m.player);
+    if (e == PacketError::NONE) {
+        e = readPlayer(r, m.player);
+    }
+    return e != PacketError::NONE ? e : readBlob(r, m.rules, NetTuning::maxRulesBytes);
 }
 
 PacketError readRefused(WireReader &r, RefusedMessage &m) {
@@ -126,6 +130,7 @@ struct Encoder {
         w.u64(m.seed);
         w.name(m.gameName);
         writePlayer(w, m.player);
+        w.blob(m.rules, NetTuning::maxRulesBytes);
     }
     void operator()(const RefusedMessage &m) {
         w.u8(static_cast<uint8_t>(MessageType::REFUSED));

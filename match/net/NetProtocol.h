@@ -8,8 +8,11 @@
 // was checked against the buffer and against the limits of NetTuning.
 //
 //   HELLO    joiner -> host   version u16, court fingerprint u64, player
-//   WELCOME  host -> joiner   version u16, court fingerprint u64, seed u64,
-//                             game name, player
+//   WELCOME  host -> joiner   version u16, court fingerprint u64 (the
+//                             host's court playing by its rules), seed u64,
+//                             game name, player, the match rules (a length
+//                             byte, 0..32 bytes, opaque here: the court's
+//                             encoding of the host's rules)
 //   REFUSED  host -> joiner   reason u8 (1 busy, 2 other version, 3 other
 //                             court), the host's version u16
 //   INPUTS   both ways        first tick u32, count u8 (0..64), the count
@@ -29,7 +32,8 @@
 // version decodes with only its version filled in.
 //
 // Sizes: at most 128 bytes a datagram (NetTuning::maxPacketBytes); the
-// longest message, a WELCOME with two 32-byte names, has 89 bytes; INPUTS
+// longest message, a WELCOME with two 32-byte names and 32 bytes of rules,
+// has 122 bytes (with the ten bytes of today's rules, 100); INPUTS
 // has 15 bytes plus half a byte an input (47 at most). An INPUTS with no
 // inputs is the keep-alive.
 //
@@ -93,6 +97,7 @@ struct WelcomeMessage {
     uint64_t seed = 0;
     std::string gameName;
     NetPlayer player;
+    std::string rules; // at most NetTuning::maxRulesBytes bytes
 };
 
 enum class Refusal : uint8_t { BUSY = 1, OTHER_VERSION = 2, OTHER_COURT = 3 };

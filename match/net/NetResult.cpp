@@ -19,6 +19,8 @@ const char *netStatusText(NetStatus s) {
         return "The host is already playing.";
     case NetStatus::OTHER_BUILD:
         return "The two builds differ.";
+    case NetStatus::UNKNOWN_RULES:
+        return "The host plays by rules this game does not know.";
     case NetStatus::PEER_GONE:
         return "The other player left the match.";
     }

@@ -13,6 +13,7 @@ enum class NetStatus {
     NO_ANSWER,         // nobody connected and answered within 10 s
     HOST_BUSY,         // the host is already playing with someone else
     OTHER_BUILD,       // the other side's protocol version or court differs
+    UNKNOWN_RULES,     // (joiner) the host's rules cannot be read by this game
     PEER_GONE          // the connection was closed or timed out
 };
 

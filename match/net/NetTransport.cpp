@@ -323,6 +323,7 @@ NetTransport::Event NetTransport::handleReceive(ENetPeer *from, uint8_t channel)
         peer_.player = hello->player;
         peer_.gameName = setup_.gameName;
         peer_.seed = setup_.seed;
+        peer_.rules = setup_.rules;
         phase_ = Phase::READY;
         return Event::READY;
     }
@@ -334,13 +335,14 @@ NetTransport::Event NetTransport::handleReceive(ENetPeer *from, uint8_t channel)
         if (!welcome) {
             return Event::NONE;
         }
-        NetStatus check = checkWelcome(*welcome, setup_.courtFingerprint);
+        NetStatus check = checkWelcome(*welcome, setup_);
         if (check != NetStatus::OK) {
             return fail(check);
         }
         peer_.player = welcome->player;
         peer_.gameName = welcome->gameName;
         peer_.seed = welcome->seed;
+        peer_.rules = welcome->rules;
         // From now on the peer is silent only if the match is: the session's
         // own 5 s decide, ENet's default timeouts stay as a backstop.
         enet_peer_timeout(connection_, 0, 0, 0);

@@ -77,7 +77,11 @@ constexpr int badPacketWindowMs = 5000;
 
 // --- Wire format ---
 // The protocol version: two builds with different versions refuse to play.
-constexpr uint16_t protocolVersion = 1;
+// 2: the welcome carries the host's match rules.
+constexpr uint16_t protocolVersion = 2;
+// The most bytes of match rules a message carries (the rules are opaque to
+// the protocol: the court's encoding, ten bytes today).
+constexpr int maxRulesBytes = 32;
 // Inputs in one packet (ticks): a packet repeats every input the other side
 // has not acknowledged; a peer that keeps the rules never has more than 48
 // outstanding (two snapshot windows and two input delays).

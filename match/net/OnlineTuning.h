@@ -24,7 +24,7 @@ constexpr int maxLobbyMessageBytes = 1024;
 constexpr int gamesPerListing = 8;
 // The match rules a host plays by, opaque to the lobby (bytes): room for a
 // few settings and a speed, small enough to list eight games a message.
-constexpr int maxRulesBytes = 32;
+constexpr int maxRulesBytes = NetTuning::maxRulesBytes;
 // LAN addresses a player reports (its machine's IPv4 interfaces): a home
 // machine has one or two; more are cut.
 constexpr int maxLanAddresses = 4;

@@ -241,6 +241,7 @@ std::vector<ReplayStore::Entry> ReplayStore::entries(Order order) const {
             e.score[0] = r.finalScore[0];
             e.score[1] = r.finalScore[1];
             e.ticks = ticks;
+            e.rules = r.rules;
         } else {
             e.date = dateOfName(path);
         }

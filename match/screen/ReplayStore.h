@@ -52,6 +52,7 @@ public:
         bool decided = false;
         int score[2] = {0, 0};
         uint32_t ticks = 0;
+        court::MatchRules rules; // the rules the match was played by
     };
     enum class Order {
         NEWEST_FIRST,

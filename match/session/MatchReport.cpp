@@ -137,8 +137,12 @@ void Tally::read(long tick, const court::Court &before, const court::TickEvents 
 }
 } // namespace
 
-MatchReport reportOf(const court::CourtSetup &setup, const court::Replay &replay) {
+MatchReport reportOf(const court::CourtSetup &game, const court::Replay &replay) {
     MatchReport r;
+    // The match is stepped again on this court playing by the replay's
+    // rules; the fingerprint recorded covers both.
+    const court::CourtSetup setup = game.withRules(replay.rules);
+    r.rules = replay.rules;
     if (replay.fingerprint != setup.fingerprint()) {
         r.fault = ReportFault::OTHER_COURT;
         return r;

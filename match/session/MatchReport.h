@@ -97,6 +97,8 @@ enum class ReportFault {
 
 struct MatchReport {
     ReportFault fault = ReportFault::NONE;
+    // The rules the match was played by (the replay's).
+    court::MatchRules rules;
     // Ticks stepped: the replay's, up to the tick that decided the match.
     long ticks = 0;
     int startScore[2] = {0, 0};
@@ -114,7 +116,9 @@ struct MatchReport {
     SideFigures side[2];
 };
 
-// The report of `replay` played on `setup` (the court it was recorded on).
+// The report of `replay` played on `setup` (the game's court, the one it was
+// recorded on) set up with the replay's rules: OTHER_COURT when that court's
+// fingerprint is not the replay's.
 MatchReport reportOf(const court::CourtSetup &setup, const court::Replay &replay);
 
 // Ticks as seconds of play.

@@ -8,7 +8,9 @@
 // no longer listed; a game on this network is listed with its ping and
 // chosen by its address.
 #include "frontend/OnlinePlay.h"
+#include "match/net/CourtGame.h"
 #include "match/net/LanDiscovery.h"
+#include "tests/match/court/CourtKit.h"
 #include "tests/server/OnlineKit.h"
 
 #include <algorithm>
@@ -191,6 +193,142 @@ TEST(OnlinePlay, APublicGameIsListedWithItsPingAndJoinedByItsRow) {
     EXPECT_TRUE(cid.rows().empty());
 }
 
+// The rules travel through the real server: a public game offered under
+// rally point to 5 is listed with them, the joiner (whose own rules are the
+// classic ones) is told them before the match and takes them from the
+// handshake; a quick match plays by the rules of whoever hosts it. A game
+// whose rules this game cannot read is listed as such, and joining it ends
+// with the reason before any match.
+namespace {
+court::MatchRules rallyToFive() {
+    court::MatchRules r;
+    r.pointsToWin = 5;
+    r.scoring = court::Scoring::RALLY_POINT;
+    return r;
+}
+
+NetSetup ruledSetupOf(const std::string &name, const court::MatchRules &rules) {
+    return netSetupFor(courtkit::roundCourt(), rules, NetPlayer{name, 200, 0, 0, 1});
+}
+} // namespace
+
+TEST(OnlinePlay, AHostedGamesRulesAreListedAndReachTheJoiner) {
+    onlinekit::ServerProcess server;
+    ASSERT_TRUE(server.started()) << server.output();
+    OnlinePlay ann(ruledSetupOf("Ann", rallyToFive()), "Quick court", on("127.0.0.2"));
+    OnlinePlay bob(ruledSetupOf("Bob", court::MatchRules()), "", on("127.0.0.3"));
+    ASSERT_TRUE(ann.hostGame(server.address(), false, nowMs()));
+    ASSERT_TRUE(statusSays(ann, "Waiting for a player: \"Quick court\" is listed."));
+    bob.refresh(server.address(), nowMs());
+    ASSERT_TRUE(waitFor(
+        [&] {
+            ann.poll(nowMs());
+            bob.poll(nowMs());
+            return !bob.rows().empty();
+        },
+        5000))
+        << bob.status();
+    const OnlinePlay::Row row = bob.rows()[0];
+    EXPECT_EQ(row.rulesText, "to 5, rally point");
+    court::MatchRules listed;
+    ASSERT_TRUE(readRulesBytes(row.rules, listed));
+    EXPECT_TRUE(listed == rallyToFive());
+    ASSERT_TRUE(bob.joinRow(server.address(), 0, nowMs()));
+    // Told as soon as the server introduces the two, before the match.
+    bool toldEarly = false;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            ann.poll(nowMs());
+            bob.poll(nowMs());
+            if (bob.phase() == OnlinePlay::Phase::MEETING &&
+                bob.status().find("The host plays to 5, rally point.") != std::string::npos) {
+                toldEarly = true;
+            }
+            return ann.phase() == OnlinePlay::Phase::READY &&
+                   bob.phase() == OnlinePlay::Phase::READY;
+        },
+        8000))
+        << ann.status() << " / " << bob.status();
+    EXPECT_TRUE(toldEarly);
+    EXPECT_NE(bob.status().find("The host plays to 5, rally point."), std::string::npos)
+        << bob.status();
+    EXPECT_EQ(ann.status().find("The host plays"), std::string::npos) << "the host knows";
+    EXPECT_EQ(ann.matchRules(), rulesBytes(rallyToFive()));
+    EXPECT_EQ(bob.matchRules(), ann.matchRules());
+    std::unique_ptr<NetTransport> joined = bob.takeTransport();
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->peer().rules, rulesBytes(rallyToFive()));
+}
+
+TEST(OnlinePlay, AQuickMatchPlaysByTheHostsRules) {
+    onlinekit::ServerProcess server;
+    ASSERT_TRUE(server.started()) << server.output();
+    court::MatchRules unlimited;
+    unlimited.touchesLimited = false;
+    unlimited.speedPercent = 75;
+    OnlinePlay ann(ruledSetupOf("Ann", unlimited), "", on("127.0.0.2"));
+    OnlinePlay bob(ruledSetupOf("Bob", rallyToFive()), "", on("127.0.0.3"));
+    ASSERT_TRUE(ann.quickMatch(server.address(), nowMs()));
+    ASSERT_TRUE(statusSays(ann, "Waiting for a player")) << ann.status();
+    ASSERT_TRUE(bob.quickMatch(server.address(), nowMs()));
+    ASSERT_TRUE(bothReady(ann, bob)) << ann.status() << " / " << bob.status();
+    ASSERT_TRUE(ann.hosting()) << "the first to wait hosts";
+    EXPECT_EQ(ann.matchRules(), rulesBytes(unlimited));
+    EXPECT_EQ(bob.matchRules(), rulesBytes(unlimited));
+    EXPECT_NE(bob.status().find("unlimited touches, 75 % speed"), std::string::npos)
+        << bob.status();
+}
+
+TEST(OnlinePlay, APrivateGamesRulesReachTheJoinerByItsCode) {
+    onlinekit::ServerProcess server;
+    ASSERT_TRUE(server.started()) << server.output();
+    court::MatchRules handicap;
+    handicap.startPoints[1] = 4;
+    handicap.aid[1] = court::Aid::BALL_SLOWER;
+    OnlinePlay ann(ruledSetupOf("Ann", handicap), "Den", on("127.0.0.2"));
+    OnlinePlay bob(ruledSetupOf("Bob", rallyToFive()), "", on("127.0.0.3"));
+    ASSERT_TRUE(ann.hostGame(server.address(), true, nowMs()));
+    ASSERT_TRUE(statusSays(ann, "Waiting for a player. Tell them the room code"));
+    ASSERT_TRUE(bob.joinCode(server.address(), ann.roomCode(), nowMs())) << bob.status();
+    ASSERT_TRUE(bothReady(ann, bob)) << ann.status() << " / " << bob.status();
+    EXPECT_EQ(bob.matchRules(), rulesBytes(handicap));
+    EXPECT_NE(bob.status().find("The host's rules: Bob starts with 4, Bob: a little slower ball."),
+              std::string::npos)
+        << bob.status();
+}
+
+TEST(OnlinePlay, RulesThisGameCannotReadAreListedAsSuchAndRefused) {
+    onlinekit::ServerProcess server;
+    ASSERT_TRUE(server.started()) << server.output();
+    NetSetup newer = ruledSetupOf("Ann", rallyToFive());
+    newer.rules[0] = 9; // an encoding of rules from a later game
+    OnlinePlay ann(newer, "Tomorrow", on("127.0.0.2"));
+    OnlinePlay bob(ruledSetupOf("Bob", court::MatchRules()), "", on("127.0.0.3"));
+    ASSERT_TRUE(ann.hostGame(server.address(), false, nowMs()));
+    ASSERT_TRUE(statusSays(ann, "Waiting for a player")) << ann.status();
+    bob.refresh(server.address(), nowMs());
+    ASSERT_TRUE(waitFor(
+        [&] {
+            ann.poll(nowMs());
+            bob.poll(nowMs());
+            return !bob.rows().empty();
+        },
+        5000))
+        << bob.status();
+    EXPECT_EQ(bob.rows()[0].rulesText, unknownRulesText);
+    ASSERT_TRUE(bob.joinRow(server.address(), 0, nowMs()));
+    ASSERT_TRUE(waitFor(
+        [&] {
+            ann.poll(nowMs());
+            bob.poll(nowMs());
+            return bob.phase() == OnlinePlay::Phase::IDLE;
+        },
+        8000))
+        << bob.status();
+    EXPECT_EQ(bob.status(), "The host plays by rules this game does not know.");
+    EXPECT_NE(bob.phase(), OnlinePlay::Phase::READY);
+}
+
 TEST(OnlinePlay, ACancelledOfferIsNoLongerListedAndTheServerStaysForTheNextRequest) {
     onlinekit::ServerProcess server;
     ASSERT_TRUE(server.started()) << server.output();
@@ -247,6 +385,10 @@ TEST(OnlinePlay, AGameOnThisNetworkIsListedWithItsPingAndChosenByItsAddress) {
     info.gamePort = 24999;
     info.gameName = "Cellar";
     info.host.name = "Dot";
+    court::MatchRules slow;
+    slow.speedPercent = 75;
+    slow.pointsToWin = 21;
+    info.rules = rulesBytes(slow);
     std::unique_ptr<LanBeacon> beacon = LanBeacon::open(info, port);
     ASSERT_TRUE(beacon);
     LanGameInfo stranger = info;
@@ -274,6 +416,7 @@ TEST(OnlinePlay, AGameOnThisNetworkIsListedWithItsPingAndChosenByItsAddress) {
     EXPECT_TRUE(row.onLan);
     EXPECT_GE(row.pingMs, 0);
     EXPECT_LT(row.pingMs, 500);
+    EXPECT_EQ(row.rulesText, "to 21, 75 % speed") << "the beacon's rules";
     // Chosen without any server.
     ASSERT_TRUE(bob.joinRow("", 0, nowMs()));
     EXPECT_TRUE(bob.lanChosen());

@@ -7,12 +7,17 @@
 // from the window shows its room code and ends with a match ready once a
 // second player (a game polled by the test) joins by that code through the
 // real server program.
+#include "frontend/ConnectWindow.h"
 #include "frontend/GameConfig.h"
+#include "frontend/ListLook.h"
 #include "frontend/OnlinePlay.h"
 #include "frontend/OnlineWindow.h"
+#include "frontend/ReplayTheatre.h"
+#include "gui/core/Font.h"
 #include "gui/core/Gui.h"
 #include "gui/core/Skin.h"
 #include "gui/core/TrueType.h"
+#include "match/net/CourtGame.h"
 #include "match/net/LanDiscovery.h"
 #include "match/screen/GameData.h"
 #include "tests/gui/LoopKit.h"
@@ -127,15 +132,74 @@ TEST(OnlineWindowText, TheStatusWrapsAtAWordAndRowsKeepTheirColumns) {
     OnlineWindow::wrapStatus(std::string(200, 'x'), a, b);
     EXPECT_EQ(a.size(), 62u);
     EXPECT_EQ(b.substr(b.size() - 3), "...");
-    OnlinePlay::Row server{"Friday court", "Ann", 42, false, 7, {}};
-    OnlinePlay::Row lan{"Cellar", "Bo", 1, true, 0, {0x7F000001, 24650}};
+    OnlinePlay::Row server{"Friday court", "Ann", 42, false, 7, {}, "", "Classic"};
+    OnlinePlay::Row lan{"Cellar", "Bo", 1, true, 0, {0x7F000001, 24650}, "",
+                        "to 21, rally point"};
     OnlinePlay::Row unknown{"A very long game name indeed, longer", "Somebody with a long name",
                             -1, false, 8, {}};
     EXPECT_EQ(OnlineWindow::rowText(server),
-              "Friday court                  Ann               42 ms");
-    EXPECT_EQ(OnlineWindow::rowText(lan), "Cellar (this network)         Bo                1 ms");
-    EXPECT_EQ(OnlineWindow::rowText(unknown).size(), 49u);
-    EXPECT_EQ(OnlineWindow::rowText(unknown).back(), '?');
+              "Friday court            Ann           42 ms   Classic");
+    EXPECT_EQ(OnlineWindow::rowText(lan),
+              "Cellar (this network)   Bo            1 ms    to 21, rally point");
+    EXPECT_EQ(OnlineWindow::rowText(unknown).size(), 46u);
+    EXPECT_EQ(OnlineWindow::rowText(unknown).substr(38), "?       ");
+}
+
+// The rules' column fits: a row with every column at its widest (names of
+// the widest letter) and rules as long as the column shows stays inside the
+// list, in the list font (the Online window's and the theatre's alike).
+TEST_F(OnlineWindowTest, RowsWithTheirRulesFitTheirLists) {
+    OnlinePlay play(setupOf("Ann"), "", on("127.0.0.2"));
+    OnlineWindow w(play, config.get());
+    w.setSkin(gui::currentSkin);
+    Font *f = w.list.font(0);
+    ASSERT_NE(f, nullptr);
+    OnlinePlay::Row widest{std::string(40, 'W'), std::string(40, 'W'), 9999, true, 0, {}, "",
+                           "to 25, no win by two, rally point, unlimited touches, 150 % speed"};
+    const std::string row = OnlineWindow::rowText(widest);
+    EXPECT_EQ(row.substr(46), "to 25, no win by two...");
+    std::printf("online row: %d of %d pixels\n", f->textLength(row.c_str()), w.list.w());
+    EXPECT_LE(f->textLength(row.c_str()), w.list.w() - 8) << row;
+
+    ReplayTheatre t(testpaths::scratchDir("fit-theatre"), nullptr);
+    t.setSkin(gui::currentSkin);
+    Font *lf = t.list.font(0);
+    ASSERT_NE(lf, nullptr);
+    matchscreen::ReplayStore::Entry e;
+    e.date = 1767225600;
+    e.players[0].name = e.players[1].name = std::string(40, 'W');
+    e.decided = false;
+    e.score[0] = e.score[1] = 25;
+    e.ticks = 99 * 60 * 50;
+    e.kept = true;
+    e.rules.pointsToWin = 25;
+    e.rules.winByTwo = false;
+    e.rules.scoring = court::Scoring::RALLY_POINT;
+    e.rules.touchesLimited = false;
+    e.rules.speedPercent = 150;
+    const std::string theatreRow = ReplayList::rowText(e);
+    std::printf("theatre row: %d of %d pixels\n", lf->textLength(theatreRow.c_str()),
+                t.list.w());
+    EXPECT_LE(lf->textLength(theatreRow.c_str()), t.list.w() - 8) << theatreRow;
+    EXPECT_LE(lf->textLength(ReplayList::headerText().c_str()), t.header.w());
+
+    // The join window's line of the host's rules, as the joiner's flow cuts
+    // it (60 characters), names of the widest letter in it.
+    ConnectWindow join("Join network game");
+    join.setSkin(gui::currentSkin);
+    Font *jf = join.thirdLine.font(0);
+    ASSERT_NE(jf, nullptr);
+    court::MatchRules r;
+    r.pointsToWin = 25;
+    r.scoring = court::Scoring::RALLY_POINT;
+    r.startPoints[0] = 10;
+    const std::string sentence = listlook::cutList(
+        hostRulesSentence(r, std::string(9, 'W'), std::string(9, 'W')), 60);
+    EXPECT_EQ(sentence, "The host plays to 25, rally point, " + std::string(9, 'W') +
+                            " starts with 10.");
+    std::printf("join line: %d of %d pixels\n", jf->textLength(sentence.c_str()),
+                join.thirdLine.w());
+    EXPECT_LE(jf->textLength(sentence.c_str()), join.thirdLine.w()) << sentence;
 }
 
 TEST_F(OnlineWindowTest, WithoutAServerEveryServerButtonSaysHowToSetOne) {

@@ -40,8 +40,9 @@ protected:
         dir = testpaths::scratchDir("theatre") + "/replays";
     }
     std::string save(int64_t date, const char *left, const char *right, int l, int r,
-                     bool decided) {
+                     bool decided, const court::MatchRules &rules = court::MatchRules()) {
         court::Replay rep;
+        rep.rules = rules;
         rep.date = date;
         rep.players[0] = {left, 255, 0, 0, 0};
         rep.players[1] = {right, 0, 0, 255, 1};
@@ -72,6 +73,36 @@ TEST_F(Theatre, RowsShowTheMatchTheScoreOrWhereItWasLeftAndTheLength) {
     EXPECT_NE(won.find("15 : 9"), std::string::npos) << won;
     EXPECT_EQ(won.find("left at"), std::string::npos) << won;
     EXPECT_EQ(won.find("kept"), std::string::npos);
+    EXPECT_EQ(won.substr(won.size() - 7), "Classic") << won;
+}
+
+// Each row names the rules its match was played by: "Classic", their
+// summary, or as much of it as the column holds.
+TEST_F(Theatre, RowsNameTheRulesOfTheirMatch) {
+    court::MatchRules rally;
+    rally.pointsToWin = 5;
+    rally.scoring = court::Scoring::RALLY_POINT;
+    court::MatchRules many = rally;
+    many.winByTwo = false;
+    many.touchesLimited = false;
+    many.startPoints[0] = 2;
+    many.speedPercent = 150;
+    save(100, "Ann", "Bo", 15, 9, true);
+    save(200, "Cy", "Di", 5, 3, true, rally);
+    save(300, "Ed", "Flo", 4, 5, true, many);
+    const std::vector<ReplayStore::Entry> entries = ReplayStore(dir).entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_TRUE(entries[0].rules == many);
+    EXPECT_TRUE(entries[1].rules == rally);
+    EXPECT_TRUE(entries[2].rules.classic());
+    const std::string header = ReplayList::headerText();
+    const size_t at = header.find("Rules");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(ReplayList::rowText(entries[2]).substr(at), "Classic");
+    EXPECT_EQ(ReplayList::rowText(entries[1]).substr(at), "to 5, rally point");
+    const std::string cut = ReplayList::rowText(entries[0]).substr(at);
+    EXPECT_EQ(cut, "to 5, no win by two...") << "cut after a whole part";
+    EXPECT_EQ(ReplayList::rulesText(many), cut);
 }
 
 TEST_F(Theatre, TheButtonsKeepDeleteAndSortTheSelectedReplay) {

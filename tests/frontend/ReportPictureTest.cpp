@@ -292,6 +292,21 @@ TEST(ReportText, TheMatchLinesSayWhoWonOrWhereItWasLeft) {
     r.rallies = 0;
     EXPECT_EQ(report::matchLines(r, looks)[2], "Longest rally: none");
     EXPECT_LE(report::matchLines(r, looks).size(), static_cast<size_t>(report::MOST_MATCH_LINES));
+    // Rules other than the classic ones are named, the sides by name.
+    r.rules.pointsToWin = 5;
+    r.rules.scoring = court::Scoring::RALLY_POINT;
+    r.rules.startPoints[1] = 2;
+    EXPECT_EQ(report::matchLines(r, looks)[0],
+              "Left at 9 : 7 after 5:32 (to 5, rally point, " + looks[1].name +
+                  " starts with 2)");
+    EXPECT_EQ(report::matchLines(r, looks).size(), 4u);
+    // Many rules are cut after a whole part.
+    r.rules.winByTwo = false;
+    r.rules.touchesLimited = false;
+    r.rules.aid[0] = court::Aid::BALL_MUCH_SLOWER;
+    r.rules.speedPercent = 125;
+    EXPECT_EQ(report::matchLines(r, looks)[0],
+              "Left at 9 : 7 after 5:32 (to 5, no win by two, rally point...)");
 }
 
 TEST(ReportText, APicturesNameIsItsReplaysWithPng) {

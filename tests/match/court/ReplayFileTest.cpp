@@ -36,6 +36,14 @@ Replay sampleReplay() {
     r.finalScore[0] = 15;
     r.finalScore[1] = 9;
     r.finalHash = 0xfedcba9876543210ull;
+    // Rules unlike the classic ones in every field the file keeps.
+    r.rules.pointsToWin = 21;
+    r.rules.winByTwo = false;
+    r.rules.scoring = court::Scoring::RALLY_POINT;
+    r.rules.touchesLimited = false;
+    r.rules.startPoints[0] = 3;
+    r.rules.aid[1] = court::Aid::BALL_MUCH_SLOWER;
+    r.rules.speedPercent = 125;
     return r;
 }
 
@@ -43,6 +51,7 @@ void expectSame(const Replay &a, const Replay &b) {
     EXPECT_EQ(a.date, b.date);
     EXPECT_EQ(a.fingerprint, b.fingerprint);
     EXPECT_EQ(a.seed, b.seed);
+    EXPECT_TRUE(a.rules == b.rules) << court::rulesSummary(b.rules);
     for (int side = 0; side < 2; ++side) {
         EXPECT_EQ(a.players[side].name, b.players[side].name);
         EXPECT_EQ(a.players[side].red, b.players[side].red);
@@ -76,6 +85,7 @@ ReplayFault decode(const std::vector<uint8_t> &bytes, Replay &out) {
         EXPECT_EQ(summary.date, out.date);
         EXPECT_EQ(summary.fingerprint, out.fingerprint);
         EXPECT_EQ(summary.seed, out.seed);
+        EXPECT_TRUE(summary.rules == out.rules) << "the list names other rules";
         for (int side = 0; side < 2; ++side) {
             EXPECT_EQ(summary.players[side].name, out.players[side].name);
             EXPECT_EQ(summary.players[side].red, out.players[side].red);
@@ -162,38 +172,47 @@ TEST(ReplayFile, AMatchLongerThanAReplayKeepsItsFirstTicks) {
 }
 
 // Where each field of the sample replay begins (its name has 3 bytes, the
-// right player's 8).
+// right player's 8; the rules block is a length byte and ten bytes).
 struct Field {
     const char *name;
     size_t at;
 };
 const Field FIELDS[] = {
-    {"magic", 0},       {"version", 4},
-    {"date", 6},        {"fingerprint", 14},
-    {"seed", 22},       {"left name length", 26},
-    {"left name", 27},  {"left colour", 30},
-    {"left kind", 33},  {"right name length", 34},
-    {"right name", 35}, {"right colour", 43},
-    {"right kind", 46}, {"tick count", 47},
-    {"decided", 51},    {"scores", 52},
-    {"final hash", 56}, {"left runs", 64},
+    {"magic", 0},              {"version", 4},
+    {"date", 6},               {"fingerprint", 14},
+    {"seed", 22},              {"rules length", 26},
+    {"rules", 27},             {"left name length", 37},
+    {"left name", 38},         {"left colour", 41},
+    {"left kind", 44},         {"right name length", 45},
+    {"right name", 46},        {"right colour", 54},
+    {"right kind", 57},        {"tick count", 58},
+    {"decided", 62},           {"scores", 63},
+    {"final hash", 67},        {"left runs", 75},
 };
+constexpr size_t RULES_AT = 26;
+constexpr size_t TICKS_AT = 58;
+constexpr size_t DECIDED_AT = 62;
+constexpr size_t RUNS_AT = 75;
 
 TEST(DamagedReplay, TheFieldsLieWhereTheLayoutSays) {
     std::vector<uint8_t> bytes = ReplayFile::encode(sampleReplay());
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "JJRP");
-    EXPECT_EQ(bytes[26], 3);
-    EXPECT_EQ(std::string(bytes.begin() + 27, bytes.begin() + 30), "Ada");
-    EXPECT_EQ(bytes[34], 8);
-    EXPECT_EQ(bytes[47] | bytes[48] << 8, 300);
-    EXPECT_EQ(bytes[51], 1);
+    EXPECT_EQ(bytes[4] | bytes[5] << 8, ReplayFile::VERSION);
+    EXPECT_EQ(bytes[RULES_AT], court::RulesTuning::encodedSize);
+    const std::vector<uint8_t> rules = court::encodeRules(sampleReplay().rules);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 27, bytes.begin() + 37), rules);
+    EXPECT_EQ(bytes[37], 3);
+    EXPECT_EQ(std::string(bytes.begin() + 38, bytes.begin() + 41), "Ada");
+    EXPECT_EQ(bytes[45], 8);
+    EXPECT_EQ(bytes[TICKS_AT] | bytes[TICKS_AT + 1] << 8, 300);
+    EXPECT_EQ(bytes[DECIDED_AT], 1);
     // The left side's first run: "right" held for 200 ticks, a long run
     // (its length less 16 follows); then one-tick runs in one byte each.
-    EXPECT_EQ(bytes[64], 2);
-    EXPECT_EQ(bytes[65], 0x80 | (184 & 0x7F));
-    EXPECT_EQ(bytes[66], 184 >> 7);
-    EXPECT_EQ(bytes[67], 0x10 | 4) << "jump alone for one tick";
-    EXPECT_EQ(bytes[68], 0x10 | 5) << "jump and left for one tick";
+    EXPECT_EQ(bytes[RUNS_AT], 2);
+    EXPECT_EQ(bytes[RUNS_AT + 1], 0x80 | (184 & 0x7F));
+    EXPECT_EQ(bytes[RUNS_AT + 2], 184 >> 7);
+    EXPECT_EQ(bytes[RUNS_AT + 3], 0x10 | 4) << "jump alone for one tick";
+    EXPECT_EQ(bytes[RUNS_AT + 4], 0x10 | 5) << "jump and left for one tick";
 }
 
 // Short runs take one byte: a side that changes its keys every tick costs a
@@ -271,7 +290,7 @@ void put(std::vector<uint8_t> &b, size_t at, uint64_t v, int bytes) {
 void replaceRuns(std::vector<uint8_t> &b, bool right, std::vector<uint8_t> runs) {
     // The sample's left side is a long run (2 for 200 ticks) and then
     // one-tick runs; find where the right side begins by decoding the left.
-    size_t at = 64;
+    size_t at = RUNS_AT;
     uint32_t covered = 0;
     while (covered < 300) {
         uint32_t run = b[at++] >> 4;
@@ -291,7 +310,7 @@ void replaceRuns(std::vector<uint8_t> &b, bool right, std::vector<uint8_t> runs)
         b.resize(at);
     } else {
         std::vector<uint8_t> rest(b.begin() + static_cast<long>(at), b.end());
-        b.resize(64);
+        b.resize(RUNS_AT);
         runs.insert(runs.end(), rest.begin(), rest.end());
     }
     b.insert(b.end(), runs.begin(), runs.end());
@@ -310,7 +329,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Damaged,
                                         },
                                         ReplayFault::NOT_A_REPLAY},
                              DamageCase{"a future version",
-                                        [](std::vector<uint8_t> &b) { put(b, 4, 2, 2); },
+                                        [](std::vector<uint8_t> &b) {
+                                            put(b, 4, ReplayFile::VERSION + 1, 2);
+                                        },
                                         ReplayFault::OTHER_VERSION},
                              DamageCase{"version 0",
                                         [](std::vector<uint8_t> &b) { put(b, 4, 0, 2); },
@@ -322,24 +343,64 @@ INSTANTIATE_TEST_SUITE_P(Table, Damaged,
                                         },
                                         ReplayFault::OTHER_VERSION},
                              DamageCase{"an absurd tick count",
-                                        [](std::vector<uint8_t> &b) { put(b, 47, 0xFFFFFFFF, 4); },
+                                        [](std::vector<uint8_t> &b) { put(b, TICKS_AT, 0xFFFFFFFF, 4); },
                                         ReplayFault::TOO_LONG},
                              DamageCase{"one tick too many for any match",
                                         [](std::vector<uint8_t> &b) {
-                                            put(b, 47, ReplayFile::MOST_TICKS + 1, 4);
+                                            put(b, TICKS_AT, ReplayFile::MOST_TICKS + 1, 4);
                                         },
                                         ReplayFault::TOO_LONG},
                              DamageCase{"fewer ticks than the runs cover",
-                                        [](std::vector<uint8_t> &b) { put(b, 47, 299, 4); },
+                                        [](std::vector<uint8_t> &b) { put(b, TICKS_AT, 299, 4); },
                                         ReplayFault::DAMAGED},
                              DamageCase{"more ticks than the runs cover",
-                                        [](std::vector<uint8_t> &b) { put(b, 47, 301, 4); },
+                                        [](std::vector<uint8_t> &b) { put(b, TICKS_AT, 301, 4); },
                                         ReplayFault::TRUNCATED},
+                             DamageCase{"no rules bytes",
+                                        [](std::vector<uint8_t> &b) {
+                                            b[RULES_AT] = 0;
+                                            b.erase(b.begin() + RULES_AT + 1,
+                                                    b.begin() + RULES_AT + 11);
+                                        },
+                                        ReplayFault::DAMAGED},
+                             DamageCase{"a rules block one byte longer",
+                                        [](std::vector<uint8_t> &b) {
+                                            b[RULES_AT] = 11;
+                                            b.insert(b.begin() + RULES_AT + 11, 0);
+                                        },
+                                        ReplayFault::DAMAGED},
+                             DamageCase{"a rules length running into the names",
+                                        [](std::vector<uint8_t> &b) { b[RULES_AT] = 200; },
+                                        ReplayFault::DAMAGED},
+                             DamageCase{"a rules length past the end of the file",
+                                        [](std::vector<uint8_t> &b) {
+                                            b.resize(RULES_AT + 5);
+                                            b[RULES_AT] = 10;
+                                        },
+                                        ReplayFault::TRUNCATED},
+                             DamageCase{"rules of another encoding",
+                                        [](std::vector<uint8_t> &b) { b[RULES_AT + 1] = 2; },
+                                        ReplayFault::DAMAGED},
+                             DamageCase{"points to win of no step",
+                                        [](std::vector<uint8_t> &b) { b[RULES_AT + 2] = 16; },
+                                        ReplayFault::DAMAGED},
+                             DamageCase{"scoring of no kind",
+                                        [](std::vector<uint8_t> &b) { b[RULES_AT + 4] = 2; },
+                                        ReplayFault::DAMAGED},
+                             DamageCase{"start points reaching the points to win",
+                                        [](std::vector<uint8_t> &b) { b[RULES_AT + 6] = 21; },
+                                        ReplayFault::DAMAGED},
+                             DamageCase{"an aid of no step",
+                                        [](std::vector<uint8_t> &b) { b[RULES_AT + 9] = 5; },
+                                        ReplayFault::DAMAGED},
+                             DamageCase{"a speed of no step",
+                                        [](std::vector<uint8_t> &b) { b[RULES_AT + 10] = 99; },
+                                        ReplayFault::DAMAGED},
                              DamageCase{"a name longer than 32 bytes",
-                                        [](std::vector<uint8_t> &b) { b[26] = 33; },
+                                        [](std::vector<uint8_t> &b) { b[37] = 33; },
                                         ReplayFault::DAMAGED},
                              DamageCase{"decided neither yes nor no",
-                                        [](std::vector<uint8_t> &b) { b[51] = 2; },
+                                        [](std::vector<uint8_t> &b) { b[DECIDED_AT] = 2; },
                                         ReplayFault::DAMAGED},
                              DamageCase{"a long run overshooting the ticks",
                                         [](std::vector<uint8_t> &b) {
@@ -388,6 +449,78 @@ INSTANTIATE_TEST_SUITE_P(Table, Damaged,
                              }
                              return n;
                          });
+
+// Rule sets written and read back, each as the list reads it too.
+TEST(ReplayFile, EveryRuleSetIsReadBack) {
+    std::vector<court::MatchRules> sets(6);
+    sets[1].pointsToWin = 5;
+    sets[1].scoring = court::Scoring::RALLY_POINT;
+    sets[1].speedPercent = 150;
+    sets[2].pointsToWin = 25;
+    sets[2].winByTwo = false;
+    sets[2].touchesLimited = false;
+    sets[2].speedPercent = 75;
+    sets[3].startPoints[0] = 10;
+    sets[3].startPoints[1] = 4;
+    sets[3].aid[0] = court::Aid::JUMP_MUCH_HIGHER;
+    sets[3].aid[1] = court::Aid::BALL_SLOWER;
+    sets[4].pointsToWin = 10;
+    sets[4].aid[0] = court::Aid::JUMP_HIGHER;
+    sets[4].speedPercent = 125;
+    sets[5] = sampleReplay().rules;
+    for (const court::MatchRules &rules : sets) {
+        Replay r = sampleReplay();
+        r.rules = rules;
+        const std::vector<uint8_t> bytes = ReplayFile::encode(r);
+        Replay back;
+        ASSERT_EQ(decode(bytes, back), ReplayFault::NONE) << court::rulesSummary(rules);
+        expectSame(r, back);
+        EXPECT_EQ(ReplayFile::encode(back), bytes);
+    }
+}
+
+// The bytes an older game wrote: format version 1, without the rules block
+// (everything else laid out as today).
+std::vector<uint8_t> firstVersionBytes(const Replay &r) {
+    std::vector<uint8_t> b = ReplayFile::encode(r);
+    b[4] = 1;
+    b[5] = 0;
+    b.erase(b.begin() + RULES_AT, b.begin() + RULES_AT + 11);
+    return b;
+}
+
+// A file of the first version reads as a match under the classic rules,
+// the only ones there were, and is cut or damaged like any other.
+TEST(ReplayFile, AFileOfTheFirstVersionReadsAsClassic) {
+    Replay r = sampleReplay();
+    r.rules = court::MatchRules();
+    // A hand-made header of the first version: magic, version 1, date,
+    // fingerprint, seed, and straight on to the first name.
+    const std::vector<uint8_t> old = firstVersionBytes(r);
+    const uint8_t head[] = {'J', 'J', 'R', 'P', 1, 0, 0x00, 0xB9, 0x55, 0x69, 0, 0, 0, 0,
+                            0xef, 0xcd, 0xab, 0x89, 0x67, 0x45, 0x23, 0x01, 0x92, 0x10, 0, 0,
+                            3, 'A', 'd', 'a'};
+    ASSERT_EQ(std::vector<uint8_t>(old.begin(), old.begin() + sizeof head),
+              std::vector<uint8_t>(head, head + sizeof head));
+    Replay played = sampleReplay(); // rules to be overwritten
+    ASSERT_EQ(decode(old, played), ReplayFault::NONE);
+    expectSame(r, played);
+    EXPECT_TRUE(played.rules.classic());
+    // Written again it is a file of today's version.
+    const std::vector<uint8_t> again = ReplayFile::encode(played);
+    EXPECT_EQ(again[4], ReplayFile::VERSION);
+    EXPECT_EQ(again, ReplayFile::encode(r));
+    for (size_t cut = 6; cut < old.size(); ++cut) {
+        Replay out;
+        ASSERT_EQ(decode(std::vector<uint8_t>(old.begin(), old.begin() + cut), out),
+                  ReplayFault::TRUNCATED)
+            << "cut after " << cut << " bytes";
+    }
+    std::vector<uint8_t> longer = old;
+    longer.push_back(0);
+    Replay out;
+    EXPECT_EQ(decode(longer, out), ReplayFault::DAMAGED);
+}
 
 TEST(DamagedReplay, NoBytesAtAllIsEmpty) {
     Replay out;

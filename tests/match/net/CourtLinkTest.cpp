@@ -74,6 +74,44 @@ TEST(CourtGame, TheHandshakeCarriesTheCourtsFingerprintAndRefusesAnotherCourt) {
     EXPECT_EQ(why, Refusal::OTHER_COURT);
 }
 
+// Rules as the lists show them and as the joiner is told them; bytes this
+// game cannot read are said to be unknown, never shown as some other rules.
+TEST(CourtGame, RulesAsListedAndAsTheJoinerIsToldThem) {
+    court::MatchRules rally;
+    rally.pointsToWin = 21;
+    rally.scoring = court::Scoring::RALLY_POINT;
+    court::MatchRules handicap;
+    handicap.startPoints[0] = 3;
+    handicap.speedPercent = 125;
+    struct Case {
+        court::MatchRules rules;
+        const char *listed;
+        const char *told;
+    };
+    const Case cases[] = {
+        {court::MatchRules(), "Classic", ""},
+        {rally, "to 21, rally point", "The host plays to 21, rally point."},
+        {handicap, "Host starts with 3, 125 % speed",
+         "The host's rules: Ann starts with 3, 125 % speed."},
+    };
+    for (const Case &c : cases) {
+        const std::string bytes = rulesBytes(c.rules);
+        EXPECT_EQ(rulesListText(bytes), c.listed);
+        court::MatchRules back;
+        ASSERT_TRUE(readRulesBytes(bytes, back));
+        EXPECT_TRUE(back == c.rules);
+        EXPECT_EQ(hostRulesSentence(back, "Ann", "Bo"), c.told);
+    }
+    std::string bad = rulesBytes(rally);
+    for (const std::string &b : {std::string(), bad.substr(0, 9), bad + "x",
+                                 std::string(1, '\x02') + bad.substr(1)}) {
+        EXPECT_EQ(rulesListText(b), unknownRulesText);
+        court::MatchRules untouched = rally;
+        EXPECT_FALSE(readRulesBytes(b, untouched));
+        EXPECT_TRUE(untouched == rally) << "left alone";
+    }
+}
+
 // --- Whole matches over the simulated link ---
 
 using Match = LinkedMatch<CourtGame>;
@@ -118,8 +156,8 @@ public:
         seats[1].tickUs = c.rightTickUs;
         match_ = std::make_unique<Match>(game_, game_.start(), c.link, seed * 7919 + 1, seats[0],
                                          seats[1]);
-        match_->finished = [](const court::Court &confirmed) {
-            return court::decided(confirmed, court::MatchRules());
+        match_->finished = [this](const court::Court &confirmed) {
+            return court::decided(confirmed, game_.setup().rules());
         };
         match_->afterTurn = [this](int side) { takeConfirmed(side); };
     }
@@ -135,7 +173,7 @@ public:
         Match::Session &s = *match_->session(side);
         std::vector<court::TickInput> &kept = confirmed[side];
         court::Court &c = confirmedCourt[side];
-        while (!court::decided(c, court::MatchRules()) &&
+        while (!court::decided(c, game_.setup().rules()) &&
                static_cast<int64_t>(kept.size()) <= s.confirmedTick()) {
             const int64_t t = static_cast<int64_t>(kept.size());
             court::TickInput in;
@@ -193,6 +231,67 @@ TEST_P(CourtOverLink, ComputerPlayersPlayToTheEndOnTheSameCourt) {
             ASSERT_EQ(m.confirmed[0][t].side[1], m.confirmed[1][t].side[1]) << "tick " << t;
         }
     }
+}
+
+// A match under the host's rules, rally point to 5: the host's welcome
+// carries them, the joiner reads them and sets its court up alike (the same
+// fingerprint), and over a lossy link both sides end on the same decided
+// court with the right winner: the first to 5 with a lead of two, every
+// rally scoring.
+class RulesOverLink : public testing::Test {
+protected:
+    framekit::GameFrames frames;
+    void SetUp() override { ASSERT_TRUE(frames.ok()) << "the game's content is missing"; }
+};
+
+TEST_F(RulesOverLink, AMatchUnderTheHostsRulesEndsAlikeOnBothSides) {
+    court::MatchRules rally;
+    rally.pointsToWin = 5;
+    rally.scoring = court::Scoring::RALLY_POINT;
+    NetSetup host = netSetupFor(frames.setup(), rally, NetPlayer{"Host", 1, 2, 3, 1});
+    NetSetup joiner =
+        netSetupFor(frames.setup(), court::MatchRules(), NetPlayer{"Joiner", 4, 5, 6, 1});
+    Refusal why = Refusal::BUSY;
+    ASSERT_TRUE(acceptHello(helloFor(joiner), host.courtFingerprint, why));
+    const WelcomeMessage welcome = welcomeFor(host);
+    ASSERT_EQ(checkWelcome(welcome, joiner), NetStatus::OK);
+    court::MatchRules taken;
+    ASSERT_TRUE(readRulesBytes(welcome.rules, taken));
+    ASSERT_TRUE(taken == rally);
+    const court::CourtSetup hostCourt = frames.setup().withRules(rally);
+    const court::CourtSetup joinerCourt = frames.setup().withRules(taken);
+    EXPECT_EQ(CourtGame(hostCourt).fingerprint(), CourtGame(joinerCourt).fingerprint());
+    EXPECT_NE(CourtGame(hostCourt).fingerprint(), CourtGame(frames.setup()).fingerprint());
+
+    const LinkCase c{"rtt150_loss5", link(75, 0, 5, 0, 0), {2, 2}, 90, 20000};
+    CourtMatch m(joinerCourt, c, 5);
+    Match::Result r = m.play();
+    ASSERT_TRUE(r.confirmed) << "not over after " << r.endMs << " ms";
+    EXPECT_EQ(r.hash[0], r.hash[1]);
+    int winner[2] = {-1, -1};
+    for (int i = 0; i < 2; ++i) {
+        const court::Court &end = m.match().session(i)->confirmedState();
+        ASSERT_TRUE(court::decided(end, rally)) << "side " << i;
+        winner[i] = court::winner(end);
+        const int w = end.blobs[winner[i]].score;
+        const int l = end.blobs[1 - winner[i]].score;
+        EXPECT_GE(w, 5);
+        EXPECT_GE(w - l, 2);
+        EXPECT_TRUE(w == 5 || w - l == 2) << w << " : " << l << " went on too long";
+        // The confirmed inputs played on the host's court give that end.
+        court::Court straight = court::startCourt(hostCourt);
+        for (const court::TickInput &in : m.confirmed[i]) {
+            court::step(hostCourt, straight, in);
+        }
+        EXPECT_EQ(court::courtHash(straight), r.hash[i]) << "side " << i;
+    }
+    EXPECT_EQ(winner[0], winner[1]);
+    // The classic court does not end there: the rules made the difference.
+    court::Court classic = court::startCourt(frames.setup());
+    for (const court::TickInput &in : m.confirmed[0]) {
+        court::step(frames.setup(), classic, in);
+    }
+    EXPECT_NE(court::courtHash(classic), r.hash[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(

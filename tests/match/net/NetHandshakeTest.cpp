@@ -38,6 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
                     HelloCase{"newer", NetTuning::protocolVersion + 1, court, false,
                               Refusal::OTHER_VERSION},
                     HelloCase{"older", 0, court, false, Refusal::OTHER_VERSION},
+                    // The one before the rules travelled in the welcome.
+                    HelloCase{"the_version_before", NetTuning::protocolVersion - 1, court, false,
+                              Refusal::OTHER_VERSION},
                     // The version is judged first: another version's fingerprint is unread.
                     HelloCase{"newer_other_court", NetTuning::protocolVersion + 1, 0, false,
                               Refusal::OTHER_VERSION},
@@ -55,6 +58,74 @@ TEST(Handshake, TheJoinerChecksTheWelcomeToo) {
     EXPECT_EQ(checkWelcome(w, court + 1), NetStatus::OTHER_BUILD);
     w.version = NetTuning::protocolVersion + 1;
     EXPECT_EQ(checkWelcome(w, court), NetStatus::OTHER_BUILD);
+}
+
+// The welcome carries the host's rules and its court playing by them; the
+// joiner reads the rules with its reader and compares its own court playing
+// by them. Unreadable rules are told apart from another build.
+TEST(Handshake, TheJoinerReadsTheHostsRules) {
+    NetSetup host;
+    host.courtFingerprint = court;
+    host.rules = "rally";
+    host.rulesFingerprint = court ^ 0x5A;
+    const WelcomeMessage w = welcomeFor(host);
+    EXPECT_EQ(w.rules, "rally");
+    EXPECT_EQ(w.courtFingerprint, court ^ 0x5A) << "the court with the rules";
+    host.rulesFingerprint = 0;
+    EXPECT_EQ(welcomeFor(host).courtFingerprint, court) << "rules that change nothing";
+
+    // A joiner's reader: "rally" and "classic" are known, with the
+    // fingerprints its court has under them.
+    NetSetup joiner;
+    joiner.courtFingerprint = court;
+    std::string asked;
+    joiner.readRules = [&](const std::string &rules, uint64_t &fingerprint) {
+        asked = rules;
+        if (rules == "rally") {
+            fingerprint = court ^ 0x5A;
+            return true;
+        }
+        if (rules == "classic") {
+            fingerprint = court;
+            return true;
+        }
+        return false;
+    };
+    struct Case {
+        const char *rules;
+        uint64_t fingerprint;
+        uint16_t version;
+        NetStatus status;
+    };
+    const Case cases[] = {
+        {"rally", court ^ 0x5A, NetTuning::protocolVersion, NetStatus::OK},
+        {"classic", court, NetTuning::protocolVersion, NetStatus::OK},
+        {"rally", court, NetTuning::protocolVersion, NetStatus::OTHER_BUILD},
+        {"classic", court ^ 0x5A, NetTuning::protocolVersion, NetStatus::OTHER_BUILD},
+        {"from the future", court, NetTuning::protocolVersion, NetStatus::UNKNOWN_RULES},
+        {"", court, NetTuning::protocolVersion, NetStatus::UNKNOWN_RULES},
+        // Another version is another build, its rules unread.
+        {"rally", court ^ 0x5A, NetTuning::protocolVersion + 1, NetStatus::OTHER_BUILD},
+    };
+    for (const Case &c : cases) {
+        WelcomeMessage m;
+        m.rules = c.rules;
+        m.courtFingerprint = c.fingerprint;
+        m.version = c.version;
+        asked = "(not asked)";
+        EXPECT_EQ(checkWelcome(m, joiner), c.status) << c.rules << " " << c.fingerprint;
+        if (c.version != NetTuning::protocolVersion) {
+            EXPECT_EQ(asked, "(not asked)");
+        }
+    }
+    // Without a reader the rules are taken unread, the court compared.
+    joiner.readRules = nullptr;
+    WelcomeMessage plain;
+    plain.courtFingerprint = court;
+    plain.rules = "anything";
+    EXPECT_EQ(checkWelcome(plain, joiner), NetStatus::OK);
+    EXPECT_STREQ(netStatusText(NetStatus::UNKNOWN_RULES),
+                 "The host plays by rules this game does not know.");
 }
 
 TEST(Handshake, ABusyHostIsNotCalledAnotherBuild) {

@@ -35,6 +35,10 @@ WelcomeMessage welcome() {
     m.seed = 0x8000000000000001ull;
     m.gameName = std::string(NetTuning::maxNameLength, 'g');
     m.player = player(std::string(NetTuning::maxNameLength, 'p'), 1);
+    // Rules are opaque bytes here, any of them: the longest allowed.
+    for (int i = 0; i < NetTuning::maxRulesBytes; ++i) {
+        m.rules.push_back(static_cast<char>(i * 37));
+    }
     return m;
 }
 
@@ -78,7 +82,8 @@ bool same(const Message &a, const Message &b) {
     if (const auto *x = std::get_if<WelcomeMessage>(&a)) {
         const auto &y = std::get<WelcomeMessage>(b);
         return x->version == y.version && x->courtFingerprint == y.courtFingerprint &&
-               x->seed == y.seed && x->gameName == y.gameName && samePlayer(x->player, y.player);
+               x->seed == y.seed && x->gameName == y.gameName && samePlayer(x->player, y.player) &&
+               x->rules == y.rules;
     }
     if (const auto *x = std::get_if<RefusedMessage>(&a)) {
         const auto &y = std::get<RefusedMessage>(b);
@@ -142,7 +147,10 @@ TEST(NetProtocol, EveryMessageComesBackAsItWasSent) {
 }
 
 TEST(NetProtocol, MessagesHaveTheirDocumentedSizes) {
-    EXPECT_EQ(bytesOf(welcome()).size(), 89u); // the longest message
+    EXPECT_EQ(bytesOf(welcome()).size(), 122u); // the longest message
+    WelcomeMessage today = welcome();
+    today.rules.resize(10);
+    EXPECT_EQ(bytesOf(today).size(), 100u);
     EXPECT_EQ(bytesOf(hello()).size(), 1u + 2 + 8 + 1 + 8 + 4);
     EXPECT_EQ(bytesOf(inputs(0)).size(), 15u);
     EXPECT_EQ(bytesOf(inputs(7)).size(), 19u);
@@ -221,6 +229,9 @@ TEST_P(NetProtocolMalformed, IsRefusedByName) {
 // count 5, keys 6...
 const size_t helloName = 11;
 const size_t helloType = 12 + 8 + 3; // after the 8-byte name "Gertrude"
+// Welcome: type, version, fingerprint, seed, the game's name and the
+// player's (32 bytes each), then the rules' length.
+const size_t welcomeRules = 1 + 2 + 8 + 8 + 33 + 33 + 4;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NetProtocolMalformed,
@@ -242,6 +253,10 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"delete in a name", patched(hello(), helloName + 1, 0x7f),
                   PacketError::BAD_FIELD},
         Malformed{"player type 4", patched(hello(), helloType, 4), PacketError::BAD_FIELD},
+        Malformed{"rules longer than 32 bytes", patched(welcome(), welcomeRules, 33),
+                  PacketError::BAD_FIELD},
+        Malformed{"rules shorter than the bytes sent", patched(welcome(), welcomeRules, 31),
+                  PacketError::OVERSIZED},
         Malformed{"refusal reason 0", patched(RefusedMessage{}, 1, 0), PacketError::BAD_FIELD},
         Malformed{"refusal reason 4", patched(RefusedMessage{}, 1, 4), PacketError::BAD_FIELD},
         Malformed{"65 inputs", patched(inputs(NetTuning::maxInputsPerPacket), 5, 65),
@@ -268,10 +283,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NetProtocol, AHelloOfAnotherVersionIsReadNoFurtherThanItsVersion) {
     // Another version's hello may have any layout after its version.
-    std::vector<uint8_t> other = {static_cast<uint8_t>(MessageType::HELLO), 2, 0, 0xFF, 0xEE};
+    // The version before this one (its welcome had no rules) is such a one.
+    static_assert(NetTuning::protocolVersion == 2, "the test names the version before");
+    std::vector<uint8_t> other = {static_cast<uint8_t>(MessageType::HELLO), 1, 0, 0xFF, 0xEE};
     Message out;
     ASSERT_EQ(decode(other, out), PacketError::NONE);
-    EXPECT_EQ(std::get<HelloMessage>(out).version, 2);
+    EXPECT_EQ(std::get<HelloMessage>(out).version, 1);
     EXPECT_TRUE(std::get<HelloMessage>(out).player.name.empty());
 
     std::vector<uint8_t> welcomeFromAfar = {static_cast<uint8_t>(MessageType::WELCOME), 0x34, 0x12};

@@ -3,9 +3,11 @@
 // another build is refused by name; a joiner that never says hello does not
 // block the host; nobody answering, a bad address and a closed connection
 // are told apart. Ports are chosen by the system, so tests may run at once.
+#include "match/net/CourtGame.h"
 #include "match/net/NetTransport.h"
 #include "match/net/RollbackSession.h"
 #include "match/net/ToyGame.h"
+#include "tests/match/court/CourtKit.h"
 
 #include <chrono>
 #include <cstring>
@@ -24,7 +26,7 @@ namespace {
 using Session = RollbackSession<ToyGame>;
 using Event = NetTransport::Event;
 
-constexpr uint64_t court = 0x5EED'C0DEull;
+constexpr uint64_t courtPrint = 0x5EED'C0DEull;
 const ToyGame game;
 
 int64_t nowMs() {
@@ -33,7 +35,7 @@ int64_t nowMs() {
         .count();
 }
 
-NetSetup setup(const std::string &name, uint64_t fingerprint = court) {
+NetSetup setup(const std::string &name, uint64_t fingerprint = courtPrint) {
     NetSetup s;
     s.courtFingerprint = fingerprint;
     s.player.name = name;
@@ -275,10 +277,100 @@ TEST(NetTransport, ASecondJoinerHearsTheHostIsBusy) {
     EXPECT_EQ(host->channel(), Channel::CONTROL);
 }
 
+// The host's rules travel in the welcome: the joiner (its court's own
+// reader of rules) gets them and plays by them; rules it cannot read end its
+// join with the reason, and so does a host whose court plays them otherwise
+// (another build); the host waits on for the next joiner each time.
+NetSetup courtSetupOf(const std::string &name, const court::MatchRules &rules,
+                      const court::CourtSetup &c = courtkit::roundCourt()) {
+    NetSetup s = netSetupFor(c, rules, NetPlayer{name, 1, 2, 3, 0});
+    s.gameName = name + "'s game";
+    s.seed = 99;
+    return s;
+}
+
+TEST(NetTransport, TheHostsRulesReachTheJoinerOrAreRefusedWithAReason) {
+    court::MatchRules rally;
+    rally.pointsToWin = 5;
+    rally.scoring = court::Scoring::RALLY_POINT;
+    rally.speedPercent = 150;
+    NetSetup hosting = courtSetupOf("Host", rally);
+    std::unique_ptr<NetTransport> host = hostOrFail(hosting);
+    ASSERT_TRUE(host);
+    Watched h{host.get(), {}};
+    // The joiner's own rules are the classic ones: the host's decide.
+    std::unique_ptr<NetTransport> joiner =
+        joinOrFail(courtSetupOf("Joiner", court::MatchRules()), host->port());
+    Watched j{joiner.get(), {}};
+    ASSERT_TRUE(pump({&h, &j}, [&] { return h.saw(Event::READY) && j.saw(Event::READY); }));
+    court::MatchRules got;
+    ASSERT_TRUE(readRulesBytes(joiner->peer().rules, got));
+    EXPECT_TRUE(got == rally);
+    EXPECT_EQ(host->peer().rules, joiner->peer().rules) << "both sides know the match's rules";
+    EXPECT_EQ(hostRulesSentence(got, "Host", "Joiner"),
+              "The host plays to 5, rally point, 150 % speed.");
+    // Both set their courts up alike.
+    EXPECT_EQ(courtkit::roundCourt().withRules(got).fingerprint(), hosting.rulesFingerprint);
+    joiner.reset();
+    ASSERT_TRUE(pump({&h}, [&] { return h.saw(Event::CLOSED); }));
+    ASSERT_TRUE(host->waitAgain());
+
+    struct Case {
+        const char *what;
+        std::string rules;
+        uint64_t fingerprint;
+        NetStatus status;
+        const char *text;
+    };
+    std::string newer = rulesBytes(rally);
+    newer[0] = 2; // an encoding this game does not know
+    const std::vector<Case> cases = {
+        {"rules of a newer game", newer, hosting.rulesFingerprint, NetStatus::UNKNOWN_RULES,
+         "The host plays by rules this game does not know."},
+        {"no rules at all", "", hosting.rulesFingerprint, NetStatus::UNKNOWN_RULES,
+         "The host plays by rules this game does not know."},
+        {"a point to win of no step", std::string("\x01\x07\x01\x01\x01\0\0\0\0\x64", 10),
+         hosting.rulesFingerprint, NetStatus::UNKNOWN_RULES,
+         "The host plays by rules this game does not know."},
+        {"a court that plays them otherwise", rulesBytes(rally), hosting.rulesFingerprint ^ 1,
+         NetStatus::OTHER_BUILD, "The two builds differ."},
+    };
+    for (const Case &c : cases) {
+        NetSetup odd = hosting;
+        odd.rules = c.rules;
+        odd.rulesFingerprint = c.fingerprint;
+        std::unique_ptr<NetTransport> oddHost = hostOrFail(odd);
+        ASSERT_TRUE(oddHost);
+        Watched o{oddHost.get(), {}};
+        std::unique_ptr<NetTransport> j2 =
+            joinOrFail(courtSetupOf("Joiner", court::MatchRules()), oddHost->port());
+        Watched w{j2.get(), {}};
+        ASSERT_TRUE(pump({&o, &w}, [&] { return w.saw(Event::FAILED); })) << c.what;
+        EXPECT_FALSE(w.saw(Event::READY)) << c.what;
+        EXPECT_EQ(j2->status(), c.status) << c.what;
+        EXPECT_STREQ(netStatusText(j2->status()), c.text) << c.what;
+    }
+}
+
+// Courts that differ are refused at the hello whatever the rules: the hello
+// carries the court under the classic rules.
+TEST(NetTransport, AnotherCourtIsRefusedBeforeAnyRules) {
+    court::MatchRules rally;
+    rally.scoring = court::Scoring::RALLY_POINT;
+    std::unique_ptr<NetTransport> host = hostOrFail(courtSetupOf("Host", rally));
+    ASSERT_TRUE(host);
+    std::unique_ptr<NetTransport> other = joinOrFail(
+        courtSetupOf("Other", rally, courtkit::pointBlobCourt()), host->port());
+    Watched h{host.get(), {}}, o{other.get(), {}};
+    ASSERT_TRUE(pump({&h, &o}, [&] { return o.saw(Event::FAILED); }));
+    EXPECT_EQ(other->status(), NetStatus::OTHER_BUILD);
+    EXPECT_TRUE(h.saw(Event::JOINER_REFUSED));
+}
+
 TEST(NetTransport, AnotherBuildIsRefusedAndTheHostWaitsOn) {
     std::unique_ptr<NetTransport> host = hostOrFail(setup("Host"));
     ASSERT_TRUE(host);
-    std::unique_ptr<NetTransport> other = joinOrFail(setup("Other", court + 1), host->port());
+    std::unique_ptr<NetTransport> other = joinOrFail(setup("Other", courtPrint + 1), host->port());
     Watched h{host.get(), {}}, o{other.get(), {}};
     ASSERT_TRUE(pump({&h, &o}, [&] { return o.saw(Event::FAILED); }));
     EXPECT_EQ(other->status(), NetStatus::OTHER_BUILD);

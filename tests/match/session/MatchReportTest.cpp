@@ -14,6 +14,7 @@
 #include "tests/match/court/CourtKit.h"
 #include "tests/match/session/PlayedMatch.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -350,6 +351,47 @@ TEST_F(WholeMatches, TheFiguresAreThoseCountedWhileTheMatchWasPlayed) {
         EXPECT_LE(r.longest.startTick + r.longest.ticks, r.ticks) << seed;
         EXPECT_GT(r.side[0].touches + r.side[1].touches, r.longest.touches) << seed;
     }
+}
+
+// A match played by other rules is reported on the game's court set up with
+// the replay's rules: rally point to 5 with a start point is decided where
+// it was, every rally scores, and the report names the rules. The same
+// inputs claimed for the classic court (another fingerprint) or for other
+// rules are another court's.
+TEST_F(WholeMatches, AMatchUnderOtherRulesIsReportedByThem) {
+    court::MatchRules rules;
+    rules.pointsToWin = 5;
+    rules.scoring = court::Scoring::RALLY_POINT;
+    rules.startPoints[1] = 1;
+    rules.speedPercent = 150;
+    const court::CourtSetup ruled = frames.setup().withRules(rules);
+    ai::AiController left(0);
+    ai::AiController right(1, AiTuning::Strength::Club);
+    const playedkit::Played m = playedkit::play(ruled, left, right, 21);
+    ASSERT_TRUE(m.figures.decided);
+    const MatchReport r = session::reportOf(frames.setup(), m.replay);
+    ASSERT_EQ(r.fault, session::ReportFault::NONE);
+    EXPECT_TRUE(r.rules == rules);
+    EXPECT_TRUE(r.matchesRecord);
+    EXPECT_TRUE(r.decided);
+    EXPECT_EQ(r.winner, m.figures.winner);
+    EXPECT_EQ(r.startScore[1], 1);
+    // To 5 with a lead of two: it ended at 5 or as soon as the lead was two.
+    const int won = std::max(r.finalScore[0], r.finalScore[1]);
+    const int lost = std::min(r.finalScore[0], r.finalScore[1]);
+    EXPECT_GE(won, 5);
+    EXPECT_GE(won - lost, 2);
+    EXPECT_TRUE(won == 5 || won - lost == 2) << won << " : " << lost;
+    EXPECT_EQ(r.sideOuts + r.side[0].pointsOnServe + r.side[1].pointsOnServe,
+              r.side[0].points + r.side[1].points)
+        << "under rally point a rally the receiver wins scores too";
+    EXPECT_EQ(r.rallies, r.side[0].points + r.side[1].points);
+    court::Replay classic = m.replay;
+    classic.rules = court::MatchRules();
+    EXPECT_EQ(session::reportOf(frames.setup(), classic).fault, session::ReportFault::OTHER_COURT);
+    court::Replay other = m.replay;
+    other.rules.pointsToWin = 10;
+    EXPECT_EQ(session::reportOf(frames.setup(), other).fault, session::ReportFault::OTHER_COURT);
 }
 
 // Two reports of one replay are the same, and inputs recorded after the

@@ -13,6 +13,7 @@ Played play(const court::CourtSetup &setup, ai::Seat &left, ai::Seat &right, uns
     p.end = m.court();
     p.replay.seed = seed;
     p.replay.fingerprint = setup.fingerprint();
+    p.replay.rules = setup.rules();
     p.replay.decided = p.figures.decided;
     p.replay.finalScore[0] = p.end.blobs[0].score;
     p.replay.finalScore[1] = p.end.blobs[1].score;

@@ -13,7 +13,8 @@ struct Played {
     court::Court end;
 };
 
-// `left` against `right` on `setup`, seeded with `seed`, to its end (or the
-// simulator's tick limit); the players' looks are left as they are.
+// `left` against `right` on `setup` (by its rules, which the replay keeps),
+// seeded with `seed`, to its end (or the simulator's tick limit); the
+// players' looks are left as they are.
 Played play(const court::CourtSetup &setup, ai::Seat &left, ai::Seat &right, unsigned seed);
 } // namespace playedkit

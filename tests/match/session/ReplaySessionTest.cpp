@@ -10,6 +10,7 @@
 #include "tests/match/GameFramesKit.h"
 #include "tests/match/ai/SeatKit.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -151,3 +152,78 @@ TEST_F(Watching, AMomentTakenOverPlaysOnFromExactlyThatCourt) {
     EXPECT_EQ(court::courtHash(live.shown()), court::courtHash(moment)) << "begun again: the moment";
 }
 } // namespace
+
+// Rules travel with the replay: a match recorded under rally point to 5,
+// written to a file and read back, plays to the end it was recorded with on
+// the game's court set up with the file's rules (and not on the classic
+// court); a file of the first version (no rules block: the bytes an older
+// game wrote) plays as the classic match it was.
+namespace {
+court::Replay recordOn(const court::CourtSetup &setup, uint32_t seed) {
+    ai::AiController left(0, AiTuning::Strength::Club);
+    ai::AiController right(1, AiTuning::Strength::Beginner);
+    session::LocalSession s(setup, &left, &right, seed);
+    s.begin();
+    for (long t = 0; t < 200000 && s.outcome() == session::Outcome::RUNNING; ++t) {
+        s.tick(session::LocalInputs(), 0);
+    }
+    court::Replay r;
+    r.seed = seed;
+    r.rules = setup.rules();
+    r.ticks = s.record();
+    r.fingerprint = setup.fingerprint();
+    court::Court end = court::startCourt(setup);
+    for (const court::TickInput &in : r.ticks) {
+        court::step(setup, end, in);
+    }
+    r.decided = court::decided(end, setup.rules());
+    r.finalScore[0] = end.blobs[0].score;
+    r.finalScore[1] = end.blobs[1].score;
+    r.finalHash = court::courtHash(end);
+    return r;
+}
+
+// Plays `r` to its end on the game's court with `r`'s rules.
+court::Court playedTo(const court::CourtSetup &game, const court::Replay &r) {
+    const court::CourtSetup ruled = game.withRules(r.rules);
+    session::ReplaySession s(ruled, r);
+    s.begin();
+    s.seek(s.length());
+    return s.shown();
+}
+} // namespace
+
+TEST_F(Watching, AReplayPlaysByTheRulesItKeeps) {
+    court::MatchRules rules;
+    rules.pointsToWin = 5;
+    rules.scoring = court::Scoring::RALLY_POINT;
+    const court::Replay recorded = recordOn(setup().withRules(rules), 31);
+    ASSERT_TRUE(recorded.decided);
+    const std::vector<uint8_t> bytes = court::ReplayFile::encode(recorded);
+    court::Replay read;
+    ASSERT_EQ(court::ReplayFile::decode(bytes.data(), bytes.size(), read), court::ReplayFault::NONE);
+    ASSERT_TRUE(read.rules == rules);
+    EXPECT_EQ(read.fingerprint, setup().withRules(read.rules).fingerprint());
+    EXPECT_NE(read.fingerprint, setup().fingerprint());
+    const court::Court end = playedTo(setup(), read);
+    EXPECT_EQ(court::courtHash(end), recorded.finalHash);
+    EXPECT_TRUE(court::decided(end, rules));
+    EXPECT_GE(std::max(end.blobs[0].score, end.blobs[1].score), 5);
+}
+
+TEST_F(Watching, AFileOfTheFirstVersionPlaysAsTheClassicMatch) {
+    const court::Replay recorded = recordOn(setup(), 32);
+    std::vector<uint8_t> old = court::ReplayFile::encode(recorded);
+    // The first version: the same bytes without the rules block after the
+    // seed (its length byte and ten bytes).
+    old[4] = 1;
+    old.erase(old.begin() + 26, old.begin() + 37);
+    court::Replay read;
+    read.rules.pointsToWin = 25; // overwritten by the read
+    ASSERT_EQ(court::ReplayFile::decode(old.data(), old.size(), read), court::ReplayFault::NONE);
+    EXPECT_TRUE(read.rules.classic());
+    EXPECT_EQ(read.fingerprint, setup().withRules(read.rules).fingerprint());
+    const court::Court end = playedTo(setup(), read);
+    EXPECT_EQ(court::courtHash(end), recorded.finalHash);
+    EXPECT_EQ(read.decided, court::decided(end, read.rules));
+}

@@ -2,17 +2,22 @@
 // without a seat by the keys handed in and records every tick; a replay's
 // playback ends with its last tick and leaves on Escape; a match is set up
 // from a request with the seats its players' kinds call for, and what it
-// leaves behind is its replay.
+// leaves behind is its replay; a network match set up by both sides from
+// their requests plays by the host's rules.
 #include "match/ai/PlayerType.h"
 #include "match/ai/RandomSeat.h"
 #include "match/court/Observations.h"
 #include "match/screen/KeyboardSeat.h"
 #include "match/screen/MatchSetup.h"
+#include "match/net/CourtGame.h"
+#include "match/net/NetTransport.h"
 #include "match/session/LocalSession.h"
 #include "tests/match/GameFramesKit.h"
 #include "tests/match/ai/SeatKit.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 using seatkit::HeldSeat;
@@ -143,3 +148,97 @@ TEST_F(Sessions, APlayedMatchIsItsReplayAndPlaysBackToTheSameCourt) {
     EXPECT_EQ(court::courtHash(back.session->shown()), replay.finalHash);
 }
 } // namespace
+
+// A network match as the two games set it up: the host's request carries
+// its rules (rally point to 5), the joiner's its own (classic); the joiner
+// takes the host's from the handshake over real ENet on 127.0.0.1, and each
+// side prepares its match from its request on its own copy of the court.
+// Both courts have one fingerprint, both sides end decided on the same
+// court with a winner at 5 (or two ahead), and each side's replay keeps the
+// host's rules.
+namespace {
+int64_t realMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+TEST_F(Sessions, ANetworkMatchPlaysByTheHostsRulesOnBothSides) {
+    court::MatchRules rally;
+    rally.pointsToWin = 5;
+    rally.scoring = court::Scoring::RALLY_POINT;
+    rally.speedPercent = 150;
+    session::MatchRequest hosting;
+    hosting.place = session::MatchPlace::HOST;
+    hosting.rules = rally;
+    hosting.players[0].look = {"Hana", 250, 10, 10, AI};
+    hosting.players[0].strength = AiTuning::Strength::Club;
+    session::MatchRequest joining;
+    joining.place = session::MatchPlace::JOIN;
+    joining.players[1].look = {"Jo", 10, 10, 250, AI};
+    joining.players[1].strength = AiTuning::Strength::Beginner;
+
+    net::NetSetup hostSetup = net::netSetupFor(setup(), hosting.rules, net::NetPlayer{"Hana"});
+    hostSetup.seed = 4;
+    const net::NetSetup joinSetup =
+        net::netSetupFor(setup(), joining.rules, net::NetPlayer{"Jo"});
+    net::NetStatus why = net::NetStatus::OK;
+    std::unique_ptr<net::NetTransport> host = net::NetTransport::host(hostSetup, 0, why);
+    ASSERT_TRUE(host) << net::netStatusText(why);
+    std::unique_ptr<net::NetTransport> joiner = net::NetTransport::join(
+        joinSetup, "127.0.0.1:" + std::to_string(host->port()), realMs(), why);
+    ASSERT_TRUE(joiner) << net::netStatusText(why);
+    for (const int64_t until = realMs() + 5000;
+         !(host->ready() && joiner->ready()) && realMs() < until;) {
+        while (host->poll(realMs()) != net::NetTransport::Event::NONE) {
+        }
+        while (joiner->poll(realMs()) != net::NetTransport::Event::NONE) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(host->ready() && joiner->ready());
+    ASSERT_TRUE(net::readRulesBytes(joiner->peer().rules, joining.rules));
+    ASSERT_TRUE(joining.rules == rally);
+
+    matchscreen::PreparedMatch sides[2] = {
+        matchscreen::prepareNetMatch(hosting, setup(), *host, 2, 11),
+        matchscreen::prepareNetMatch(joining, setup(), *joiner, 2, 12)};
+    EXPECT_EQ(sides[0].game->fingerprint(), sides[1].game->fingerprint());
+    EXPECT_EQ(sides[0].game->fingerprint(), setup().withRules(rally).fingerprint());
+    for (matchscreen::PreparedMatch &m : sides) {
+        m.session->begin();
+    }
+    // Each side ticks in turn, a millisecond apart, until both have ended.
+    for (int t = 0; t < 100000; ++t) {
+        bool running = false;
+        for (matchscreen::PreparedMatch &m : sides) {
+            if (m.session->outcome() == session::Outcome::RUNNING) {
+                m.session->tick(session::LocalInputs(), realMs());
+                running = true;
+            } else {
+                m.session->idle(realMs());
+            }
+        }
+        if (!running) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    int winner[2];
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(sides[i].session->outcome(), session::Outcome::DECIDED) << "side " << i;
+        const court::Court &end = sides[i].session->result();
+        ASSERT_TRUE(court::decided(end, rally));
+        winner[i] = court::winner(end);
+        const int w = end.blobs[winner[i]].score;
+        const int l = end.blobs[1 - winner[i]].score;
+        EXPECT_TRUE(w >= 5 && w - l >= 2 && (w == 5 || w - l == 2)) << w << " : " << l;
+        const court::Replay replay = matchscreen::replayOf(sides[i], true);
+        EXPECT_TRUE(replay.rules == rally);
+        EXPECT_EQ(replay.fingerprint, setup().withRules(rally).fingerprint());
+    }
+    EXPECT_EQ(court::courtHash(sides[0].session->result()),
+              court::courtHash(sides[1].session->result()));
+    EXPECT_EQ(winner[0], winner[1]);
+}
