@@ -8,6 +8,7 @@
 #include "gui/core/Font.h"
 #include "gui/core/Skin.h"
 #include "gui/windows/MessageBox.h"
+#include "match/session/MatchReport.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,8 +28,6 @@ constexpr int MARGIN = 8;
 constexpr int BUTTON_H = 22;
 constexpr int BUTTON_GAP = 6;
 constexpr int BUTTONS = 6;
-// Ticks in a second of play.
-constexpr long TICKS_PER_SECOND = 50;
 
 // The columns of a row, in characters of the list font: the date and time,
 // a swatch and the left player's name, the score, a swatch and the right
@@ -55,8 +54,8 @@ std::string dateText(int64_t date) {
     return text;
 }
 
-std::string lengthText(uint32_t ticks) {
-    const long seconds = static_cast<long>(ticks) / TICKS_PER_SECOND;
+std::string lengthText(uint32_t ticks, int speed) {
+    const long seconds = static_cast<long>(session::secondsOf(static_cast<long>(ticks), speed));
     char text[16];
     std::snprintf(text, sizeof text, "%ld:%02ld", seconds / 60, seconds % 60);
     return text;
@@ -98,7 +97,8 @@ std::string ReplayList::rowText(const matchscreen::ReplayStore::Entry &e) {
     }
     row += column("", SWATCH_COLUMNS) + column(e.players[0].name, NAME_COLUMNS) +
            column(score, SCORE_COLUMNS) + column("", SWATCH_COLUMNS) +
-           column(e.players[1].name, NAME_COLUMNS) + column(lengthText(e.ticks), LENGTH_COLUMNS) +
+           column(e.players[1].name, NAME_COLUMNS) +
+           column(lengthText(e.ticks, e.rules.speedPercent), LENGTH_COLUMNS) +
            column(e.kept ? "kept" : "", KEPT_COLUMNS) + rulesText(e.rules);
     return row;
 }

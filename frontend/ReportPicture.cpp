@@ -144,8 +144,9 @@ void drawScoreChart(BITMAP *bmp, int x, int y, int w, int h, const session::Matc
     vline(bmp, s.left(), s.top(), s.bottom(), axis);
     hline(bmp, s.left(), s.bottom(), s.right(), axis);
     const int timeRow = s.bottom() + chartGap;
-    f.textout(bmp, playTime(0).c_str(), s.left(), timeRow, axis, -1);
-    f.textoutRight(bmp, playTime(r.ticks).c_str(), s.right() + 1, timeRow, axis, -1);
+    f.textout(bmp, playTime(0, r.rules.speedPercent).c_str(), s.left(), timeRow, axis, -1);
+    f.textoutRight(bmp, playTime(r.ticks, r.rules.speedPercent).c_str(), s.right() + 1, timeRow,
+                   axis, -1);
     int keyX = s.left();
     for (int side = 0; side < 2; ++side) {
         const int colour = colourIn(bmp, lineColour(looks[side]));
@@ -155,8 +156,8 @@ void drawScoreChart(BITMAP *bmp, int x, int y, int w, int h, const session::Matc
     }
 }
 
-std::string playTime(long ticks) {
-    const long total = static_cast<long>(session::secondsOf(std::max(ticks, 0L)));
+std::string playTime(long ticks, int speed) {
+    const long total = static_cast<long>(session::secondsOf(std::max(ticks, 0L), speed));
     char text[32];
     if (total >= HOUR) {
         std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", total / HOUR, total % HOUR / MINUTE,
@@ -167,9 +168,9 @@ std::string playTime(long ticks) {
     return text;
 }
 
-std::string seconds(long ticks) {
+std::string seconds(long ticks, int speed) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", session::secondsOf(ticks));
+    std::snprintf(text, sizeof text, "%.1f s", session::secondsOf(ticks, speed));
     return text;
 }
 
@@ -205,9 +206,11 @@ std::vector<std::string> matchLines(const session::MatchReport &r,
                                     const court::PlayerLook looks[2]) {
     std::vector<std::string> lines;
     const std::string score = number(r.finalScore[0]) + " : " + number(r.finalScore[1]);
-    std::string first = r.decided && r.winner >= 0
-                            ? looks[r.winner].name + " won " + score + " in " + playTime(r.ticks)
-                            : "Left at " + score + " after " + playTime(r.ticks);
+    std::string first =
+        r.decided && r.winner >= 0
+            ? looks[r.winner].name + " won " + score + " in " +
+                  playTime(r.ticks, r.rules.speedPercent)
+            : "Left at " + score + " after " + playTime(r.ticks, r.rules.speedPercent);
     // Rules other than the classic ones are named after it (cut after a
     // whole part where the line would run out of the window).
     const std::string rules = listlook::cutList(
@@ -225,7 +228,7 @@ std::vector<std::string> matchLines(const session::MatchReport &r,
     lines.push_back(r.rallies == 0 ? std::string("Longest rally: none")
                                    : "Longest rally: " + number(r.longest.touches) +
                                          (r.longest.touches == 1 ? " touch, " : " touches, ") +
-                                         seconds(r.longest.ticks));
+                                         seconds(r.longest.ticks, r.rules.speedPercent));
     if (!r.matchesRecord) {
         lines.push_back("Stepped again, the match did not end as recorded");
     }

@@ -81,10 +81,11 @@ struct SideLine {
 std::vector<SideLine> sideLines(const session::MatchReport &r);
 std::vector<std::string> matchLines(const session::MatchReport &r,
                                     const court::PlayerLook looks[2]);
-// A time of play as "m:ss" ("h:mm:ss" from an hour on).
-std::string playTime(long ticks);
-// Seconds with one decimal ("12.4 s").
-std::string seconds(long ticks);
+// A time of play as "m:ss" ("h:mm:ss" from an hour on), of a match played
+// at `speed` percent.
+std::string playTime(long ticks, int speed = court::RulesTuning::classicSpeed);
+// Seconds with one decimal ("12.4 s"), likewise.
+std::string seconds(long ticks, int speed = court::RulesTuning::classicSpeed);
 
 // The whole report (chart, names, figures) as a new 32-bit bitmap of
 // pictureWidth across; the caller destroys it.

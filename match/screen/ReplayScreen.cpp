@@ -6,6 +6,7 @@
 #include "gui/core/LoopInput.h"
 #include "gui/core/Skin.h"
 #include "match/screen/ScreenTuning.h"
+#include "match/session/MatchReport.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,8 +17,6 @@ using namespace ScreenTuning;
 namespace {
 const char *const SPEED_NAMES[session::ReplaySession::speedCount] = {"1/4", "1/2", "1x",
                                                                      "2x",  "4x",  "8x"};
-// Ticks in a second of play.
-constexpr long TICKS_PER_SECOND = 50;
 // The keys that choose a speed directly, slowest first.
 const int SPEED_KEYS[session::ReplaySession::speedCount] = {KEY_1, KEY_2, KEY_3,
                                                             KEY_4, KEY_5, KEY_6};
@@ -31,9 +30,9 @@ int colour(BITMAP *b, int r, int g, int bl) {
     return makecol_depth(bitmap_color_depth(b), r, g, bl);
 }
 
-// "m:ss" of a number of ticks.
-void clock(char *out, size_t size, long ticks) {
-    const long seconds = ticks / TICKS_PER_SECOND;
+// "m:ss" of a number of ticks of a match played at `speed` percent.
+void clock(char *out, size_t size, long ticks, int speed) {
+    const long seconds = static_cast<long>(session::secondsOf(ticks, speed));
     std::snprintf(out, size, "%ld:%02ld", seconds / 60, seconds % 60);
 }
 } // namespace
@@ -52,7 +51,8 @@ PlaybackBar::Look PlaybackBar::now() const {
     Look l;
     const long length = std::max(1L, session_.length());
     l.shownPixel = session_.position() * (seekW - 2) / length;
-    l.shownSecond = session_.position() / TICKS_PER_SECOND;
+    l.shownSecond = static_cast<long>(
+        session::secondsOf(session_.position(), session_.replay().rules.speedPercent));
     l.speed = session_.speed();
     l.paused = session_.paused();
     l.keys = keysShown_;
@@ -157,8 +157,9 @@ void PlaybackBar::draw() {
     // The time and the state.
     if (f) {
         char played[16], whole[16], text[64];
-        clock(played, sizeof played, session_.position());
-        clock(whole, sizeof whole, session_.length());
+        const int speed = session_.replay().rules.speedPercent;
+        clock(played, sizeof played, session_.position(), speed);
+        clock(whole, sizeof whole, session_.length(), speed);
         std::snprintf(text, sizeof text, "%s / %s%s", played, whole,
                       drawn_.paused ? "  paused" : "");
         f->textout(canvas, text, timeX, textY, light, -1);

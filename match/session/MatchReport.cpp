@@ -177,7 +177,7 @@ MatchReport reportOf(const court::CourtSetup &game, const court::Replay &replay)
     return r;
 }
 
-double secondsOf(long ticks) {
-    return static_cast<double>(ticks) / NetTuning::ticksPerSecond;
+double secondsOf(long ticks, int speedPercent) {
+    return static_cast<double>(ticks) / court::ticksPerSecond(speedPercent);
 }
 } // namespace session

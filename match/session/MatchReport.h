@@ -121,6 +121,7 @@ struct MatchReport {
 // fingerprint is not the replay's.
 MatchReport reportOf(const court::CourtSetup &setup, const court::Replay &replay);
 
-// Ticks as seconds of play.
-double secondsOf(long ticks);
+// Ticks as seconds of play at a speed (percent; the court's 50 ticks a
+// second at 100 %): a match at 150 % lasts two thirds of its ticks' time.
+double secondsOf(long ticks, int speedPercent = court::RulesTuning::classicSpeed);
 } // namespace session

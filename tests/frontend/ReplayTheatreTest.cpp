@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 #include <gtest/gtest.h>
 
 using matchscreen::ReplayStore;
@@ -39,8 +40,8 @@ protected:
         }
         dir = testpaths::scratchDir("theatre") + "/replays";
     }
-    std::string save(int64_t date, const char *left, const char *right, int l, int r,
-                     bool decided, const court::MatchRules &rules = court::MatchRules()) {
+    std::string save(int64_t date, const char *left, const char *right, int l, int r, bool decided,
+                     const court::MatchRules &rules = court::MatchRules()) {
         court::Replay rep;
         rep.rules = rules;
         rep.date = date;
@@ -74,6 +75,27 @@ TEST_F(Theatre, RowsShowTheMatchTheScoreOrWhereItWasLeftAndTheLength) {
     EXPECT_EQ(won.find("left at"), std::string::npos) << won;
     EXPECT_EQ(won.find("kept"), std::string::npos);
     EXPECT_EQ(won.substr(won.size() - 7), "Classic") << won;
+}
+
+// The length is the time the match took at its speed: 3,750 ticks are 75 s
+// at 100 %, 50 s at 150 % and 100 s at 75 %.
+TEST_F(Theatre, TheLengthIsTheTimeAtTheSpeedTheMatchWasPlayedAt) {
+    const std::pair<int, const char *> cases[] = {{150, "0:50"}, {75, "1:40"}, {125, "1:00"}};
+    int64_t date = 86400;
+    for (const auto &c : cases) {
+        court::MatchRules rules;
+        rules.speedPercent = c.first;
+        save(date, "Ann", "Bo", 15, 9, true, rules);
+        date += 86400;
+    }
+    const std::vector<ReplayStore::Entry> entries = ReplayStore(dir).entries();
+    ASSERT_EQ(entries.size(), 3u);
+    // Newest first.
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string row = ReplayList::rowText(entries[i]);
+        EXPECT_NE(row.find(cases[2 - i].second), std::string::npos)
+            << cases[2 - i].first << " %: " << row;
+    }
 }
 
 // Each row names the rules its match was played by: "Classic", their

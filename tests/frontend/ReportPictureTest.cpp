@@ -229,6 +229,11 @@ TEST(ReportText, TimesOfPlay) {
     }
     EXPECT_EQ(report::seconds(621), "12.4 s");
     EXPECT_EQ(report::seconds(50), "1.0 s");
+    // A match at another speed lasts its ticks at that speed.
+    EXPECT_EQ(report::seconds(75, 150), "1.0 s");
+    EXPECT_EQ(report::seconds(75, 75), "2.0 s");
+    EXPECT_EQ(report::playTime(4500, 150), "1:00");
+    EXPECT_EQ(report::playTime(4500, 125), "1:12");
 }
 
 TEST(ReportText, EachSidesFiguresInOneLineEach) {
@@ -297,8 +302,7 @@ TEST(ReportText, TheMatchLinesSayWhoWonOrWhereItWasLeft) {
     r.rules.scoring = court::Scoring::RALLY_POINT;
     r.rules.startPoints[1] = 2;
     EXPECT_EQ(report::matchLines(r, looks)[0],
-              "Left at 9 : 7 after 5:32 (to 5, rally point, " + looks[1].name +
-                  " starts with 2)");
+              "Left at 9 : 7 after 5:32 (to 5, rally point, " + looks[1].name + " starts with 2)");
     EXPECT_EQ(report::matchLines(r, looks).size(), 4u);
     // Many rules are cut after a whole part.
     r.rules.winByTwo = false;

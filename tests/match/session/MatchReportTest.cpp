@@ -276,6 +276,8 @@ TEST(ReportEdges, SecondsAreTicksAtFiftyASecond) {
     EXPECT_DOUBLE_EQ(session::secondsOf(0), 0.0);
     EXPECT_DOUBLE_EQ(session::secondsOf(337), 6.74);
     EXPECT_DOUBLE_EQ(session::secondsOf(45000), 900.0);
+    EXPECT_DOUBLE_EQ(session::secondsOf(45000, 150), 600.0);
+    EXPECT_DOUBLE_EQ(session::secondsOf(45000, 75), 1200.0);
 }
 
 // --- Whole matches on the game's court ---
