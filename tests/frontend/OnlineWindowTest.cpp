@@ -20,6 +20,7 @@
 #include "match/net/CourtGame.h"
 #include "match/net/LanDiscovery.h"
 #include "match/screen/GameData.h"
+#include "tests/frontend/WindowSuite.h"
 #include "tests/gui/LoopKit.h"
 #include "tests/server/OnlineKit.h"
 #include "tests/support/HeadlessScreen.h"
@@ -58,22 +59,14 @@ OnlinePlayOptions on(const char *address) {
 
 class OnlineWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        std::string dir = testpaths::freshRunDir("online-window");
-        ASSERT_FALSE(dir.empty());
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        ASSERT_TRUE(headless::ensureScreen());
-        ASSERT_TRUE(ttRunning() || ttInit() == 0);
-        gui::currentSkin = new Skin();
-        ASSERT_EQ(gui::currentSkin->loadSkin("skins/QNXAmiga.ini"), GUI_OK);
-        gamedata::loadFonts(gui::currentSkin, "font1.pcx", "font2.pcx");
-    }
+    static void SetUpTestSuite() { windowsuite::setUp("online-window"); }
 
     void SetUp() override {
         gui::mouseShown = false;
         mouse.at(790, 590);
         kit::Watchdog::arm(120);
-        config = std::make_unique<GameConfig>((testpaths::scratchDir("online-cfg") + "/Jelly.cfg").c_str());
+        config = std::make_unique<GameConfig>(
+            (testpaths::scratchDir("online-cfg") + "/Jelly.cfg").c_str());
     }
     void TearDown() override { kit::Watchdog::disarm(); }
 
@@ -133,10 +126,9 @@ TEST(OnlineWindowText, TheStatusWrapsAtAWordAndRowsKeepTheirColumns) {
     EXPECT_EQ(a.size(), 62u);
     EXPECT_EQ(b.substr(b.size() - 3), "...");
     OnlinePlay::Row server{"Friday court", "Ann", 42, false, 7, {}, "", "Classic"};
-    OnlinePlay::Row lan{"Cellar", "Bo", 1, true, 0, {0x7F000001, 24650}, "",
-                        "to 21, rally point"};
-    OnlinePlay::Row unknown{"A very long game name indeed, longer", "Somebody with a long name",
-                            -1, false, 8, {}};
+    OnlinePlay::Row lan{"Cellar", "Bo", 1, true, 0, {0x7F000001, 24650}, "", "to 21, rally point"};
+    OnlinePlay::Row unknown{
+        "A very long game name indeed, longer", "Somebody with a long name", -1, false, 8, {}};
     EXPECT_EQ(OnlineWindow::rowText(server),
               "Friday court            Ann           42 ms   Classic");
     EXPECT_EQ(OnlineWindow::rowText(lan),
@@ -154,7 +146,13 @@ TEST_F(OnlineWindowTest, RowsWithTheirRulesFitTheirLists) {
     w.setSkin(gui::currentSkin);
     Font *f = w.list.font(0);
     ASSERT_NE(f, nullptr);
-    OnlinePlay::Row widest{std::string(40, 'W'), std::string(40, 'W'), 9999, true, 0, {}, "",
+    OnlinePlay::Row widest{std::string(40, 'W'),
+                           std::string(40, 'W'),
+                           9999,
+                           true,
+                           0,
+                           {},
+                           "",
                            "to 25, no win by two, rally point, unlimited touches, 150 % speed"};
     const std::string row = OnlineWindow::rowText(widest);
     EXPECT_EQ(row.substr(46), "to 25, no win by two...");
@@ -178,8 +176,7 @@ TEST_F(OnlineWindowTest, RowsWithTheirRulesFitTheirLists) {
     e.rules.touchesLimited = false;
     e.rules.speedPercent = 150;
     const std::string theatreRow = ReplayList::rowText(e);
-    std::printf("theatre row: %d of %d pixels\n", lf->textLength(theatreRow.c_str()),
-                t.list.w());
+    std::printf("theatre row: %d of %d pixels\n", lf->textLength(theatreRow.c_str()), t.list.w());
     EXPECT_LE(lf->textLength(theatreRow.c_str()), t.list.w() - 8) << theatreRow;
     EXPECT_LE(lf->textLength(ReplayList::headerText().c_str()), t.header.w());
 
@@ -193,10 +190,10 @@ TEST_F(OnlineWindowTest, RowsWithTheirRulesFitTheirLists) {
     r.pointsToWin = 25;
     r.scoring = court::Scoring::RALLY_POINT;
     r.startPoints[0] = 10;
-    const std::string sentence = listlook::cutList(
-        hostRulesSentence(r, std::string(9, 'W'), std::string(9, 'W')), 60);
-    EXPECT_EQ(sentence, "The host plays to 25, rally point, " + std::string(9, 'W') +
-                            " starts with 10.");
+    const std::string sentence =
+        listlook::cutList(hostRulesSentence(r, std::string(9, 'W'), std::string(9, 'W')), 60);
+    EXPECT_EQ(sentence,
+              "The host plays to 25, rally point, " + std::string(9, 'W') + " starts with 10.");
     std::printf("join line: %d of %d pixels\n", jf->textLength(sentence.c_str()),
                 join.thirdLine.w());
     EXPECT_LE(jf->textLength(sentence.c_str()), join.thirdLine.w()) << sentence;

@@ -14,6 +14,7 @@
 #include "gui/core/TrueType.h"
 #include "match/screen/GameData.h"
 #include "frontend/PlayerRecord.h"
+#include "tests/frontend/WindowSuite.h"
 #include "tests/gui/LoopKit.h"
 #include "tests/support/HeadlessScreen.h"
 #include "tests/support/TestPaths.h"
@@ -33,17 +34,10 @@ namespace {
 class Editor : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string dir = testpaths::freshRunDir("editor");
-        ASSERT_FALSE(dir.empty());
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        windowsuite::setUp("editor");
         dumb_register_stdfiles(); // the menu's music player opens its file
-        ASSERT_TRUE(headless::ensureScreen());
-        ASSERT_TRUE(ttRunning() || ttInit() == 0);
-        gui::currentSkin = new Skin();
-        ASSERT_EQ(gui::currentSkin->loadSkin("skins/QNXAmiga.ini"), GUI_OK);
         std::string missing;
         ASSERT_TRUE(gamedata::loadBlobFrames(gui::currentSkin, "jelly.dat", &missing)) << missing;
-        gamedata::loadFonts(gui::currentSkin, "font1.pcx", "font2.pcx");
     }
 
     void SetUp() override {
@@ -91,7 +85,9 @@ protected:
         s.click(cx(e, w), cy(e, w), 20).then(250, [] {});
     }
     // Keys by name, then a moment.
-    static void keys(Script &s, const std::string &k) { s.keys(k).then(250, [] {}); }
+    static void keys(Script &s, const std::string &k) {
+        s.keys(k).then(250, [] {});
+    }
 
     kit::FakeMouse mouse;
     Dialog owner{2};

@@ -10,6 +10,7 @@
 #include "gui/core/Skin.h"
 #include "gui/core/TrueType.h"
 #include "match/screen/GameData.h"
+#include "tests/frontend/WindowSuite.h"
 #include "tests/gui/LoopKit.h"
 #include "tests/support/HeadlessScreen.h"
 #include "tests/support/TestPaths.h"
@@ -36,16 +37,7 @@ court::MatchRules someRules() {
 
 class RulesWindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        std::string dir = testpaths::freshRunDir("rules-window");
-        ASSERT_FALSE(dir.empty());
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        ASSERT_TRUE(headless::ensureScreen());
-        ASSERT_TRUE(ttRunning() || ttInit() == 0);
-        gui::currentSkin = new Skin();
-        ASSERT_EQ(gui::currentSkin->loadSkin("skins/QNXAmiga.ini"), GUI_OK);
-        gamedata::loadFonts(gui::currentSkin, "font1.pcx", "font2.pcx");
-    }
+    static void SetUpTestSuite() { windowsuite::setUp("rules-window"); }
 
     void SetUp() override {
         gui::mouseShown = false;
@@ -157,7 +149,9 @@ TEST_F(RulesWindowTest, MashedKeysAnswerWhatTheyShow) {
     court::MatchRules rules = someRules();
     bool byTwoAfterTwoPresses = true;
     const bool ok = runWhile(w, rules, [&](Script &s) {
-        s.keys("ctrl+w ctrl+w", 15).then(50, [&] { byTwoAfterTwoPresses = w.winByTwo.isSelected(); });
+        s.keys("ctrl+w ctrl+w", 15).then(50, [&] {
+            byTwoAfterTwoPresses = w.winByTwo.isSelected();
+        });
         s.keys("ctrl+r ctrl+r", 15).then(200, [] {});
         s.keys("ctrl+w", 15).then(50, [] {});
         s.keys("ctrl+o ctrl+o", 15);

@@ -245,4 +245,11 @@ std::string difference(const court::Court &a, const court::Court &c) {
     }
     return d.text();
 }
+void hoverBall(court::Court &c, int x, int y) {
+    c.ball.x = x;
+    c.ball.y = y;
+    c.ball.speed = 0.0f;
+    c.ball.angle = MatchTuning::angleUp;
+    c.ball.side = 0;
+}
 } // namespace courtkit

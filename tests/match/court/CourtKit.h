@@ -52,11 +52,13 @@ void standBlob(court::Court &c, int side, int x, int y = 450);
 court::Court restingCourt(const court::CourtSetup &s, int leftX = 100, int rightX = 700);
 // The ball at (x, y) with the given speed and direction, on the side of the
 // net band that x lies on, in frame 0, no rally running and no touches.
-void placeBall(const court::CourtSetup &s, court::Court &c, int x, int y, float speed,
-               float angle);
+void placeBall(const court::CourtSetup &s, court::Court &c, int x, int y, float speed, float angle);
 // The same with a velocity in components (right and up positive), stored
 // in polar form as the court stores it.
 void throwBall(const court::CourtSetup &s, court::Court &c, int x, int y, float vx, float vy);
+// The ball put still at (x, y) on the left of the net band, its rules
+// (rally, touches, server) kept: touches placed one after another.
+void hoverBall(court::Court &c, int x, int y);
 // The ball's velocity in components now (right and up positive).
 float ballVx(const court::Court &c);
 float ballVy(const court::Court &c);

@@ -182,25 +182,17 @@ TEST(UnlimitedTouches, ASideMayTouchTheBallAsOftenAsItLikes) {
     rules.touchesLimited = false;
     const court::CourtSetup setup = roundCourt().withRules(rules);
     court::Court c = restingCourt(setup);
-    // The ball put somewhere still, its rule state kept.
-    auto hover = [&c](int x, int y) {
-        c.ball.x = x;
-        c.ball.y = y;
-        c.ball.speed = 0.0f;
-        c.ball.angle = MatchTuning::angleUp;
-        c.ball.side = 0;
-    };
     c.ball.server = 0;
     c.ball.inPlay = true;
     for (int n = 1; n <= 10; ++n) {
         // On the left blob, then clear of it: a new touch each time.
-        hover(100, 420);
+        hoverBall(c, 100, 420);
         court::TickEvents touch;
         court::stepBall(setup, c, touch);
         ASSERT_TRUE(touch.hit) << n;
         EXPECT_FALSE(touch.whistle) << "touch " << n;
         EXPECT_EQ(c.ball.touchCount, n);
-        hover(250, 200);
+        hoverBall(c, 250, 200);
         court::TickEvents clear;
         court::stepBall(setup, c, clear);
         ASSERT_FALSE(clear.hit);

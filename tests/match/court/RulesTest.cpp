@@ -277,25 +277,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Four separate touches in a row: the contact ends between them.
 TEST_F(Rules, FourSeparateTouchesInARowEndTheRally) {
-    // The ball put somewhere still, its rule state kept.
-    auto hover = [this](int x, int y) {
-        c.ball.x = x;
-        c.ball.y = y;
-        c.ball.speed = 0.0f;
-        c.ball.angle = MatchTuning::angleUp;
-        c.ball.side = 0;
-    };
     c.ball.server = 0;
     c.ball.inPlay = true;
     int whistles = 0;
     for (int n = 0; n < 4; ++n) {
-        hover(100, 420); // on the left blob
+        hoverBall(c, 100, 420); // on the left blob
         court::TickEvents touch;
         court::stepBall(setup, c, touch);
         ASSERT_TRUE(touch.hit) << n;
         whistles += touch.whistle ? 1 : 0;
         // Moved clear: the contact ends, the next one is new.
-        hover(250, 200);
+        hoverBall(c, 250, 200);
         court::TickEvents clear;
         court::stepBall(setup, c, clear);
         ASSERT_FALSE(clear.hit) << n;
