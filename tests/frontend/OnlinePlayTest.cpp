@@ -50,6 +50,19 @@ bool bothReady(OnlinePlay &a, OnlinePlay &b, int limitMs = 8000) {
         limitMs);
 }
 
+// `looker` refreshes its list from `server` and both poll until the game
+// `host` offers is in it (the first refresh connects and lists).
+bool refreshedUntilListed(OnlinePlay &host, OnlinePlay &looker, const std::string &server) {
+    looker.refresh(server, nowMs());
+    return waitFor(
+        [&] {
+            host.poll(nowMs());
+            looker.poll(nowMs());
+            return !looker.rows().empty();
+        },
+        5000);
+}
+
 // Polls until the status line starts with `text`.
 bool statusSays(OnlinePlay &p, const std::string &text, int limitMs = 5000) {
     return waitFor(
@@ -163,16 +176,7 @@ TEST(OnlinePlay, APublicGameIsListedWithItsPingAndJoinedByItsRow) {
     OnlinePlay cid(setupOf("Cid"), "", on("127.0.0.4"));
     ASSERT_TRUE(ann.hostGame(server.address(), false, nowMs()));
     ASSERT_TRUE(statusSays(ann, "Waiting for a player: \"Court Nine\" is listed."));
-    // Refreshed until listed (the first refresh connects and lists).
-    bob.refresh(server.address(), nowMs());
-    ASSERT_TRUE(waitFor(
-        [&] {
-            ann.poll(nowMs());
-            bob.poll(nowMs());
-            return !bob.rows().empty();
-        },
-        5000))
-        << bob.status();
+    ASSERT_TRUE(refreshedUntilListed(ann, bob, server.address())) << bob.status();
     ASSERT_EQ(bob.rows().size(), 1u);
     const OnlinePlay::Row &row = bob.rows()[0];
     EXPECT_EQ(row.gameName, "Court Nine");
@@ -219,15 +223,7 @@ TEST(OnlinePlay, AHostedGamesRulesAreListedAndReachTheJoiner) {
     OnlinePlay bob(ruledSetupOf("Bob", court::MatchRules()), "", on("127.0.0.3"));
     ASSERT_TRUE(ann.hostGame(server.address(), false, nowMs()));
     ASSERT_TRUE(statusSays(ann, "Waiting for a player: \"Quick court\" is listed."));
-    bob.refresh(server.address(), nowMs());
-    ASSERT_TRUE(waitFor(
-        [&] {
-            ann.poll(nowMs());
-            bob.poll(nowMs());
-            return !bob.rows().empty();
-        },
-        5000))
-        << bob.status();
+    ASSERT_TRUE(refreshedUntilListed(ann, bob, server.address())) << bob.status();
     const OnlinePlay::Row row = bob.rows()[0];
     EXPECT_EQ(row.rulesText, "to 5, rally point");
     court::MatchRules listed;
@@ -306,15 +302,7 @@ TEST(OnlinePlay, RulesThisGameCannotReadAreListedAsSuchAndRefused) {
     OnlinePlay bob(ruledSetupOf("Bob", court::MatchRules()), "", on("127.0.0.3"));
     ASSERT_TRUE(ann.hostGame(server.address(), false, nowMs()));
     ASSERT_TRUE(statusSays(ann, "Waiting for a player")) << ann.status();
-    bob.refresh(server.address(), nowMs());
-    ASSERT_TRUE(waitFor(
-        [&] {
-            ann.poll(nowMs());
-            bob.poll(nowMs());
-            return !bob.rows().empty();
-        },
-        5000))
-        << bob.status();
+    ASSERT_TRUE(refreshedUntilListed(ann, bob, server.address())) << bob.status();
     EXPECT_EQ(bob.rows()[0].rulesText, unknownRulesText);
     ASSERT_TRUE(bob.joinRow(server.address(), 0, nowMs()));
     ASSERT_TRUE(waitFor(
@@ -432,9 +420,8 @@ TEST(OnlinePlay, EveryPageOfTheServersListIsGatheredIntoTheRows) {
     std::vector<std::unique_ptr<OnlinePlay>> hosts;
     for (int i = 0; i < 11; ++i) {
         const std::string address = "127.0.1." + std::to_string(i + 1);
-        hosts.push_back(std::make_unique<OnlinePlay>(setupOf("Host" + std::to_string(i)),
-                                                     "Game " + std::to_string(i),
-                                                     on(address.c_str())));
+        hosts.push_back(std::make_unique<OnlinePlay>(
+            setupOf("Host" + std::to_string(i)), "Game " + std::to_string(i), on(address.c_str())));
         ASSERT_TRUE(hosts.back()->hostGame(server.address(), false, nowMs()));
     }
     ASSERT_TRUE(waitFor(
