@@ -49,6 +49,11 @@ constexpr int RULES_Y = READOUT_Y + READOUT_H + 2;
 constexpr int RULES_W = 400;
 constexpr int RULES_H = 16;
 constexpr int ALIGN_CENTRE = 2;
+// A match tick lasts this many milliseconds divided by the speed in
+// percent: 2000 / 100 = 20 ms at 100 % (50 ticks a second), 2000 / 150 ms
+// at 150 %.
+constexpr long long TICK_MS_TIMES_PERCENT =
+    1000LL * court::RulesTuning::classicSpeed / court::RulesTuning::ticksPerSecondAtFull;
 // The pace falls behind the clock by at most this many ticks (slot ticks
 // that came late are each still one tick); after a longer hold-up the pace
 // starts afresh from the moment it noticed.
@@ -108,20 +113,20 @@ void MatchDialog::layOutLabels() {
 }
 
 void MatchDialog::playBy(const court::MatchRules &rules) {
-    speedPercent_ = rules.speedPercent > 0 ? rules.speedPercent : 100;
+    speedPercent_ = rules.speedPercent > 0 ? rules.speedPercent : court::RulesTuning::classicSpeed;
     rulesText_ = court::rulesSummary(rules, looks_[0].name, looks_[1].name);
     rulesLine.setText(rulesText_.c_str());
 }
 
 void MatchDialog::startPace() {
     stopPace();
-    if (speedPercent_ == 100) {
+    if (speedPercent_ == court::RulesTuning::classicSpeed) {
         return;
     }
     // The longest whole period below the match's: a slot tick comes a
     // little more often than a tick is due, so a slot tick that came late
     // is made up for by the next ones.
-    const int period = std::max(1, (2000 - 1) / speedPercent_);
+    const int period = std::max(1, static_cast<int>((TICK_MS_TIMES_PERCENT - 1) / speedPercent_));
     paceSlot_ = Timer::install(period);
     restartPaceClock();
 }
@@ -147,12 +152,12 @@ void MatchDialog::onTimer(int slot) {
         return;
     }
     // The ticks due by the clock: the first at once, then one every
-    // 2000 / speed ms. A slot tick plays one of them at most, so each
+    // TICK_MS_TIMES_PERCENT / speed ms. A slot tick plays one of them at most, so each
     // picture moves the court by one tick; slot ticks that come early (the
     // slot's period is a little short) or that were counted while the match
     // was held up find none due.
     const long long due =
-        (gui::input().clockMs() - paceStartMs_) * speedPercent_ / 2000 + 1;
+        (gui::input().clockMs() - paceStartMs_) * speedPercent_ / TICK_MS_TIMES_PERCENT + 1;
     if (due - pacePlayed_ > MOST_TICKS_BEHIND) {
         // Held up longer than a few ticks (a busy machine): the match goes
         // on from here rather than racing to catch up.

@@ -43,6 +43,7 @@
 #include "gui/core/Label.h"
 #include "match/ai/Seat.h"
 #include "match/court/Court.h"
+#include "match/court/MatchRules.h"
 #include "match/court/PlayerLook.h"
 #include "match/screen/CourtBackground.h"
 #include "match/screen/Sprite.h"
@@ -245,7 +246,7 @@ private:
     int64_t readoutAtMs_ = -1;
     int64_t readoutRollbacks_ = 0;
     double rollbacksPerSecond_ = 0;
-    int speedPercent_ = 100;
+    int speedPercent_ = court::RulesTuning::classicSpeed;
     std::string rulesText_;
     int paceSlot_ = -1;
     // The clock (ms) and the count of ticks played since the pace's start,
