@@ -304,13 +304,14 @@ TEST(ReportText, TheMatchLinesSayWhoWonOrWhereItWasLeft) {
     EXPECT_EQ(report::matchLines(r, looks)[0],
               "Left at 9 : 7 after 5:32 (to 5, rally point, " + looks[1].name + " starts with 2)");
     EXPECT_EQ(report::matchLines(r, looks).size(), 4u);
-    // Many rules are cut after a whole part.
+    // Many rules are cut after a whole part; a match at 125 % took four
+    // fifths of the time of its ticks at 100 %.
     r.rules.winByTwo = false;
     r.rules.touchesLimited = false;
     r.rules.aid[0] = court::Aid::BALL_MUCH_SLOWER;
     r.rules.speedPercent = 125;
     EXPECT_EQ(report::matchLines(r, looks)[0],
-              "Left at 9 : 7 after 5:32 (to 5, no win by two, rally point...)");
+              "Left at 9 : 7 after 4:25 (to 5, no win by two, rally point...)");
 }
 
 TEST(ReportText, APicturesNameIsItsReplaysWithPng) {
