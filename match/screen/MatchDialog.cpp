@@ -388,6 +388,8 @@ void MatchDialog::onTick() {
     // nothing below.
     if (!paused_) {
         serveChat(nowMs());
+    } else {
+        forgetChatKeys();
     }
     // Looked at on every tick, paused or not, so that a press that
     // answered a question does not ask again afterwards.
@@ -674,6 +676,9 @@ void MatchDialog::askQuit() {
     // may keys typed during play; keys typed after it do.
     gui::input().dropTypedThrough(KEY_ESC);
     bool leave = confirmLeave();
+    // The keys that answered the question (Return on a button) neither
+    // open the line nor send a phrase.
+    forgetChatKeys();
     escapeLatched_ = gui::input().held(KEY_ESC);
     escapePresses_ = gui::input().presses(KEY_ESC);
     if (leave) {
@@ -798,6 +803,18 @@ void MatchDialog::serveChat(int64_t now) {
         }
     }
     showChat(now);
+}
+
+void MatchDialog::forgetChatKeys() {
+    gui::LoopInput &in = gui::input();
+    if (lineKey_) {
+        linePresses_ = in.presses(lineKey_);
+    }
+    for (int i = 0; i < phraseCount; ++i) {
+        if (phraseKeys_[i]) {
+            phrasePresses_[i] = in.presses(phraseKeys_[i]);
+        }
+    }
 }
 
 void MatchDialog::typeKey(int ascii, int scan) {

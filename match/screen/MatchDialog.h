@@ -251,6 +251,8 @@ private:
     // The lines: keys looked at (open, phrases, Escape in the open line),
     // what arrived taken, old lines let go, the labels renewed.
     void serveChat(int64_t now);
+    // The line's and the phrases' keys pressed until now are used up.
+    void forgetChatKeys();
     void typeKey(int ascii, int scan);
     void openLine();
     void closeLine();

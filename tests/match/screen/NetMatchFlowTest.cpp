@@ -88,11 +88,16 @@ protected:
     }
     bool confirmLeave() override {
         ++questions;
+        if (duringQuestion) {
+            duringQuestion();
+        }
         return leave;
     }
 
 public:
     int questions = 0;
+    // What the person does while "Really exit?" is up.
+    std::function<void()> duringQuestion;
     int64_t nowMs() const override { return realMs() + clockOffsetMs; }
 };
 
@@ -380,6 +385,24 @@ TEST_F(NetMatchFlow, EscapeInTheChatLineClosesItWithoutAskingToLeave) {
     m->onTick();
     EXPECT_EQ(m->questions, 1);
     EXPECT_TRUE(m->isClosing());
+}
+
+TEST_F(NetMatchFlow, KeysThatAnsweredTheQuestionNeitherOpenTheLineNorSendAPhrase) {
+    screenkit::ScriptedKeys keys;
+    auto m = keyboardScreen();
+    Peer peer(*game, game->start(), *joiner, random);
+    play(*m, peer, 5);
+    m->duringQuestion = [&] {
+        keys.typeKey(KEY_ENTER, '\r'); // on "Cancel"
+        keys.tap(KEY_F6);
+    };
+    keys.tap(KEY_ESC);
+    play(*m, peer, 1);
+    ASSERT_EQ(m->questions, 1);
+    EXPECT_TRUE(peerHears(*m, peer, 50).empty());
+    EXPECT_FALSE(m->lineOpen());
+    EXPECT_FALSE(m->isClosing());
+    EXPECT_TRUE(m->chatShown().empty());
 }
 
 TEST_F(NetMatchFlow, ChatKeysMashedWhileTheLineIsOpenDoNotMoveTheBlob) {
