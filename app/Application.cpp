@@ -123,20 +123,9 @@ bool Application::playNetMatch(const session::MatchRequest &r, PlayerDatabase &p
         screen.setReadout(config_.netReadout != 0, readoutKey, path);
         // Return opens the line the players write in and F5 to F8 send the
         // quick phrases, each unless the local player plays with it.
-        int lineKey = KEY_ENTER;
-        int phraseKeys[matchscreen::MatchDialog::phraseCount] = {KEY_F5, KEY_F6, KEY_F7, KEY_F8};
-        for (int code : r.players[side].keys) {
-            const int k = code != 0 ? matchscreen::allegroKey(code) : 0;
-            if (k != 0 && k == lineKey) {
-                lineKey = 0;
-            }
-            for (int &phraseKey : phraseKeys) {
-                if (k != 0 && k == phraseKey) {
-                    phraseKey = 0;
-                }
-            }
-        }
-        screen.setChat(r.chatHidden, lineKey, phraseKeys);
+        const matchscreen::MatchDialog::ChatKeys chat =
+            matchscreen::MatchDialog::chatKeysFor(r.players[side].keys);
+        screen.setChat(r.chatHidden, chat.line, chat.phrases);
         decided = screen.run(r.soundVolume, r.musicVolume);
         config_.netReadout = screen.readoutShown() ? 1 : 0;
     }

@@ -11,6 +11,7 @@
 #include "match/court/Observations.h"
 #include "match/net/NetTuning.h"
 #include "match/screen/GameData.h"
+#include "match/screen/KeyboardSeat.h"
 #include "match/screen/ScreenTuning.h"
 
 #include <algorithm>
@@ -727,6 +728,28 @@ void MatchDialog::flush() {
 
 const char *MatchDialog::phrase(int i) {
     return i >= 0 && i < phraseCount ? PHRASES[i] : "";
+}
+
+MatchDialog::ChatKeys MatchDialog::chatKeysFor(const int storedKeys[4]) {
+    ChatKeys k;
+    k.line = KEY_ENTER;
+    const int phrases[phraseCount] = {KEY_F5, KEY_F6, KEY_F7, KEY_F8};
+    std::copy(phrases, phrases + phraseCount, k.phrases);
+    for (int i = 0; i < 4; ++i) {
+        const int used = storedKeys[i] != 0 ? allegroKey(storedKeys[i]) : 0;
+        if (used <= 0) {
+            continue;
+        }
+        if (used == k.line) {
+            k.line = 0;
+        }
+        for (int &p : k.phrases) {
+            if (p == used) {
+                p = 0;
+            }
+        }
+    }
+    return k;
 }
 
 void MatchDialog::setChat(bool otherHidden, int lineKey, const int phraseKeys[4]) {

@@ -171,6 +171,14 @@ public:
     // key). Set before run.
     void setChat(bool otherHidden, int lineKey, const int phraseKeys[4]);
     static constexpr int phraseCount = 4;
+    // The chat keys for a player who plays with these four stored key
+    // codes: Return for the line and F5 to F8 for the phrases, each 0 when
+    // the player plays with it (it stays a game key).
+    struct ChatKeys {
+        int line = 0;
+        int phrases[4] = {0, 0, 0, 0};
+    };
+    static ChatKeys chatKeysFor(const int storedKeys[4]);
     // The quick phrases, in the order of their keys.
     static const char *phrase(int i);
     // The line is open, and what was typed into it.

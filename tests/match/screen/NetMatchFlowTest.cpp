@@ -566,6 +566,33 @@ TEST_F(NetMatchFlow, ChatLinesTravelEachWayBetweenTwoScreens) {
     EXPECT_EQ(court::courtHash(a), court::courtHash(b));
 }
 
+// A player's own keys stay game keys: the line and a phrase whose key the
+// player plays with have none.
+TEST(NetMatchChatKeys, KeysAPlayerPlaysWithAreNotChatKeys) {
+    struct Case {
+        const char *name;
+        int stored[4];
+        int line;
+        int phrases[4];
+    };
+    const Case cases[] = {
+        {"arrows", {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN}, KEY_ENTER,
+         {KEY_F5, KEY_F6, KEY_F7, KEY_F8}},
+        {"Return to jump", {KEY_A, KEY_D, KEY_ENTER, KEY_S}, 0, {KEY_F5, KEY_F6, KEY_F7, KEY_F8}},
+        {"F5 and F8", {KEY_F5, KEY_F8, KEY_W, KEY_S}, KEY_ENTER, {0, KEY_F6, KEY_F7, 0}},
+        {"unset keys", {0, 0, 0, 0}, KEY_ENTER, {KEY_F5, KEY_F6, KEY_F7, KEY_F8}},
+        {"a code no key has", {999, KEY_F6, KEY_W, KEY_S}, KEY_ENTER, {KEY_F5, 0, KEY_F7, KEY_F8}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const MatchDialog::ChatKeys k = MatchDialog::chatKeysFor(c.stored);
+        EXPECT_EQ(k.line, c.line);
+        for (int i = 0; i < MatchDialog::phraseCount; ++i) {
+            EXPECT_EQ(k.phrases[i], c.phrases[i]) << i;
+        }
+    }
+}
+
 TEST_F(NetMatchFlow, APeerSilentForFiveSecondsHasLeftTheMatch) {
     auto m = screen();
     Peer peer(*game, game->start(), *joiner, random);
