@@ -44,7 +44,8 @@
 // first serve, between points); while it is open the characters typed go
 // into it (printable ones, at most 80; Backspace takes the last back),
 // the local player's keys do not move the blob, and the court goes on:
-// a network match never waits for a player writing. Return sends the line
+// a network match never waits for a player writing (a line still open when
+// the other side serves stays open: the player chose to write). Return sends the line
 // (an empty one is not sent) and Escape closes it unsent; neither reaches
 // the game ("Really exit?" is not asked by the Escape that closed the
 // line). Four quick phrases sit on function keys (F5 to F8 as the game
