@@ -121,6 +121,11 @@ bool Application::playNetMatch(const session::MatchRequest &r, PlayerDatabase &p
             }
         }
         screen.setReadout(config_.netReadout != 0, readoutKey, path);
+        // Return opens the line the players write in and F5 to F8 send the
+        // quick phrases, each unless the local player plays with it.
+        const matchscreen::MatchDialog::ChatKeys chat =
+            matchscreen::MatchDialog::chatKeysFor(r.players[side].keys);
+        screen.setChat(r.chatHidden, chat.line, chat.phrases);
         decided = screen.run(r.soundVolume, r.musicVolume);
         config_.netReadout = screen.readoutShown() ? 1 : 0;
     }

@@ -279,7 +279,10 @@ bool playOnline(Application &app, MainMenu &menuRef, PlayerDatabase &players) {
         net::netSetupFor(*app.courtSetup(), request.rules, net::netPlayerOf(own.look));
     OnlinePlay play(setup, request.gameName);
     OnlineWindow window(play, &app.config());
-    switch (window.run(menu)) {
+    const OnlineWindow::Result result = window.run(menu);
+    // The window may have switched the other side's lines off or on.
+    request.chatHidden = app.config().chatHidden != 0;
+    switch (result) {
     case OnlineWindow::Result::CLOSED:
         return false;
     case OnlineWindow::Result::LAN_GAME:

@@ -220,6 +220,7 @@ void GameConfig::load() {
     server = ConfigDefaults::server;
     setServer(get_config_string("NETWORK", "server", ConfigDefaults::server));
     netReadout = readInt("NETWORK", "net_readout", ConfigDefaults::netReadout, 0, 1);
+    chatHidden = readInt("NETWORK", "chat_hidden", ConfigDefaults::chatHidden, 0, 1);
     rules = readRules();
 }
 
@@ -276,6 +277,7 @@ bool GameConfig::save() {
     setEntry(sections, "NETWORK", "net_delay", std::to_string(netDelay));
     setEntry(sections, "NETWORK", "server", server);
     setEntry(sections, "NETWORK", "net_readout", std::to_string(netReadout));
+    setEntry(sections, "NETWORK", "chat_hidden", std::to_string(chatHidden));
     // Rules set by hand to something no menu offers were read as classic
     // values; they are written as read.
     setEntry(sections, RULES, "points_to_win", std::to_string(rules.pointsToWin));

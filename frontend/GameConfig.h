@@ -52,6 +52,10 @@ public:
     // The small read-out of a network match (round trip, path, rollbacks per
     // second) is shown (key net_readout, 0 or 1; 0 unless set).
     int netReadout;
+    // What the other side writes in a network match is hidden (key
+    // chat_hidden, 0 or 1; 0 unless set): only this player's own lines
+    // are shown.
+    int chatHidden;
     // The rules of the matches the menu asks for (section RULES): points to
     // win, win by two, scoring, touches, the start points and aid of the
     // menu's "Player 1" (index 0, the left side) and "Player 2", the speed.
@@ -92,4 +96,5 @@ constexpr int netDelay = 2;      // ticks of input delay
 constexpr int netDelayMax = 8;
 constexpr const char *server = ""; // no game server: online play asks for one
 constexpr int netReadout = 0;      // the match screen shows no read-out
+constexpr int chatHidden = 0;      // the other side's lines are shown
 } // namespace ConfigDefaults

@@ -111,6 +111,7 @@ session::MatchRequest MainMenu::matchRequest() {
     r.address = edittext::trimmed(optionsPanel.address.text());
     r.soundVolume = soundPanel.audibleSoundVolume();
     r.musicVolume = soundPanel.audibleMusicVolume();
+    r.chatHidden = config_ && config_->chatHidden != 0;
     return r;
 }
 

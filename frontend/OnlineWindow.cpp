@@ -19,7 +19,7 @@ constexpr int CLIENT_W = 520;
 constexpr int CLIENT_H = 384;
 constexpr int MARGIN = 10;
 constexpr int BUTTON_H = 22;
-constexpr int WIDGETS = 18;
+constexpr int WIDGETS = 19;
 // The status rows hold this many characters each.
 constexpr int STATUS_COLUMNS = 62;
 // The list's columns (characters).
@@ -38,6 +38,7 @@ OnlineWindow::OnlineWindow(OnlinePlay &play, GameConfig *config)
       hostPrivate("Host pri&vate game", ctrlKey('v'), false), codeLabel("Room code", alignRight),
       code(nullptr, 12), joinCode("Join by co&de", ctrlKey('d'), false), header("", alignLeft),
       refresh("&Refresh", ctrlKey('r'), false), join("&Join", ctrlKey('j'), false),
+      hideChat("Hide &their chat"),
       status1("", alignLeft), status2("", alignLeft), cancel("&Cancel", ctrlKey('c'), true),
       play_(play), config_(config), relay_(*this) {
     const int buttonW = (CLIENT_W - 2 * MARGIN - 12) / 3;
@@ -64,6 +65,8 @@ OnlineWindow::OnlineWindow(OnlinePlay &play, GameConfig *config)
     y += 146;
     addInClient(refresh, MARGIN, y, buttonW, BUTTON_H);
     addInClient(join, MARGIN + buttonW + 6, y, buttonW, BUTTON_H);
+    hideChat.setKey(ctrlKey('t'));
+    addInClient(hideChat, MARGIN + 2 * (buttonW + 6), y, buttonW, BUTTON_H);
     y += 30;
     addInClient(status1, MARGIN, y, CLIENT_W - 2 * MARGIN, 18);
     addInClient(status2, MARGIN, y + 18, CLIENT_W - 2 * MARGIN, 18);
@@ -72,6 +75,9 @@ OnlineWindow::OnlineWindow(OnlinePlay &play, GameConfig *config)
     resizeClient(CLIENT_W, CLIENT_H);
     if (config_) {
         server.setText(config_->server.c_str());
+        if (config_->chatHidden) {
+            hideChat.select();
+        }
     }
 }
 
@@ -163,6 +169,12 @@ bool OnlineWindow::takeServer(std::string &out) {
 
 void OnlineWindow::notify(Widget *w, int msg, int arg) {
     Window::notify(w, msg, arg);
+    if (msg == MSG_ACTIVATE && w->equals(&hideChat)) {
+        if (config_) {
+            config_->chatHidden = hideChat.isSelected() ? 1 : 0;
+        }
+        return;
+    }
     if (msg != MSG_ACTIVATE || readyAt_ >= 0) {
         return;
     }

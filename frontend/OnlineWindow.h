@@ -6,7 +6,7 @@
 //   Game                     Host player       Ping
 //   | Friday court          Ann                 42 ms |   (the server's
 //   | Cellar (this network) Bo                   1 ms |    games, then the
-//   [Refresh] [Join]                                       LAN's)
+//   [Refresh] [Join]  [x] Hide their chat                 LAN's)
 //   status line (two lines: what happens, what went wrong, the room code)
 //                        [Cancel]
 //
@@ -27,6 +27,7 @@
 
 #include "frontend/OnlinePlay.h"
 #include "gui/controls/Button.h"
+#include "gui/controls/CheckBox.h"
 #include "gui/controls/EditBox.h"
 #include "gui/controls/ListBox.h"
 #include "gui/core/Label.h"
@@ -70,6 +71,7 @@ public:
     ListBox list;
     Button refresh;
     Button join;
+    CheckBox hideChat;
     Label status1;
     Label status2;
     Button cancel;

@@ -1,7 +1,8 @@
 // Writes the seed corpus of the network packet fuzz target into a folder:
 // one file per kind of message (well-formed, as this build sends them), and
 // a few series of length-prefixed datagrams as a peer would send them in a
-// match (inputs that run on, repeat, acknowledge; a hash; a leave).
+// match (inputs that run on, repeat, acknowledge; a hash; lines the players
+// write; a leave).
 //
 //   net_packet_corpus DIR
 #include "match/net/CourtGame.h"
@@ -100,7 +101,17 @@ int main(int argc, char **argv) {
               write(dir, "inputs-keepalive", bytesOf(inputs(3, 0, 0, 1))) &&
               write(dir, "inputs-odd", bytesOf(inputs(0, 5, 0, 2))) &&
               write(dir, "inputs-full", bytesOf(inputs(0, NetTuning::maxInputsPerPacket, 0, 1))) &&
-              write(dir, "hash", bytesOf(hash)) && write(dir, "leave", bytesOf(LeaveMessage{}));
+              write(dir, "hash", bytesOf(hash)) && write(dir, "leave", bytesOf(LeaveMessage{})) &&
+              write(dir, "chat", bytesOf(ChatMessage{"Good game!"})) &&
+              write(dir, "chat-longest",
+                    bytesOf(ChatMessage{std::string(NetTuning::maxChatLength, 'w')})) &&
+              write(dir, "chat-empty", bytesOf(ChatMessage{}));
+    // A line as a peer without our cleaning might send it: control
+    // characters, delete and the upper half inside (read with them dropped).
+    const std::string raw = " ok\x1b[2J\n\x7f\xe9 ";
+    Bytes rawChat = {static_cast<uint8_t>(MessageType::CHAT), static_cast<uint8_t>(raw.size())};
+    rawChat.insert(rawChat.end(), raw.begin(), raw.end());
+    ok = ok && write(dir, "chat-raw", rawChat);
 
     std::vector<Message> match;
     for (uint32_t t = 0; t < 60; ++t) {
@@ -110,9 +121,13 @@ int main(int argc, char **argv) {
     std::vector<Message> withHash(match);
     hash.hash = 1;
     withHash.push_back(hash);
+    std::vector<Message> talking(match.begin(), match.begin() + 20);
+    talking.insert(talking.begin() + 5, ChatMessage{"Nice shot!"});
+    talking.insert(talking.begin() + 12, ChatMessage{"Oops"});
     std::vector<Message> leaving(match.begin(), match.begin() + 10);
     leaving.push_back(LeaveMessage{});
     ok = ok && write(dir, "series-match", series(match)) &&
-         write(dir, "series-hash", series(withHash)) && write(dir, "series-leave", series(leaving));
+         write(dir, "series-hash", series(withHash)) && write(dir, "series-leave", series(leaving)) &&
+         write(dir, "series-chat", series(talking));
     return ok ? 0 : 1;
 }

@@ -5,7 +5,10 @@
 //  1. as one datagram for decodePacket, which must answer without reading
 //     outside the bytes; a message it accepts (of this protocol version)
 //     must encode back to exactly the same bytes (the format has one
-//     spelling per message, so nothing unread can hide in a packet);
+//     spelling per message, so nothing unread can hide in a packet); a
+//     line the players wrote is read with the characters no font draws
+//     dropped, so its spelling is the cleaned one: it encodes to a packet
+//     that reads back to the same line;
 //  2. as a series of datagrams, each a length byte and that many bytes,
 //     received by a session of the toy game that advances one tick after
 //     each (the key bits taken from the length byte) and idles now and then:
@@ -36,6 +39,15 @@ void checkRoundTrip(const uint8_t *data, size_t size) {
         }
     }
     net::Packet p = net::encodePacket(m);
+    if (const auto *c = std::get_if<net::ChatMessage>(&m)) {
+        net::Message again;
+        if (net::decodePacket(p.bytes, p.size, again) != net::PacketError::NONE ||
+            std::get<net::ChatMessage>(again).text != c->text ||
+            c->text.size() > static_cast<size_t>(NetTuning::maxChatLength)) {
+            __builtin_trap();
+        }
+        return;
+    }
     if (p.size != size || std::memcmp(p.bytes, data, size) != 0) {
         __builtin_trap();
     }

@@ -15,7 +15,9 @@ constexpr int welcomeBytes =
 constexpr int inputsBytes = 1 + 4 + 1 + (NetTuning::maxInputsPerPacket + 1) / 2 + 4 + 4 + 1;
 static_assert(welcomeBytes <= NetTuning::maxPacketBytes, "the welcome fits a datagram");
 static_assert(inputsBytes <= NetTuning::maxPacketBytes, "a full inputs packet fits a datagram");
+constexpr int chatBytes = 1 + 1 + NetTuning::maxChatLength;
 static_assert(NetTuning::maxInputsPerPacket <= 255, "the count is one byte");
+static_assert(chatBytes <= NetTuning::maxPacketBytes, "a whole line fits a datagram");
 
 // --- Reading the parts ---
 
@@ -113,6 +115,16 @@ PacketError readHash(WireReader &r, HashMessage &m) {
     return r.u32(m.tick) && r.u64(m.hash) ? PacketError::NONE : PacketError::TRUNCATED;
 }
 
+// A length above the longest line is a fault; the characters a font does
+// not draw are dropped here too (a peer's encoder may not have).
+PacketError readChat(WireReader &r, ChatMessage &m) {
+    PacketError e = readBlob(r, m.text, NetTuning::maxChatLength);
+    if (e == PacketError::NONE) {
+        m.text = chatText(m.text);
+    }
+    return e;
+}
+
 // --- Writing ---
 
 struct Encoder {
@@ -157,6 +169,10 @@ struct Encoder {
         w.u64(m.hash);
     }
     void operator()(const LeaveMessage &) { w.u8(static_cast<uint8_t>(MessageType::LEAVE)); }
+    void operator()(const ChatMessage &m) {
+        w.u8(static_cast<uint8_t>(MessageType::CHAT));
+        w.blob(chatText(m.text), NetTuning::maxChatLength);
+    }
 };
 } // namespace
 
@@ -225,6 +241,9 @@ PacketError decodePacket(const uint8_t *data, size_t size, Message &out) {
         out.emplace<LeaveMessage>();
         e = PacketError::NONE;
         break;
+    case MessageType::CHAT:
+        e = readChat(r, out.emplace<ChatMessage>());
+        break;
     default:
         return PacketError::UNKNOWN_TYPE;
     }
@@ -232,6 +251,26 @@ PacketError decodePacket(const uint8_t *data, size_t size, Message &out) {
         return e;
     }
     return r.atEnd() ? PacketError::NONE : PacketError::OVERSIZED;
+}
+
+std::string chatText(const std::string &written) {
+    std::string kept;
+    for (char c : written) {
+        const auto b = static_cast<uint8_t>(c);
+        if (b >= 0x20 && b < 0x7f) {
+            kept += c;
+        }
+    }
+    const size_t first = kept.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return "";
+    }
+    kept = kept.substr(first, kept.find_last_not_of(' ') - first + 1);
+    if (kept.size() > static_cast<size_t>(NetTuning::maxChatLength)) {
+        kept.resize(NetTuning::maxChatLength);
+        kept.erase(kept.find_last_not_of(' ') + 1);
+    }
+    return kept;
 }
 
 Channel channelOf(const Message &m) {

@@ -24,6 +24,10 @@
 //   HASH     both ways        tick u32, hash u64 of the state before that
 //                             tick, once both sides' inputs up to it are known
 //   LEAVE    both ways        (no fields) the player left the match
+//   CHAT     both ways        a line a player wrote: a length byte and
+//                             0..80 characters (printable ASCII; anything
+//                             else is dropped when it is written and again
+//                             when it is read)
 //
 // A player is: name, red, green, blue, type (u8 each after the name).
 // The version is the first field of HELLO and WELCOME and never moves, and
@@ -37,7 +41,10 @@
 // has 15 bytes plus half a byte an input (47 at most). An INPUTS with no
 // inputs is the keep-alive.
 //
-// HELLO, WELCOME, REFUSED, HASH and LEAVE travel on the reliable channel,
+// A CHAT has at most 82 bytes. Its text is only ever shown: nothing in it
+// is read as a command.
+//
+// HELLO, WELCOME, REFUSED, HASH, LEAVE and CHAT travel on the reliable channel,
 // INPUTS on the unreliable one (a lost inputs packet is repeated by the next).
 #pragma once
 
@@ -56,6 +63,7 @@ enum class MessageType : uint8_t {
     INPUTS = 4,
     HASH = 5,
     LEAVE = 6,
+    CHAT = 7,
 };
 
 // Why a datagram was dropped. The decoder answers the first four; the
@@ -123,8 +131,19 @@ struct HashMessage {
 
 struct LeaveMessage {};
 
+struct ChatMessage {
+    std::string text; // chatText's cleaning: at most NetTuning::maxChatLength characters
+};
+
 using Message = std::variant<HelloMessage, WelcomeMessage, RefusedMessage, InputsMessage,
-                             HashMessage, LeaveMessage>;
+                             HashMessage, LeaveMessage, ChatMessage>;
+
+// A line as the players may read it: every byte the game's fonts do not
+// draw (anything outside the printable ASCII range 32..126: control
+// characters, 127 and the upper half) dropped, the spaces at both ends
+// taken off, then cut to NetTuning::maxChatLength characters. Empty when
+// nothing is left to say.
+std::string chatText(const std::string &written);
 
 // One datagram with the channel it travels on.
 struct Packet {

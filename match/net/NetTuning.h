@@ -91,6 +91,13 @@ constexpr int maxNameLength = 32;
 // No message is longer than this (bytes; the longest, the welcome, has 89).
 // A longer datagram is dropped unread.
 constexpr int maxPacketBytes = 128;
+// Characters of a line the players write to each other (bytes, after the
+// cleaning of chatText): one line across the court in the small font.
+constexpr int maxChatLength = 80;
+// Lines from the other side kept until the screen takes them: the screen
+// shows three; a peer writing faster than the screen reads loses the
+// oldest, never our memory.
+constexpr int chatLinesKept = 8;
 // Player types carried in the handshake: 0 human, 1 computer, 2 and 3
 // reserved for the game's test players; a larger type is malformed.
 constexpr int maxPlayerType = 3;

@@ -104,6 +104,14 @@ void PeerExchange::receive(const uint8_t *data, size_t size, int64_t nowMs) {
             e = takeHash(*h);
         } else if (std::holds_alternative<LeaveMessage>(m)) {
             finish(SessionEnd::PEER_LEFT);
+        } else if (auto *line = std::get_if<ChatMessage>(&m)) {
+            // Only ever shown; an empty line is nothing to show.
+            if (!line->text.empty()) {
+                heard_.push_back(std::move(line->text));
+                if (heard_.size() > static_cast<size_t>(NetTuning::chatLinesKept)) {
+                    heard_.pop_front();
+                }
+            }
         } else {
             // A handshake message: the handshake is over.
             e = PacketError::OUT_OF_WINDOW;
@@ -257,6 +265,26 @@ bool PeerExchange::nextOutgoing(Packet &out) {
     }
     out = outgoing_.front();
     outgoing_.pop_front();
+    return true;
+}
+
+// --- Lines the players write ---
+
+std::string PeerExchange::say(const std::string &text) {
+    std::string line = chatText(text);
+    if (end_ != SessionEnd::RUNNING || line.empty()) {
+        return "";
+    }
+    queue(ChatMessage{line});
+    return line;
+}
+
+bool PeerExchange::takeHeard(std::string &text) {
+    if (heard_.empty()) {
+        return false;
+    }
+    text = std::move(heard_.front());
+    heard_.pop_front();
     return true;
 }
 

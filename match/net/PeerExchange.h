@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
 
 namespace net {
 struct SessionConfig {
@@ -106,6 +107,14 @@ public:
     // The next datagram to send, oldest first; false when none is queued.
     bool nextOutgoing(Packet &out);
 
+    // --- Lines the players write ---
+    // A line to the other side (chatText's cleaning; nothing is sent when
+    // nothing is left, or once the session has ended): the text sent.
+    std::string say(const std::string &text);
+    // The oldest line from the other side not taken yet; false when none.
+    // At most NetTuning::chatLinesKept wait (the oldest go first).
+    bool takeHeard(std::string &text);
+
     // --- Desync check ---
     // The next tick whose state hash is due (a multiple of the interval).
     int64_t nextHashTick() const { return nextHashTick_; }
@@ -171,6 +180,7 @@ private:
     int badInWindow_ = 0;
 
     std::deque<Packet> outgoing_;
+    std::deque<std::string> heard_;
     SessionStats stats_;
 };
 } // namespace net

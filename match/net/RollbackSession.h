@@ -136,6 +136,10 @@ public:
     void leave() { exchange_.leave(); }
     // The transport lost the connection.
     void peerGone() { exchange_.peerGone(); }
+    // A line the player wrote, to the other side (the text sent, "" for
+    // none); the oldest line from the other side not taken yet.
+    std::string say(const std::string &text) { return exchange_.say(text); }
+    bool takeHeard(std::string &text) { return exchange_.takeHeard(text); }
 
     // --- What it shows ---
     // The state to draw: after every tick stepped, on guessed remote inputs

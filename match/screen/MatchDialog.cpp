@@ -9,7 +9,9 @@
 #include "gui/windows/MessageBox.h"
 #include "match/court/MatchTuning.h"
 #include "match/court/Observations.h"
+#include "match/net/NetTuning.h"
 #include "match/screen/GameData.h"
+#include "match/screen/KeyboardSeat.h"
 #include "match/screen/ScreenTuning.h"
 
 #include <algorithm>
@@ -54,6 +56,23 @@ constexpr int ALIGN_CENTRE = 2;
 // at 150 %.
 constexpr long long TICK_MS_TIMES_PERCENT =
     1000LL * court::RulesTuning::classicSpeed / court::RulesTuning::ticksPerSecondAtFull;
+// The lines the players write: three rows under the rules line, the
+// writer's name right-aligned in a column of its own and the text after
+// it (80 characters of the small font fit the row), and the open line
+// under them.
+constexpr int CHAT_NAME_X = 10;
+constexpr int CHAT_NAME_W = 140;
+constexpr int CHAT_TEXT_X = CHAT_NAME_X + CHAT_NAME_W + 6;
+constexpr int CHAT_TEXT_W = 640;
+constexpr int CHAT_Y = RULES_Y + RULES_H + 4;
+constexpr int CHAT_H = 16;
+constexpr int LINE_Y = CHAT_Y + MatchDialog::chatRows * CHAT_H + 4;
+// A line is shown this long (ms), and quick phrases go out at most this
+// often (ms): a function key mashed sends one, not a screenful.
+constexpr int CHAT_SHOWN_MS = 5000;
+constexpr int PHRASE_SPACING_MS = 1000;
+const char *const PHRASES[MatchDialog::phraseCount] = {"Good game!", "Nice shot!", "Well played",
+                                                         "Oops"};
 // The pace falls behind the clock by at most this many ticks (slot ticks
 // that came late are each still one tick); after a longer hold-up the pace
 // starts afresh from the moment it noticed.
@@ -92,6 +111,12 @@ MatchDialog::MatchDialog(session::MatchSession &session, const MatchSide &left,
     add(scoreRight);
     add(readout);
     add(rulesLine);
+    for (int r = 0; r < chatRows; ++r) {
+        add(chatName[r]);
+        add(chatText[r]);
+    }
+    add(lineName);
+    add(lineEntry);
     add(music);
     add(*this);
     loadSounds();
@@ -110,6 +135,13 @@ void MatchDialog::layOutLabels() {
     scoreRight.setup(SCORE_RIGHT_X, LABEL_Y, SCORE_W, LABEL_H, 0, 0, "0", ALIGN_RIGHT);
     readout.setup(READOUT_X, READOUT_Y, READOUT_W, READOUT_H, 0, 0, "", ALIGN_LEFT);
     rulesLine.setup(RULES_X, RULES_Y, RULES_W, RULES_H, 0, 0, "", ALIGN_CENTRE);
+    for (int r = 0; r < chatRows; ++r) {
+        const int y = CHAT_Y + r * CHAT_H;
+        chatName[r].setup(CHAT_NAME_X, y, CHAT_NAME_W, CHAT_H, 0, 0, "", ALIGN_RIGHT);
+        chatText[r].setup(CHAT_TEXT_X, y, CHAT_TEXT_W, CHAT_H, 0, 0, "", ALIGN_LEFT);
+    }
+    lineName.setup(CHAT_NAME_X, LINE_Y, CHAT_NAME_W, CHAT_H, 0, 0, "", ALIGN_RIGHT);
+    lineEntry.setup(CHAT_TEXT_X, LINE_Y, CHAT_TEXT_W, CHAT_H, 0, 0, "", ALIGN_LEFT);
 }
 
 void MatchDialog::playBy(const court::MatchRules &rules) {
@@ -187,6 +219,10 @@ void MatchDialog::setSkin(Skin *s) {
     readout.setFontColor(makecol(255, 255, 255), -1, STATE_NORMAL);
     // Dark blue: quiet on the sky, readable over a cloud.
     rulesLine.setFontColor(makecol(20, 40, 90), -1, STATE_NORMAL);
+    for (Label &l : chatText) {
+        l.setFontColor(makecol(20, 40, 90), -1, STATE_NORMAL);
+    }
+    lineEntry.setFontColor(makecol(20, 40, 90), -1, STATE_NORMAL);
 }
 
 // Each name sits 16 pixels outside its score; a score is as wide as "29".
@@ -354,6 +390,13 @@ void MatchDialog::serveReadout(int64_t now) {
 }
 
 void MatchDialog::onTick() {
+    // The line first: the Escape that closes it is taken there and asks
+    // nothing below.
+    if (!paused_) {
+        serveChat(nowMs());
+    } else {
+        forgetChatKeys();
+    }
     // Looked at on every tick, paused or not, so that a press that
     // answered a question does not ask again afterwards.
     const bool escape = escapeAsks();
@@ -385,6 +428,12 @@ session::LocalInputs MatchDialog::readKeys() {
     for (int side = 0; side < 2; ++side) {
         if (keys_[side] && session_.playedByKeys(side)) {
             in.side[side] = keys_[side]->decide(court::observe(court(), side), unusedRandom_);
+            if (lineOpen_) {
+                // The keys go into the line, not to the blob (the seat has
+                // looked at them all the same, so nothing typed is played
+                // once the line closes).
+                in.side[side] = court::SideInput();
+            }
         }
     }
     return in;
@@ -550,6 +599,16 @@ void MatchDialog::repaint() {
     if (!rulesText_.empty() && ballOver(rulesLine, rulesLine)) {
         redrawLabels({&rulesLine});
     }
+    if (chatOnScreen_) {
+        for (int r = 0; r < chatRows; ++r) {
+            if (*chatName[r].text() && ballOver(chatName[r], chatText[r])) {
+                redrawLabels({&chatName[r], &chatText[r]});
+            }
+        }
+        if (lineOpen_ && ballOver(lineName, lineEntry)) {
+            redrawLabels({&lineName, &lineEntry});
+        }
+    }
     for (const Shown &f : shown) {
         f.sprite->paint(canvas, s, f.x, f.y, f.frame);
     }
@@ -623,6 +682,9 @@ void MatchDialog::askQuit() {
     // may keys typed during play; keys typed after it do.
     gui::input().dropTypedThrough(KEY_ESC);
     bool leave = confirmLeave();
+    // The keys that answered the question (Return on a button) neither
+    // open the line nor send a phrase.
+    forgetChatKeys();
     escapeLatched_ = gui::input().held(KEY_ESC);
     escapePresses_ = gui::input().presses(KEY_ESC);
     if (leave) {
@@ -665,6 +727,217 @@ void MatchDialog::flush() {
     } else {
         discardRects(); // drawn without a screen (tests, benchmarks)
     }
+}
+
+// --- The lines the players write ---
+
+const char *MatchDialog::phrase(int i) {
+    return i >= 0 && i < phraseCount ? PHRASES[i] : "";
+}
+
+MatchDialog::ChatKeys MatchDialog::chatKeysFor(const int storedKeys[4]) {
+    ChatKeys k;
+    k.line = KEY_ENTER;
+    const int phrases[phraseCount] = {KEY_F5, KEY_F6, KEY_F7, KEY_F8};
+    std::copy(phrases, phrases + phraseCount, k.phrases);
+    for (int i = 0; i < 4; ++i) {
+        const int used = storedKeys[i] != 0 ? allegroKey(storedKeys[i]) : 0;
+        if (used <= 0) {
+            continue;
+        }
+        if (used == k.line) {
+            k.line = 0;
+        }
+        for (int &p : k.phrases) {
+            if (p == used) {
+                p = 0;
+            }
+        }
+    }
+    return k;
+}
+
+void MatchDialog::setChat(bool otherHidden, int lineKey, const int phraseKeys[4]) {
+    chatHidden_ = otherHidden;
+    lineKey_ = lineKey;
+    linePresses_ = lineKey ? gui::input().presses(lineKey) : 0;
+    for (int i = 0; i < phraseCount; ++i) {
+        phraseKeys_[i] = phraseKeys ? phraseKeys[i] : 0;
+        phrasePresses_[i] = phraseKeys_[i] ? gui::input().presses(phraseKeys_[i]) : 0;
+    }
+}
+
+std::vector<std::string> MatchDialog::chatShown() const {
+    std::vector<std::string> out;
+    for (const ChatLine &l : lines_) {
+        out.push_back(looks_[l.side].name + ": " + l.text);
+    }
+    return out;
+}
+
+bool MatchDialog::onXChar(int c) {
+    if (!lineOpen_) {
+        return false;
+    }
+    typeKey(c & 0xFF, c >> 8);
+    return true;
+}
+
+void MatchDialog::serveChat(int64_t now) {
+    if (!session_.chats()) {
+        return;
+    }
+    gui::LoopInput &in = gui::input();
+    // Escape closes the open line, a tap too short to type a character
+    // as well.
+    if (lineOpen_ && in.presses(KEY_ESC) != escapePresses_) {
+        closeLine();
+    }
+    // Characters the loop has not offered yet (it offers one a pass).
+    TypedKey k;
+    while (lineOpen_ && in.nextTyped(&k)) {
+        typeKey(k.ascii, k.scan);
+    }
+    if (lineKey_) {
+        const unsigned presses = in.presses(lineKey_);
+        if (presses != linePresses_) {
+            linePresses_ = presses;
+            // Only while the local player stands still: no rally runs, the
+            // match goes on.
+            if (!lineOpen_ && !court().ball.inPlay &&
+                session_.outcome() == session::Outcome::RUNNING) {
+                openLine();
+            }
+        }
+    }
+    for (int i = 0; i < phraseCount; ++i) {
+        if (!phraseKeys_[i]) {
+            continue;
+        }
+        const unsigned presses = in.presses(phraseKeys_[i]);
+        if (presses == phrasePresses_[i]) {
+            continue;
+        }
+        phrasePresses_[i] = presses;
+        if (lastPhraseMs_ < 0 || now - lastPhraseMs_ >= PHRASE_SPACING_MS) {
+            lastPhraseMs_ = now;
+            sendLine(PHRASES[i], now);
+        }
+    }
+    std::string text;
+    while (session_.heard(text)) {
+        if (!chatHidden_) {
+            lines_.push_back({1 - session_.writerSide(), text, now + CHAT_SHOWN_MS});
+        }
+    }
+    showChat(now);
+}
+
+void MatchDialog::forgetChatKeys() {
+    gui::LoopInput &in = gui::input();
+    if (lineKey_) {
+        linePresses_ = in.presses(lineKey_);
+    }
+    for (int i = 0; i < phraseCount; ++i) {
+        if (phraseKeys_[i]) {
+            phrasePresses_[i] = in.presses(phraseKeys_[i]);
+        }
+    }
+}
+
+void MatchDialog::typeKey(int ascii, int scan) {
+    if (scan == KEY_ESC || ascii == 27) {
+        closeLine();
+    } else if (scan == KEY_ENTER || scan == KEY_ENTER_PAD || ascii == '\r' || ascii == '\n') {
+        const std::string text = lineText_;
+        closeLine();
+        sendLine(text, nowMs());
+    } else if (scan == KEY_BACKSPACE || ascii == 8) {
+        if (!lineText_.empty()) {
+            lineText_.pop_back();
+        }
+    } else if (ascii >= 0x20 && ascii < 0x7F &&
+               lineText_.size() < static_cast<size_t>(NetTuning::maxChatLength)) {
+        lineText_ += static_cast<char>(ascii);
+    }
+}
+
+void MatchDialog::openLine() {
+    lineOpen_ = true;
+    lineText_.clear();
+    // What was typed before it opened (the Return that opened it, keys of
+    // play) is not the line's.
+    gui::input().discardTyped();
+}
+
+// Whatever closed the line (Return, Escape) has been used: the counts of
+// its keys move on, and an Escape still held asks only once let go. The
+// keys typed into the line are not played either: the keyboard seats look
+// afresh (a key still held waits for its release).
+void MatchDialog::closeLine() {
+    lineOpen_ = false;
+    lineText_.clear();
+    for (int side = 0; side < 2; ++side) {
+        if (keys_[side] && session_.playedByKeys(side)) {
+            keys_[side]->reset();
+        }
+    }
+    gui::LoopInput &in = gui::input();
+    escapePresses_ = in.presses(KEY_ESC);
+    escapeLatched_ = in.held(KEY_ESC);
+    if (lineKey_) {
+        linePresses_ = in.presses(lineKey_);
+    }
+}
+
+void MatchDialog::sendLine(const std::string &text, int64_t now) {
+    const std::string sent = session_.say(text);
+    if (!sent.empty()) {
+        lines_.push_back({session_.writerSide(), sent, now + CHAT_SHOWN_MS});
+    }
+}
+
+void MatchDialog::setChatLabel(Label &l, const std::string &text) {
+    if (text == l.text()) {
+        return;
+    }
+    restoreUnder(l);
+    l.setText(text.c_str());
+}
+
+void MatchDialog::showChat(int64_t now) {
+    while (lines_.size() > static_cast<size_t>(chatRows)) {
+        lines_.pop_front();
+    }
+    while (!lines_.empty() && lines_.front().untilMs <= now) {
+        lines_.pop_front();
+    }
+    for (int r = 0; r < chatRows; ++r) {
+        if (r < static_cast<int>(lines_.size())) {
+            const ChatLine &line = lines_[r];
+            const court::PlayerLook &look = looks_[line.side];
+            const std::string name = look.name + ":";
+            if (name != chatName[r].text()) {
+                chatName[r].setFontColor(makecol(look.red, look.green, look.blue), -1,
+                                         STATE_NORMAL);
+            }
+            setChatLabel(chatName[r], name);
+            setChatLabel(chatText[r], line.text);
+        } else {
+            setChatLabel(chatName[r], "");
+            setChatLabel(chatText[r], "");
+        }
+    }
+    if (lineOpen_) {
+        const court::PlayerLook &look = looks_[session_.writerSide()];
+        lineName.setFontColor(makecol(look.red, look.green, look.blue), -1, STATE_NORMAL);
+        setChatLabel(lineName, look.name + ":");
+        setChatLabel(lineEntry, lineText_ + "_");
+    } else {
+        setChatLabel(lineName, "");
+        setChatLabel(lineEntry, "");
+    }
+    chatOnScreen_ = !lines_.empty() || lineOpen_;
 }
 
 } // namespace matchscreen

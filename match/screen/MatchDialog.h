@@ -37,6 +37,23 @@
 // the round trip, how the match is connected and the rollbacks per second,
 // renewed once a second from the session's link figures; its key (F2 as
 // the game sets it) shows and hides it.
+//
+// In a network match the players may write to each other. The line's key
+// (Return as the game sets it, unless the local player plays with it) opens
+// a one-line entry under the rules line while no rally runs (before the
+// first serve, between points); while it is open the characters typed go
+// into it (printable ones, at most 80; Backspace takes the last back),
+// the local player's keys do not move the blob, and the court goes on:
+// a network match never waits for a player writing (a line still open when
+// the other side serves stays open: the player chose to write). Return sends the line
+// (an empty one is not sent) and Escape closes it unsent; neither reaches
+// the game ("Really exit?" is not asked by the Escape that closed the
+// line). Four quick phrases sit on function keys (F5 to F8 as the game
+// sets them) and go out at any time, one a second at most. The last three
+// lines of both sides are shown for five seconds over the court, the
+// writer's name in its colour before the text; with the other side hidden
+// only this side's own lines are. Nothing written is ever read as a
+// command: a line is shown as text and nothing else.
 #pragma once
 
 #include "gui/core/Dialog.h"
@@ -51,8 +68,10 @@
 #include "music/ModulePlayer.h"
 
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace matchscreen {
 // One side of a match as the screen shows it: the player's look, and for a
@@ -148,6 +167,31 @@ public:
     static std::string readoutText(int roundTripMs, const std::string &path,
                                    double rollbacksPerSecond);
 
+    // The lines the players write (a network match; nothing otherwise):
+    // whether the other side's are hidden, the key that opens the line (0:
+    // none) and the keys of the four quick phrases (0: that phrase has no
+    // key). Set before run.
+    void setChat(bool otherHidden, int lineKey, const int phraseKeys[4]);
+    static constexpr int phraseCount = 4;
+    // The chat keys for a player who plays with these four stored key
+    // codes: Return for the line and F5 to F8 for the phrases, each 0 when
+    // the player plays with it (it stays a game key).
+    struct ChatKeys {
+        int line = 0;
+        int phrases[4] = {0, 0, 0, 0};
+    };
+    static ChatKeys chatKeysFor(const int storedKeys[4]);
+    // The quick phrases, in the order of their keys.
+    static const char *phrase(int i);
+    // The line is open, and what was typed into it.
+    bool lineOpen() const { return lineOpen_; }
+    const std::string &lineText() const { return lineText_; }
+    // The lines shown now, oldest first, each "<name>: <text>".
+    std::vector<std::string> chatShown() const;
+    // A character typed while the line is open (the dialog loop offers
+    // every key to every widget): used by the line; false otherwise.
+    bool onXChar(int c) override;
+
     // The court shown, and the session.
     const court::Court &court() const { return session_.shown(); }
     session::MatchSession &session() { return session_; }
@@ -160,6 +204,13 @@ public:
     Label readout;
     // The rules of a match that does not play by the classic ones.
     Label rulesLine;
+    // The lines shown over the court (the writer's name, the text), and
+    // the open line under them.
+    static constexpr int chatRows = 3;
+    Label chatName[chatRows];
+    Label chatText[chatRows];
+    Label lineName;
+    Label lineEntry;
     // Declared after the other widgets: destroyed first, which releases the
     // module (run has stopped it already).
     ModulePlayer music;
@@ -207,6 +258,17 @@ private:
     bool pacedBySlot() const { return paceSlot_ >= 0; }
     // Escape was pressed since the last look, or is held and not latched.
     bool escapeAsks();
+    // The lines: keys looked at (open, phrases, Escape in the open line),
+    // what arrived taken, old lines let go, the labels renewed.
+    void serveChat(int64_t now);
+    // The line's and the phrases' keys pressed until now are used up.
+    void forgetChatKeys();
+    void typeKey(int ascii, int scan);
+    void openLine();
+    void closeLine();
+    void sendLine(const std::string &text, int64_t now);
+    void showChat(int64_t now);
+    void setChatLabel(Label &l, const std::string &text);
     // The three figures in the order they are painted each tick (ball, left
     // blob, right blob): their sprites, places and frames.
     struct Shown {
@@ -249,6 +311,22 @@ private:
     int speedPercent_ = court::RulesTuning::classicSpeed;
     std::string rulesText_;
     int paceSlot_ = -1;
+    // The lines the players write.
+    struct ChatLine {
+        int side;
+        std::string text;
+        int64_t untilMs;
+    };
+    bool chatHidden_ = false;
+    int lineKey_ = 0;
+    unsigned linePresses_ = 0;
+    int phraseKeys_[phraseCount] = {0, 0, 0, 0};
+    unsigned phrasePresses_[phraseCount] = {0, 0, 0, 0};
+    int64_t lastPhraseMs_ = -1;
+    bool lineOpen_ = false;
+    std::string lineText_;
+    std::deque<ChatLine> lines_;
+    bool chatOnScreen_ = false;
     // The clock (ms) and the count of ticks played since the pace's start,
     // moved on whenever the match was held up (a question, a pause).
     long long paceStartMs_ = 0;

@@ -51,6 +51,8 @@ struct MatchRequest {
     // the player switched them off.
     int soundVolume = 0;
     int musicVolume = 0;
+    // HOST and JOIN: what the other side writes is not shown.
+    bool chatHidden = false;
 
     // The side this machine plays in a network game (0 left, 1 right).
     int localSide() const { return place == MatchPlace::JOIN ? 1 : 0; }

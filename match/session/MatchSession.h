@@ -33,6 +33,7 @@
 #include "match/court/Court.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace session {
@@ -92,6 +93,17 @@ public:
     virtual bool playedByKeys(int side) const = 0;
     // A network match's figures now; false for every other match.
     virtual bool linkFigures(LinkFigures &out) const { return false; }
+
+    // --- Lines the players write (a network match) ---
+    // Whether the players can write to each other.
+    virtual bool chats() const { return false; }
+    // A line to the other side: the text as sent (cleaned and cut), "" when
+    // nothing was sent (nothing left to say, or no one to say it to).
+    virtual std::string say(const std::string &text) { return ""; }
+    // The oldest line from the other side not taken yet; false when none.
+    virtual bool heard(std::string &text) { return false; }
+    // The side whose player writes at this machine (0 left, 1 right).
+    virtual int writerSide() const { return 0; }
 
     // --- What the match leaves behind ---
     // The court that decides the match (for a network match the court

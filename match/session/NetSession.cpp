@@ -170,3 +170,20 @@ bool NetSession::linkFigures(LinkFigures &out) const {
     return true;
 }
 } // namespace session
+
+namespace session {
+// A line goes out at once, between ticks as well: a quick phrase pressed
+// while a question is up is not held back to the next tick.
+std::string NetSession::say(const std::string &text) {
+    if (!session_ || outcome_ != Outcome::RUNNING) {
+        return "";
+    }
+    std::string sent = session_->say(text);
+    sendQueued();
+    return sent;
+}
+
+bool NetSession::heard(std::string &text) {
+    return session_ && session_->takeHeard(text);
+}
+} // namespace session

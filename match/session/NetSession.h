@@ -71,6 +71,12 @@ public:
     bool playedByKeys(int side) const override;
     // The transport's round trip and the rollback session's corrections.
     bool linkFigures(LinkFigures &out) const override;
+    // The players write to each other over the reliable channel; the
+    // lines are only ever shown.
+    bool chats() const override { return true; }
+    std::string say(const std::string &text) override;
+    bool heard(std::string &text) override;
+    int writerSide() const override { return localIndex(); }
     const court::Court &result() const override { return confirmedCourt_; }
     const std::vector<court::TickInput> &record() const override { return confirmedInputs_; }
     uint32_t seed() const override { return seed_; }

@@ -460,3 +460,29 @@ TEST_F(GameConfigTest, TheRulesAreSavedWithTheRest) {
               std::string::npos)
         << text;
 }
+
+TEST_F(GameConfigTest, HidingTheOtherSidesLinesIsReadAndKept) {
+    struct Case {
+        const char *text;
+        int want;
+    };
+    const Case cases[] = {{"1", 1}, {"0", 0}, {"2", 0}, {"-1", 0}, {"yes", 0}, {"", 0}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.text);
+        ASSERT_TRUE(testpaths::writeFile(path, std::string("[NETWORK]\nchat_hidden = ") + k.text +
+                                                   "\n"));
+        {
+            GameConfig c(path.c_str());
+            EXPECT_EQ(c.chatHidden, k.want);
+        }
+        GameConfig again(path.c_str());
+        EXPECT_EQ(again.chatHidden, k.want);
+    }
+    {
+        GameConfig c(path.c_str());
+        c.chatHidden = 1;
+    }
+    GameConfig c(path.c_str());
+    EXPECT_EQ(c.chatHidden, 1);
+    EXPECT_NE(testpaths::readFile(path).find("chat_hidden = 1"), std::string::npos);
+}

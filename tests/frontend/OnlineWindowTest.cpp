@@ -350,3 +350,30 @@ TEST_F(OnlineWindowTest, APrivateGameShowsItsRoomCodeAndEndsWithAMatchOnceJoined
     EXPECT_EQ(other.phase(), OnlinePlay::Phase::READY);
 }
 } // namespace
+
+// The switch beside Join: ticked as the configuration says, and a click on
+// it or its hotkey (pressed twice: back again) is kept in the
+// configuration at once; it sits inside the window beside the buttons of
+// its row, covering none.
+TEST_F(OnlineWindowTest, TheChatSwitchIsKeptInTheConfiguration) {
+    config->chatHidden = 1;
+    OnlinePlay play(setupOf("Ann"), "", on("127.0.0.2"));
+    OnlineWindow w(play, config.get());
+    EXPECT_TRUE(w.hideChat.isSelected());
+    EXPECT_EQ(w.hideChat.y(), w.join.y());
+    EXPECT_GE(w.hideChat.x(), w.join.x() + w.join.w());
+    int afterClick = -1;
+    int afterKeys = -1;
+    const auto result = runWhile(w, [&](Script &s) {
+        clickOn(s, w, w.hideChat);
+        s.then(0, [&] { afterClick = config->chatHidden; });
+        s.keys("ctrl+t ctrl+t ctrl+t");
+        s.then(200, [&] { afterKeys = config->chatHidden; });
+        s.keys("Escape");
+    });
+    EXPECT_EQ(result, OnlineWindow::Result::CLOSED);
+    EXPECT_EQ(afterClick, 0);
+    EXPECT_EQ(afterKeys, 1);
+    EXPECT_EQ(config->chatHidden, 1);
+    EXPECT_EQ(play.phase(), OnlinePlay::Phase::IDLE);
+}

@@ -102,6 +102,9 @@ bool same(const Message &a, const Message &b) {
         const auto &y = std::get<HashMessage>(b);
         return x->tick == y.tick && x->hash == y.hash;
     }
+    if (const auto *x = std::get_if<ChatMessage>(&a)) {
+        return x->text == std::get<ChatMessage>(b).text;
+    }
     return true; // LEAVE has no fields
 }
 
@@ -133,7 +136,10 @@ std::vector<Named> everyMessage() {
             {"inputs odd", inputs(7)},
             {"inputs full", inputs(NetTuning::maxInputsPerPacket)},
             {"hash", hash},
-            {"leave", LeaveMessage{}}};
+            {"leave", LeaveMessage{}},
+            {"chat", ChatMessage{"Good game!"}},
+            {"chat of the longest line", ChatMessage{std::string(NetTuning::maxChatLength, 'w')}},
+            {"chat without text", ChatMessage{}}};
 }
 } // namespace
 
@@ -158,6 +164,7 @@ TEST(NetProtocol, MessagesHaveTheirDocumentedSizes) {
     EXPECT_EQ(bytesOf(HashMessage{}).size(), 13u);
     EXPECT_EQ(bytesOf(RefusedMessage{}).size(), 4u);
     EXPECT_EQ(bytesOf(LeaveMessage{}).size(), 1u);
+    EXPECT_EQ(bytesOf(ChatMessage{std::string(200, 'w')}).size(), 82u);
 }
 
 TEST(NetProtocol, InputsTravelUnreliablyAndEverythingElseReliably) {
@@ -241,7 +248,14 @@ INSTANTIATE_TEST_SUITE_P(
                   std::vector<uint8_t>(NetTuning::maxPacketBytes + 1, 5), PacketError::OVERSIZED},
         Malformed{"a huge datagram", std::vector<uint8_t>(65536, 4), PacketError::OVERSIZED},
         Malformed{"type 0", {0}, PacketError::UNKNOWN_TYPE},
-        Malformed{"type 7", {7, 0, 0, 0}, PacketError::UNKNOWN_TYPE},
+        Malformed{"type 8", {8, 0, 0, 0}, PacketError::UNKNOWN_TYPE},
+        Malformed{"chat longer than 80", patched(ChatMessage{"hi"}, 1, 81), PacketError::BAD_FIELD},
+        Malformed{"chat length 255", patched(ChatMessage{"hi"}, 1, 255), PacketError::BAD_FIELD},
+        Malformed{"chat length past the end", patched(ChatMessage{"hi"}, 1, 3),
+                  PacketError::TRUNCATED},
+        Malformed{"chat shorter than the bytes sent", patched(ChatMessage{"hi"}, 1, 1),
+                  PacketError::OVERSIZED},
+        Malformed{"chat without its length", {7}, PacketError::TRUNCATED},
         Malformed{"type 255", {255}, PacketError::UNKNOWN_TYPE},
         Malformed{"name longer than 32", patched(hello(), helloName, 33), PacketError::BAD_FIELD},
         Malformed{"name length 255 in a short datagram", patched(hello(), helloName, 255),
@@ -308,3 +322,56 @@ TEST(NetProtocol, AllSixteenKeyCombinationsSurviveThePacking) {
         EXPECT_EQ(std::get<InputsMessage>(back).keys[i], 15 - i);
     }
 }
+
+// What a player writes and what the other side reads: the same cleaning on
+// both sides of the wire, and a peer that sends bytes our encoder would
+// not have sent is read with them dropped, never refused for them.
+struct ChatCase {
+    const char *name;
+    std::string written;
+    std::string read;
+};
+
+class NetProtocolChat : public testing::TestWithParam<ChatCase> {};
+
+TEST_P(NetProtocolChat, ArrivesCleaned) {
+    const ChatCase &c = GetParam();
+    EXPECT_EQ(chatText(c.written), c.read);
+    Message back;
+    ASSERT_EQ(decode(bytesOf(ChatMessage{c.written}), back), PacketError::NONE);
+    EXPECT_EQ(std::get<ChatMessage>(back).text, c.read);
+    // The raw bytes as a peer without our encoder might send them (cut to
+    // the longest line the decoder takes).
+    std::string raw = c.written.substr(0, NetTuning::maxChatLength);
+    std::vector<uint8_t> b = {static_cast<uint8_t>(MessageType::CHAT),
+                              static_cast<uint8_t>(raw.size())};
+    b.insert(b.end(), raw.begin(), raw.end());
+    ASSERT_EQ(decode(b, back), PacketError::NONE);
+    EXPECT_EQ(std::get<ChatMessage>(back).text, chatText(raw));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NetProtocolChat,
+    testing::Values(
+        ChatCase{"plain", "Nice shot!", "Nice shot!"},
+        ChatCase{"every printable character", " !~azAZ09{|}", "!~azAZ09{|}"},
+        ChatCase{"control characters dropped", "go\nod\r \tga\x1bme\x07", "good game"},
+        ChatCase{"delete and the upper half dropped", "ol\x7f\xe9\xff\x80" "e", "ole"},
+        ChatCase{"a command is only text", "/quit \\x00 %s%n", "/quit \\x00 %s%n"},
+        ChatCase{"spaces around taken off", "   well played  ", "well played"},
+        ChatCase{"only spaces is nothing", "     ", ""},
+        ChatCase{"only control characters is nothing", "\x01\x02\n\x7f", ""},
+        ChatCase{"empty", "", ""},
+        ChatCase{"80 characters kept whole", std::string(80, 'a'), std::string(80, 'a')},
+        ChatCase{"81 characters cut to 80", std::string(81, 'b'), std::string(80, 'b')},
+        ChatCase{"a long line cut after cleaning",
+                 std::string(10, '\n') + std::string(100, 'c'), std::string(80, 'c')},
+        ChatCase{"a space at the cut taken off", std::string(79, 'd') + " e",
+                 std::string(79, 'd')}),
+    [](const testing::TestParamInfo<ChatCase> &i) {
+        std::string s;
+        for (const char *c = i.param.name; *c; ++c) {
+            s += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        }
+        return s;
+    });

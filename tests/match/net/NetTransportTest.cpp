@@ -118,13 +118,17 @@ struct SideResult {
     char peerName[NetTuning::maxNameLength + 1] = {};
     int64_t enetBytesSent = 0;
     int64_t elapsedMs = 0;
+    // The lines the other side wrote during the match, and the last of them.
+    int linesHeard = 0;
+    char lastHeard[NetTuning::maxChatLength + 1] = {};
 };
 
 constexpr int matchTicks = 400;
 constexpr int tickMs = 5; // faster than the game's 20 ms: the test stays short
 
-// Waits for the handshake, plays the toy match, waits until the peer has
-// confirmed it too, then closes cleanly.
+// Waits for the handshake, plays the toy match (each side writes a line in
+// the middle of it, the joiner's with a control character inside), waits
+// until the peer has confirmed it too, then closes cleanly.
 SideResult playSide(NetTransport &t, Side side) {
     SideResult r;
     int64_t start = nowMs();
@@ -141,6 +145,7 @@ SideResult playSide(NetTransport &t, Side side) {
     config.inputDelay = 0; // no delay: inputs arrive after they are needed, guesses are corrected
     Session s(game, ToyGame::start(r.seed), side, config, nowMs());
     int64_t nextTick = nowMs();
+    bool said = false;
     auto complete = [&] { return s.tick() == matchTicks && s.confirmedTick() == matchTicks - 1; };
     while (nowMs() - start < 30000 && s.end() == SessionEnd::RUNNING) {
         Event e;
@@ -152,6 +157,11 @@ SideResult playSide(NetTransport &t, Side side) {
                 closed = true;
             }
         }
+        std::string line;
+        while (s.takeHeard(line)) {
+            ++r.linesHeard;
+            std::strncpy(r.lastHeard, line.c_str(), NetTuning::maxChatLength);
+        }
         if (closed) {
             // The peer closes once it knows we have confirmed everything; it
             // cannot know that we know it did.
@@ -162,6 +172,10 @@ SideResult playSide(NetTransport &t, Side side) {
         }
         if (nowMs() >= nextTick) {
             nextTick += tickMs;
+            if (s.tick() == matchTicks / 2 && !said) {
+                said = true;
+                s.say(side == Side::LEFT ? "Good game!" : "Nice\a shot!");
+            }
             if (s.tick() < matchTicks) {
                 s.advance(toyPlayer(r.seed, side, s.state(), s.tick()), nowMs());
             } else {
@@ -194,7 +208,7 @@ SideResult playSide(NetTransport &t, Side side) {
 }
 } // namespace
 
-TEST(NetTransport, TwoProcessesShakeHandsAndPlayToTheSameHash) {
+TEST(NetTransport, TwoProcessesShakeHandsChatAndPlayToTheSameHash) {
     int portPipe[2];
     int resultPipe[2];
     ASSERT_EQ(pipe(portPipe), 0);
@@ -244,6 +258,12 @@ TEST(NetTransport, TwoProcessesShakeHandsAndPlayToTheSameHash) {
     EXPECT_EQ(theirs.seed, 0xABCDEFu);
     EXPECT_EQ(mine.dropped, 0);
     EXPECT_EQ(theirs.dropped, 0);
+    // A line each way during the match, on the reliable channel: each side
+    // heard the other's once, cleaned.
+    EXPECT_EQ(mine.linesHeard, 1);
+    EXPECT_STREQ(mine.lastHeard, "Nice shot!");
+    EXPECT_EQ(theirs.linesHeard, 1);
+    EXPECT_STREQ(theirs.lastHeard, "Good game!");
     std::printf("ENet on 127.0.0.1, %d ticks of %d ms: host sent %lld bytes, joiner %lld "
                 "(ENet headers included), in %lld ms; rollbacks %lld and %lld\n",
                 matchTicks, tickMs, static_cast<long long>(mine.enetBytesSent),

@@ -627,3 +627,55 @@ TEST(RollbackSession, LateAndRepeatedPacketsAreStaleNotBad) {
     EXPECT_EQ(s.stats().stalePackets, 2);
     EXPECT_EQ(s.stats().packetsReceived, 3);
 }
+
+TEST(RollbackSession, ChatLinesGoReliablyAndArriveOnceInOrder) {
+    Session a(game, ToyGame::start(5), Side::LEFT, delayed(2), 0);
+    Session b(game, ToyGame::start(5), Side::RIGHT, delayed(2), 0);
+    EXPECT_EQ(a.say("  Nice shot!\n"), "Nice shot!");
+    EXPECT_EQ(a.say(" \t\x7f "), ""); // nothing left to say: not sent
+    EXPECT_EQ(a.say("Oops"), "Oops");
+    std::vector<Packet> out = drain(a);
+    ASSERT_EQ(out.size(), 2u);
+    for (const Packet &p : out) {
+        EXPECT_EQ(p.channel, Channel::CONTROL);
+        b.receive(p.bytes, p.size, 10);
+    }
+    std::string line;
+    ASSERT_TRUE(b.takeHeard(line));
+    EXPECT_EQ(line, "Nice shot!");
+    ASSERT_TRUE(b.takeHeard(line));
+    EXPECT_EQ(line, "Oops");
+    EXPECT_FALSE(b.takeHeard(line));
+    EXPECT_EQ(b.stats().droppedTotal(), 0);
+    EXPECT_EQ(b.end(), SessionEnd::RUNNING);
+}
+
+TEST(RollbackSession, ChatFloodKeepsOnlyTheNewestLinesAndIsNotABadPeer) {
+    Session b(game, ToyGame::start(5), Side::RIGHT, delayed(2), 0);
+    for (int i = 0; i < 100; ++i) {
+        feed(b, bytesOf(ChatMessage{"line " + std::to_string(i)}), i);
+        feed(b, bytesOf(ChatMessage{""}), i); // empty: nothing to show
+    }
+    EXPECT_EQ(b.end(), SessionEnd::RUNNING);
+    std::string line;
+    std::vector<std::string> heard;
+    while (b.takeHeard(line)) {
+        heard.push_back(line);
+    }
+    ASSERT_EQ(heard.size(), static_cast<size_t>(NetTuning::chatLinesKept));
+    EXPECT_EQ(heard.front(), "line " + std::to_string(100 - NetTuning::chatLinesKept));
+    EXPECT_EQ(heard.back(), "line 99");
+}
+
+TEST(RollbackSession, ChatAfterTheEndIsNeitherSentNorTaken) {
+    Session a(game, ToyGame::start(5), Side::LEFT, delayed(2), 0);
+    Session b(game, ToyGame::start(5), Side::RIGHT, delayed(2), 0);
+    a.leave();
+    drain(a);
+    EXPECT_EQ(a.say("still here?"), "");
+    EXPECT_TRUE(drain(a).empty());
+    b.peerGone();
+    feed(b, bytesOf(ChatMessage{"late"}), 5);
+    std::string line;
+    EXPECT_FALSE(b.takeHeard(line));
+}

@@ -39,6 +39,11 @@ void ScriptedKeys::tap(int k) {
     gui::input().advance();
 }
 
+void ScriptedKeys::typeKey(int scan, int ascii) {
+    input_.tap(scan, ascii);
+    gui::input().advance();
+}
+
 void ScriptedKeys::releaseAll() {
     for (int k = 1; k < KEY_MAX; ++k) {
         input_.release(k);

@@ -57,6 +57,9 @@ public:
     void press(int k);
     void release(int k);
     void tap(int k);
+    // A whole keystroke that types a character (down, the character, up)
+    // in one frame, as a person typing.
+    void typeKey(int scan, int ascii);
     // Every key still held comes up (in one frame).
     void releaseAll();
     ScriptedInput &script() { return input_; }
