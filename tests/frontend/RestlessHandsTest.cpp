@@ -20,8 +20,8 @@
 // twice), is swept and its list walked with the arrows, and a 2 ms tap of
 // Escape closes it, each right after Return, Space and Return typed into
 // the window. After each window the menu must be back as it was, with
-// nothing of those keys left over for it: no match started. Return and Escape are never pressed on the menu
-// itself, so it stays put.
+// nothing of those keys left over for it: no match started. Return and Escape are never pressed on
+// the menu itself, so it stays put.
 //
 // All the while the game must go on running code: its CPU time is read
 // after every gesture, and when it has stood still for several seconds the
@@ -89,6 +89,16 @@ constexpr Point onlineList = inOnline(250, 190);
 constexpr Point onlineRefresh = inOnline(91, 271);
 constexpr Point onlineJoin = inOnline(259, 271);
 constexpr Point onlineCancel = inOnline(260, 363);
+constexpr Point onlineChatHidden = inOnline(427, 271);
+// The menu's "Rules..." and the "Match rules" window over the menu: a
+// place on its face (the player list's white in the menu), its lists, its
+// check box and its buttons.
+constexpr Point rulesButton{345, 121};
+constexpr Point rulesFace{400, 395};
+constexpr Point rulesSpeed{380, 355};
+const std::vector<Point> rulesPlaces{{380, 179}, {468, 179}, {380, 209}, {380, 239},
+                                     {380, 295}, {525, 295}, {380, 325}, {525, 325},
+                                     rulesSpeed, {269, 437}, {399, 437}, {528, 437}};
 // A point inside the replay theatre (740 x 420, centred) and its spread.
 constexpr Point theatreMiddle{400, 300};
 const std::vector<Point> theatrePlaces{{80, 140},  {400, 200}, {720, 300}, {120, 470},
@@ -201,14 +211,13 @@ protected:
         if (!watch->alive()) {
             frozen = true;
             const long ticks = procwatch::cpuTicks(program.pid());
-            ADD_FAILURE() << "the game froze while " << doing << " after "
-                          << std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - began)
-                                 .count()
-                          << " s (" << hovers << " hovers, " << presses
-                          << " presses): its CPU time stood still for " << watch->stillFor()
-                          << " s" << (ticks < 0 ? " (it has gone)" : "")
-                          << "\nEvery thread of it:\n"
-                          << procwatch::backTraces(program.pid());
+            ADD_FAILURE()
+                << "the game froze while " << doing << " after "
+                << std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - began).count()
+                << " s (" << hovers << " hovers, " << presses
+                << " presses): its CPU time stood still for " << watch->stillFor() << " s"
+                << (ticks < 0 ? " (it has gone)" : "") << "\nEvery thread of it:\n"
+                << procwatch::backTraces(program.pid());
             xtest::screenshot(testpaths::shots("restless-frozen.png"));
         }
     }
@@ -253,12 +262,10 @@ protected:
     }
 
     void menuRound() {
-        const std::vector<Point> buttons{practise,       hostButton,     joinButton,
-                                         playerList1,    playerList2,    fullscreenBox,
-                                         skinList,       profileButton,  applyChanges,
-                                         soundSwitch,    musicSwitch,    firstPlayerRow,
-                                         addButton,      deleteButton,   editButton,
-                                         exitButton,     {700, 30},      {30, 300}};
+        const std::vector<Point> buttons{
+            practise,  hostButton,    joinButton,   playerList1, playerList2, fullscreenBox,
+            skinList,  profileButton, applyChanges, soundSwitch, musicSwitch, firstPlayerRow,
+            addButton, deleteButton,  editButton,   exitButton,  {700, 30},   {30, 300}};
         sweepOver(buttons, 2);
         clickAt(gameNameField);
         mash(12);
@@ -273,11 +280,10 @@ protected:
             lost("the editor did not open", "editor-closed");
             return;
         }
-        const std::vector<Point> controls{editorName,     editorHuman,     editorAi,
-                                          editorLeftKey,  editorRightKey,  editorJumpKey,
-                                          editorServeKey, editorRedStart,  editorRedEnd,
-                                          editorGreenStart, editorBlueStart, editorOk,
-                                          editorCancel,   editorSettings,  editorTitle};
+        const std::vector<Point> controls{
+            editorName,      editorHuman,    editorAi,       editorLeftKey,  editorRightKey,
+            editorJumpKey,   editorServeKey, editorRedStart, editorRedEnd,   editorGreenStart,
+            editorBlueStart, editorOk,       editorCancel,   editorSettings, editorTitle};
         sweepOver(controls, 2);
         clickAt(editorName);
         mash(10);
@@ -292,8 +298,7 @@ protected:
         // A computer player's strength pop-up.
         clickAt(editorAi);
         clickAt(editorSettings);
-        sweepOver({strengthChoices[0], strengthChoices[1], strengthChoices[2], strengthCancel},
-                  2);
+        sweepOver({strengthChoices[0], strengthChoices[1], strengthChoices[2], strengthCancel}, 2);
         clickAt(strengthCancel);
         clickAt(editorHuman);
         // Dragged away and back, the window need not land on the pixel it
@@ -308,8 +313,15 @@ protected:
     }
 
     void panelsRound() {
-        sweepOver({fullscreenBox, skinList, applyChanges, soundSwitch, musicSwitch,
-                   soundSliderStart, musicSliderStart, {640, 233}, {640, 265}},
+        sweepOver({fullscreenBox,
+                   skinList,
+                   applyChanges,
+                   soundSwitch,
+                   musicSwitch,
+                   soundSliderStart,
+                   musicSliderStart,
+                   {640, 233},
+                   {640, 265}},
                   2);
         clickAt(soundSwitch);
         clickAt(soundSwitch);
@@ -371,7 +383,8 @@ protected:
             return;
         }
         sweepOver({onlineServer, onlineQuick, onlinePublic, onlinePrivate, onlineCode,
-                   onlineJoinCode, onlineList, onlineRefresh, onlineJoin, onlineCancel},
+                   onlineJoinCode, onlineList, onlineRefresh, onlineJoin, onlineChatHidden,
+                   onlineCancel},
                   2);
         clickAt(onlineCode);
         mash(6);
@@ -381,6 +394,26 @@ protected:
         sweepOver({onlineList, onlinePublic, onlineCancel}, 1);
         typeThenEscape("closing the Online window while it waits");
         expectMenuBack(onlineList, "the Online window");
+    }
+
+    // The rules window: its button, then its shortcut again while it comes
+    // up; swept, a list opened and closed, keys mashed, and closed by a
+    // 2 ms tap of Escape (Cancel): the menu is as it was.
+    void rulesRound() {
+        clickAt(rulesButton);
+        shortcut("ctrl+u");
+        if (!waitForChange(rulesFace, 6, true)) {
+            lost("the rules window did not open", "rules-closed");
+            return;
+        }
+        sweepOver(rulesPlaces, 2);
+        clickAt(rulesSpeed);
+        clickAt(rulesSpeed);
+        mash(6);
+        xtest::xdo(std::string("key ") + escapeTap);
+        ++presses;
+        check("closing the rules window");
+        expectMenuBack(rulesFace, "the rules window");
     }
 
     void theatreRound() {
@@ -446,6 +479,9 @@ TEST_F(Restless, TheGameKeepsRunningUnderARestlessPointerAndMashedKeys) {
         }
         if (!frozen && !HasFailure()) {
             theatreRound();
+        }
+        if (!frozen && !HasFailure()) {
+            rulesRound();
         }
         ++rounds;
     }
