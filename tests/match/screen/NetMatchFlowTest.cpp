@@ -203,6 +203,16 @@ protected:
         return m;
     }
 
+    // The keyboard screen's serve key held until a rally runs (at most 100
+    // ticks), then let go.
+    void serveUntilInPlay(QuietNetMatch &m, Peer &peer, screenkit::ScriptedKeys &keys) {
+        keys.press(KEY_S);
+        for (int i = 0; i < 100 && !m.court().ball.inPlay; ++i) {
+            play(m, peer, 1);
+        }
+        keys.release(KEY_S);
+    }
+
     // Ticks of the screen, each followed by a turn of the peer, until the
     // screen closes or `ticks` passed; `step` says whether the peer steps.
     int play(QuietNetMatch &m, Peer &peer, int ticks, bool step = true) {
@@ -333,11 +343,7 @@ TEST_F(NetMatchFlow, ChatLineDoesNotOpenWhileTheBallIsInPlay) {
     auto m = keyboardScreen();
     Peer peer(*game, game->start(), *joiner, random);
     play(*m, peer, 60);
-    keys.press(KEY_S);
-    for (int i = 0; i < 100 && !m->court().ball.inPlay; ++i) {
-        play(*m, peer, 1);
-    }
-    keys.release(KEY_S);
+    serveUntilInPlay(*m, peer, keys);
     ASSERT_TRUE(m->court().ball.inPlay) << "the serve did not start a rally";
     for (int i = 0; i < 3; ++i) {
         keys.typeKey(KEY_ENTER, '\r');
@@ -430,7 +436,9 @@ TEST_F(NetMatchFlow, ChatKeysMashedWhileTheLineIsOpenDoNotMoveTheBlob) {
         play(*m, peer, 1);
         ASSERT_EQ(m->court().blobs[0].x, before.x) << "tick " << i;
         ASSERT_EQ(m->court().blobs[0].y, before.y) << "tick " << i;
-        ASSERT_FALSE(m->court().ball.inPlay) << "served from the line, tick " << i << " open " << m->lineOpen() << " server " << m->court().ball.server << " x " << m->court().ball.x;
+        ASSERT_FALSE(m->court().ball.inPlay)
+            << "served from the line, tick " << i << " open " << m->lineOpen() << " server "
+            << m->court().ball.server << " x " << m->court().ball.x;
     }
     EXPECT_GT(m->net.rollback()->tick(), tickOpened + 20) << "the match goes on";
     EXPECT_EQ(m->lineText().substr(0, 6), "addadd");
@@ -454,11 +462,7 @@ TEST_F(NetMatchFlow, AQuickPhraseArrivesAtTheOtherSideEvenDuringARally) {
     auto m = keyboardScreen();
     Peer peer(*game, game->start(), *joiner, random);
     play(*m, peer, 60);
-    keys.press(KEY_S);
-    for (int i = 0; i < 100 && !m->court().ball.inPlay; ++i) {
-        play(*m, peer, 1);
-    }
-    keys.release(KEY_S);
+    serveUntilInPlay(*m, peer, keys);
     ASSERT_TRUE(m->court().ball.inPlay);
     // Mashed: pressed twice before a tick, again on the next ticks.
     keys.tap(KEY_F5);
@@ -576,7 +580,9 @@ TEST(NetMatchChatKeys, KeysAPlayerPlaysWithAreNotChatKeys) {
         int phrases[4];
     };
     const Case cases[] = {
-        {"arrows", {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN}, KEY_ENTER,
+        {"arrows",
+         {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN},
+         KEY_ENTER,
          {KEY_F5, KEY_F6, KEY_F7, KEY_F8}},
         {"Return to jump", {KEY_A, KEY_D, KEY_ENTER, KEY_S}, 0, {KEY_F5, KEY_F6, KEY_F7, KEY_F8}},
         {"F5 and F8", {KEY_F5, KEY_F8, KEY_W, KEY_S}, KEY_ENTER, {0, KEY_F6, KEY_F7, 0}},
